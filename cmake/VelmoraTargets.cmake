@@ -1,0 +1,32 @@
+# One library per folder: velmora_module(NAME <name> DIR <folder> DEPS <targets...>)
+# compiles every .cpp in the folder into the static library velmora_<name>. The
+# repository root is the include root, so headers are included by their path
+# ("platform/graphics/Image.h").
+function(velmora_module)
+    cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(velmora_${ARG_NAME} STATIC ${sources})
+    target_include_directories(velmora_${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(velmora_${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# The tests of one folder: velmora_tests(NAME <name> DEPS <targets...>) builds every
+# .cpp in the folder into the executable <name>_tests and registers its cases with CTest.
+include(GoogleTest)
+function(velmora_tests)
+    cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${ARG_NAME}_tests ${sources})
+    target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_DEPS} velmora_testsupport
+                          GTest::gtest GTest::gmock)
+    add_dependencies(${ARG_NAME}_tests velmora_bundle)
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# A benchmark executable: velmora_bench(NAME <name> DEPS <targets...>).
+function(velmora_bench)
+    cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${ARG_NAME}_bench ${sources})
+    target_link_libraries(${ARG_NAME}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

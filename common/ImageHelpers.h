@@ -1,0 +1,22 @@
+//===- common/ImageHelpers.h - Redrawing pictures ---------------------------===//
+//
+// The three redraws every screen uses. None keeps state; all may run on any thread.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/graphics/Image.h"
+
+// Redraws the whole picture stretched into `size` points at the main screen's scale:
+// another aspect ratio distorts the picture rather than cropping it.
+graphics::ImagePtr resized(const graphics::Image& image, graphics::Size size);
+
+// Redraws the stored bitmap, orientation not applied, into exactly
+// trunc(width) x trunc(height) pixels at scale 1, orientation up, keeping the bitmap's
+// alpha info. Absent for an image without a bitmap, or for a size that makes no
+// bitmap (zero, negative, not finite or too large).
+graphics::ImagePtr resizedToPixels(const graphics::Image& image, double width, double height);
+
+// The image itself when it is upright; otherwise an upright copy with the same size
+// in points and the same scale, drawn opaque when `isOpaque`.
+graphics::ImagePtr normalizedOrientation(const graphics::ImagePtr& image, bool isOpaque);

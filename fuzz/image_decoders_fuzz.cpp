@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to every image decoder, the way a photo from anywhere
+// reaches them, and re-encodes what decodes. A finding is any crash, hang,
+// sanitizer report or leak.
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace graphics;
+    const std::span<const std::uint8_t> bytes(data, size);
+    // Small enough that a valid but huge header cannot exhaust the fuzzer's memory.
+    constexpr std::uint64_t limit = 4'000'000;
+
+    const auto full = decodeImage(bytes, {.pixelLimit = limit});
+    decodeImage(bytes, {.pixelLimit = limit, .minimumPixelSize = Size{17, 13}});
+    if (full && full.value()->bitmap()->width() * full.value()->bitmap()->height() <= 65536) {
+        encodePng(*full.value());
+        encodeJpeg(*full.value(), 0.5);
+    }
+    return 0;
+}

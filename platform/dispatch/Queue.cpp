@@ -1,0 +1,155 @@
+#include "platform/dispatch/Queue.h"
+
+#include "platform/dispatch/DelayedBlocks.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/ThreadPool.h"
+#include "platform/dispatch/Timer.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace dispatch {
+
+namespace {
+
+class MainQueue final : public Queue {
+public:
+    MainQueue() : Queue("velmora.main") {}
+
+    void async(std::function<void()> block) override { RunLoop::main().perform(std::move(block)); }
+
+    void sync(std::function<void()> block) override {
+        if (isMainThread())
+            block();
+        else
+            asyncAndWait(std::move(block));
+    }
+
+    void asyncAfter(Seconds delay, std::function<void()> block) override {
+        RunLoop::main().addTimer(
+            Timer::create(delay, false, [block = std::move(block)](Timer&) { block(); }));
+    }
+};
+
+class GlobalQueue final : public Queue {
+public:
+    explicit GlobalQueue(std::string label) : Queue(std::move(label)) {}
+
+    void async(std::function<void()> block) override {
+        ThreadPool::shared().submit(std::move(block));
+    }
+
+    void sync(std::function<void()> block) override {
+        if (ThreadPool::shared().isWorkerThread())
+            block();
+        else
+            asyncAndWait(std::move(block));
+    }
+};
+
+// Each serial queue's worker thread runs that queue's blocks and nothing else.
+thread_local const void* serialQueueOfThisThread = nullptr;
+
+class SerialQueue final : public Queue {
+public:
+    explicit SerialQueue(std::string label)
+        : Queue(std::move(label)), worker_(std::make_shared<Worker>()) {
+        std::thread([worker = worker_] { worker->run(); }).detach();
+    }
+
+    // Blocks already added still run; the worker thread ends after the last one.
+    ~SerialQueue() override {
+        std::lock_guard lock(worker_->mutex);
+        worker_->closing = true;
+        worker_->changed.notify_one();
+    }
+
+    void async(std::function<void()> block) override {
+        std::lock_guard lock(worker_->mutex);
+        worker_->blocks.push_back(std::move(block));
+        worker_->changed.notify_one();
+    }
+
+    void sync(std::function<void()> block) override {
+        if (serialQueueOfThisThread == worker_.get())
+            block();
+        else
+            asyncAndWait(std::move(block));
+    }
+
+private:
+    struct Worker {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::function<void()>> blocks;
+        bool closing = false;
+
+        void run() {
+            serialQueueOfThisThread = this;
+            std::unique_lock lock(mutex);
+            while (true) {
+                changed.wait(lock, [this] { return closing || !blocks.empty(); });
+                if (blocks.empty())
+                    return;
+                auto block = std::move(blocks.front());
+                blocks.pop_front();
+                lock.unlock();
+                block();
+                block = nullptr;
+                lock.lock();
+            }
+        }
+    };
+
+    const std::shared_ptr<Worker> worker_;
+};
+
+} // namespace
+
+void Queue::asyncAfter(Seconds delay, std::function<void()> block) {
+    DelayedBlocks::shared().schedule(now() + std::max(delay, 0.0), shared_from_this(),
+                                     std::move(block));
+}
+
+void Queue::asyncAndWait(std::function<void()> block) {
+    struct Completion {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    const auto completion = std::make_shared<Completion>();
+    async([completion, &block] {
+        block();
+        std::lock_guard lock(completion->mutex);
+        completion->finished = true;
+        completion->done.notify_all();
+    });
+    std::unique_lock lock(completion->mutex);
+    completion->done.wait(lock, [&] { return completion->finished; });
+}
+
+Queue& mainQueue() {
+    static const std::shared_ptr<Queue> queue = std::make_shared<MainQueue>();
+    return *queue;
+}
+
+Queue& globalQueue(QoS qos) {
+    static const std::array<std::shared_ptr<Queue>, 5> queues = {
+        std::make_shared<GlobalQueue>("velmora.global.userInteractive"),
+        std::make_shared<GlobalQueue>("velmora.global.userInitiated"),
+        std::make_shared<GlobalQueue>("velmora.global.default"),
+        std::make_shared<GlobalQueue>("velmora.global.utility"),
+        std::make_shared<GlobalQueue>("velmora.global.background"),
+    };
+    return *queues.at(static_cast<std::size_t>(qos));
+}
+
+std::shared_ptr<Queue> makeSerialQueue(std::string label) {
+    return std::make_shared<SerialQueue>(std::move(label));
+}
+
+} // namespace dispatch

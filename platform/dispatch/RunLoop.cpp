@@ -1,0 +1,211 @@
+#include "platform/dispatch/RunLoop.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Timer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace dispatch {
+
+namespace {
+
+// Recorded during static initialisation, which runs on the thread that calls main.
+const std::thread::id mainThreadId = std::this_thread::get_id();
+
+// How long runUntil sleeps at most between looks at its condition, which other
+// threads may change without handing the loop any work.
+constexpr std::chrono::milliseconds conditionPollInterval{2};
+
+std::chrono::steady_clock::time_point realTimeAfter(Seconds seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::duration<double>(std::max(seconds, 0.0)));
+}
+
+// The first date after `now` on the repeating timer's schedule, skipping missed firings.
+double nextRepeatDate(double fireDate, Seconds interval, double now) {
+    const double next = fireDate + interval;
+    if (next > now)
+        return next;
+    return fireDate + interval * (std::floor((now - fireDate) / interval) + 1);
+}
+
+} // namespace
+
+bool isMainThread() {
+    return std::this_thread::get_id() == mainThreadId;
+}
+
+RunLoop& RunLoop::main() {
+    static const std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(ConstructionKey{});
+    return *loop;
+}
+
+RunLoop& RunLoop::current() {
+    if (isMainThread())
+        return main();
+    thread_local const std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(ConstructionKey{});
+    return *loop;
+}
+
+bool RunLoop::runOnce() {
+    std::deque<std::function<void()>> waiting;
+    std::uint64_t scheduledBefore;
+    {
+        std::lock_guard lock(mutex_);
+        waiting.swap(blocks_);
+        scheduledBefore = nextSchedulingOrder_;
+    }
+    for (auto& block : waiting)
+        block();
+    const bool firedTimers = fireDueTimers(scheduledBefore);
+    return !waiting.empty() || firedTimers;
+}
+
+bool RunLoop::fireDueTimers(std::uint64_t scheduledBefore) {
+    std::vector<const Timer*> firedThisTurn;
+    while (true) {
+        std::shared_ptr<Timer> due;
+        {
+            std::lock_guard lock(mutex_);
+            const double time = now();
+            for (const auto& timer : timers_) {
+                if (timer->schedulingOrder_ >= scheduledBefore || timer->fireDate() > time ||
+                    std::ranges::find(firedThisTurn, timer.get()) != firedThisTurn.end())
+                    continue;
+                if (!due || timer->fireDate() < due->fireDate() ||
+                    (timer->fireDate() == due->fireDate() &&
+                     timer->schedulingOrder_ < due->schedulingOrder_))
+                    due = timer;
+            }
+            if (!due)
+                return !firedThisTurn.empty();
+            if (due->repeats())
+                due->fireDate_ = nextRepeatDate(due->fireDate(), due->interval(), time);
+            else
+                std::erase(timers_, due);
+        }
+        firedThisTurn.push_back(due.get());
+        due->fire();
+    }
+}
+
+void RunLoop::runUntilIdle() {
+    while (runOnce()) {
+    }
+}
+
+bool RunLoop::runUntil(std::function<bool()> condition, Seconds realTimeout) {
+    const auto deadline = realTimeAfter(realTimeout);
+    while (!condition()) {
+        if (runOnce())
+            continue;
+        const auto realNow = std::chrono::steady_clock::now();
+        if (realNow >= deadline)
+            return condition();
+        waitForWork(std::min(deadline, realNow + conditionPollInterval));
+    }
+    return true;
+}
+
+void RunLoop::run() {
+    while (true) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopRequested_) {
+                stopRequested_ = false;
+                return;
+            }
+        }
+        if (!runOnce())
+            waitForWork(std::nullopt);
+    }
+}
+
+void RunLoop::stop() {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+    woken_ = true;
+    changed_.notify_all();
+}
+
+void RunLoop::waitForWork(std::optional<std::chrono::steady_clock::time_point> latest) {
+    std::unique_lock lock(mutex_);
+    if (isSystemClockCurrent()) {
+        if (auto fireDate = nextFireDateLocked()) {
+            const auto timerDue = realTimeAfter(*fireDate - now());
+            latest = latest ? std::min(*latest, timerDue) : timerDue;
+        }
+    }
+    const auto ready = [this] {
+        return woken_ || !blocks_.empty();
+    };
+    if (latest)
+        changed_.wait_until(lock, *latest, ready);
+    else
+        changed_.wait(lock, ready);
+    woken_ = false;
+}
+
+void RunLoop::perform(std::function<void()> block) {
+    std::lock_guard lock(mutex_);
+    blocks_.push_back(std::move(block));
+    changed_.notify_all();
+}
+
+void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
+    {
+        std::lock_guard timerLock(timer->runLoopMutex_);
+        timer->runLoop_ = weak_from_this();
+    }
+    std::lock_guard lock(mutex_);
+    timer->schedulingOrder_ = nextSchedulingOrder_++;
+    timers_.push_back(std::move(timer));
+    woken_ = true;
+    changed_.notify_all();
+}
+
+void RunLoop::removeTimer(const Timer& timer) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(timers_, [&](const auto& scheduled) { return scheduled.get() == &timer; });
+}
+
+void RunLoop::wake() {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+}
+
+std::optional<double> RunLoop::nextFireDate() const {
+    std::lock_guard lock(mutex_);
+    return nextFireDateLocked();
+}
+
+std::optional<double> RunLoop::nextFireDateLocked() const {
+    std::optional<double> earliest;
+    for (const auto& timer : timers_)
+        earliest = std::min(earliest.value_or(timer->fireDate()), timer->fireDate());
+    return earliest;
+}
+
+void RunLoop::shiftTimers(Seconds offset) {
+    std::lock_guard lock(mutex_);
+    for (const auto& timer : timers_)
+        timer->fireDate_ = timer->fireDate() + offset;
+    woken_ = true;
+    changed_.notify_all();
+}
+
+void RunLoop::invalidateTimers() {
+    std::vector<std::shared_ptr<Timer>> scheduled;
+    {
+        std::lock_guard lock(mutex_);
+        scheduled = timers_;
+    }
+    for (const auto& timer : scheduled)
+        timer->invalidate();
+}
+
+} // namespace dispatch

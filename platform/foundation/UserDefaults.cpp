@@ -1,0 +1,343 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Home.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace foundation {
+
+namespace {
+
+// The kind column: how the value column is to be read, numbered after the
+// alternatives of DefaultsValue.
+enum class Kind : int { data = 1, text = 2, real = 3, boolean = 4, integer = 5, json = 6 };
+
+// The standard defaults are the suite with no name; suite() refuses that name.
+constexpr std::string_view standardSuiteName;
+
+constexpr int busyTimeoutMilliseconds = 5000;
+
+bool isDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Answers the failing step's result code, SQLITE_OK when the database is usable.
+int prepareDatabase(sqlite3* db) {
+    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
+    if (const int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))
+        return code;
+    bool healthy = true;
+    const int checked = sqlite3_exec(
+        db, "PRAGMA quick_check",
+        [](void* result, int, char** values, char**) {
+            if (!values[0] || std::string_view(values[0]) != "ok")
+                *static_cast<bool*>(result) = false;
+            return 0;
+        },
+        &healthy, nullptr);
+    if (checked != SQLITE_OK)
+        return checked;
+    if (!healthy)
+        return SQLITE_CORRUPT;
+    return sqlite3_exec(db,
+                        "CREATE TABLE IF NOT EXISTS defaults ("
+                        " suite TEXT NOT NULL, key TEXT NOT NULL, kind INTEGER NOT NULL, value,"
+                        " PRIMARY KEY (suite, key))",
+                        nullptr, nullptr, nullptr);
+}
+
+struct OpenResult {
+    sqlite3* db = nullptr;
+    int code = SQLITE_OK;
+};
+
+OpenResult openDatabase(const std::string& path) {
+    OpenResult result;
+    result.code = sqlite3_open_v2(
+        path.c_str(), &result.db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (result.code == SQLITE_OK)
+        result.code = prepareDatabase(result.db);
+    if (result.code != SQLITE_OK) {
+        sqlite3_close(result.db);
+        result.db = nullptr;
+    }
+    return result;
+}
+
+// Moves the damaged database and its journal files aside under one new name.
+std::filesystem::path keepAside(const std::filesystem::path& path) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    auto aside = path;
+    aside += ".corrupt-" + std::to_string(stamp);
+    std::error_code ignored;
+    std::filesystem::rename(path, aside, ignored);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        auto journal = path, journalAside = aside;
+        journal += suffix;
+        journalAside += suffix;
+        std::filesystem::rename(journal, journalAside, ignored);
+    }
+    return aside;
+}
+
+sqlite3* openOrRecover(const std::filesystem::path& path) {
+    auto opened = openDatabase(path.string());
+    if (isDamage(opened.code)) {
+        const auto aside = keepAside(path);
+        consolePrint("UserDefaults: the preferences database " + path.string() +
+                     " is damaged; it was kept as " + aside.string() + " and a new one started");
+        opened = openDatabase(path.string());
+    }
+    if (opened.db)
+        return opened.db;
+    consolePrint("UserDefaults: cannot open " + path.string() + " (" + sqlite3_errstr(opened.code) +
+                 "); values are kept in memory for this run");
+    return openDatabase(":memory:").db;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
+}
+
+double numberOf(const DefaultsValue& value) {
+    if (const auto* real = std::get_if<double>(&value))
+        return *real;
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*integer);
+    if (const auto* boolean = std::get_if<bool>(&value))
+        return *boolean ? 1 : 0;
+    if (const auto* text = std::get_if<std::string>(&value))
+        return parseNumber(*text).value_or(0);
+    return 0;
+}
+
+} // namespace
+
+struct UserDefaults::Store {
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+
+    ~Store() { sqlite3_close(db); }
+
+    // Runs one statement with the suite and key bound to ?1 and ?2 and the rest
+    // bound by `bind`; `row` sees each result row. Answers false on failure.
+    bool run(const char* sql, std::string_view suite, std::string_view key,
+             const std::function<void(sqlite3_stmt*)>& bind,
+             const std::function<void(sqlite3_stmt*)>& row) {
+        std::lock_guard lock(mutex);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_text(statement, 1, suite.data(), static_cast<int>(suite.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (bind)
+            bind(statement);
+        int code;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+            if (row)
+                row(statement);
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE;
+    }
+};
+
+std::filesystem::path UserDefaults::databasePath() {
+    return homeSubdirectory("Library/Preferences") / "defaults.sqlite";
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::standard() {
+    static const auto defaults = [] {
+        auto store = std::make_unique<Store>();
+        store->db = openOrRecover(databasePath());
+        return std::make_shared<UserDefaults>(ConstructionKey(), std::string(standardSuiteName),
+                                              std::move(store));
+    }();
+    return defaults;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::suite(std::string suiteName) {
+    if (suiteName.empty())
+        return nullptr;
+    auto store = std::make_unique<Store>();
+    store->db = openOrRecover(databasePath());
+    return std::make_shared<UserDefaults>(ConstructionKey(), std::move(suiteName),
+                                          std::move(store));
+}
+
+UserDefaults::UserDefaults(ConstructionKey, std::string suiteName, std::unique_ptr<Store> store)
+    : m_suiteName(std::move(suiteName)), m_store(std::move(store)) {
+}
+
+UserDefaults::~UserDefaults() = default;
+
+namespace {
+
+constexpr const char* upsertSql =
+    "INSERT INTO defaults (suite, key, kind, value) VALUES (?1, ?2, ?3, ?4)"
+    " ON CONFLICT (suite, key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void UserDefaults::set(std::string_view key, const DefaultsValue& value) {
+    const auto kind = static_cast<Kind>(value.index() + 1);
+    const auto bind = [&](sqlite3_stmt* statement) {
+        sqlite3_bind_int(statement, 3, static_cast<int>(kind));
+        std::visit(
+            [&](const auto& held) {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<Held, Data>)
+                    sqlite3_bind_blob(statement, 4, held.data(), static_cast<int>(held.size()),
+                                      SQLITE_TRANSIENT);
+                else if constexpr (std::is_same_v<Held, std::string>)
+                    bindText(statement, 4, held);
+                else if constexpr (std::is_same_v<Held, double>)
+                    sqlite3_bind_double(statement, 4, held);
+                else if constexpr (std::is_same_v<Held, nlohmann::json>)
+                    bindText(statement, 4, held.dump());
+                else
+                    sqlite3_bind_int64(statement, 4, static_cast<sqlite3_int64>(held));
+            },
+            value);
+    };
+    if (!m_store->run(upsertSql, m_suiteName, key, bind, nullptr))
+        consolePrint("UserDefaults: cannot store the value for \"" + std::string(key) +
+                     "\": " + sqlite3_errmsg(m_store->db));
+}
+
+void UserDefaults::set(std::string_view key, const Data& value) {
+    set(key, DefaultsValue(std::in_place_type<Data>, value));
+}
+void UserDefaults::set(std::string_view key, std::string value) {
+    set(key, DefaultsValue(std::in_place_type<std::string>, std::move(value)));
+}
+void UserDefaults::set(std::string_view key, double value) {
+    set(key, DefaultsValue(std::in_place_type<double>, value));
+}
+void UserDefaults::set(std::string_view key, bool value) {
+    set(key, DefaultsValue(std::in_place_type<bool>, value));
+}
+void UserDefaults::set(std::string_view key, std::int64_t value) {
+    set(key, DefaultsValue(std::in_place_type<std::int64_t>, value));
+}
+void UserDefaults::setObject(std::string_view key, const nlohmann::json& value) {
+    set(key, DefaultsValue(std::in_place_type<nlohmann::json>, value));
+}
+
+void UserDefaults::removeObject(std::string_view key) {
+    if (!m_store->run("DELETE FROM defaults WHERE suite = ?1 AND key = ?2", m_suiteName, key,
+                      nullptr, nullptr))
+        consolePrint("UserDefaults: cannot remove the value for \"" + std::string(key) +
+                     "\": " + sqlite3_errmsg(m_store->db));
+}
+
+std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
+    std::optional<DefaultsValue> value;
+    const auto read = [&](sqlite3_stmt* statement) {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+        const std::string_view text(reinterpret_cast<const char*>(bytes), bytes ? size : 0);
+        switch (static_cast<Kind>(sqlite3_column_int(statement, 0))) {
+        case Kind::data:
+            value.emplace(std::in_place_type<Data>, bytes, bytes ? size : 0);
+            break;
+        case Kind::text:
+            value.emplace(std::in_place_type<std::string>, text);
+            break;
+        case Kind::real:
+            value.emplace(std::in_place_type<double>, sqlite3_column_double(statement, 1));
+            break;
+        case Kind::boolean:
+            value.emplace(std::in_place_type<bool>, sqlite3_column_int64(statement, 1) != 0);
+            break;
+        case Kind::integer:
+            value.emplace(std::in_place_type<std::int64_t>, sqlite3_column_int64(statement, 1));
+            break;
+        case Kind::json:
+            if (auto json = nlohmann::json::parse(text, nullptr, false); !json.is_discarded())
+                value.emplace(std::in_place_type<nlohmann::json>, std::move(json));
+            break;
+        }
+    };
+    m_store->run("SELECT kind, value FROM defaults WHERE suite = ?1 AND key = ?2", m_suiteName, key,
+                 nullptr, read);
+    return value;
+}
+
+std::optional<Data> UserDefaults::data(std::string_view key) const {
+    auto value = object(key);
+    if (auto* data = value ? std::get_if<Data>(&*value) : nullptr)
+        return std::move(*data);
+    return std::nullopt;
+}
+
+std::optional<std::string> UserDefaults::string(std::string_view key) const {
+    auto value = object(key);
+    if (auto* text = value ? std::get_if<std::string>(&*value) : nullptr)
+        return std::move(*text);
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
+    auto value = object(key);
+    if (auto* json = value ? std::get_if<nlohmann::json>(&*value) : nullptr)
+        return std::move(*json);
+    return std::nullopt;
+}
+
+double UserDefaults::doubleValue(std::string_view key) const {
+    const auto value = object(key);
+    return value ? numberOf(*value) : 0;
+}
+
+std::int64_t UserDefaults::integer(std::string_view key) const {
+    const auto value = object(key);
+    if (!value)
+        return 0;
+    if (const auto* integer = std::get_if<std::int64_t>(&*value))
+        return *integer;
+    const double number = numberOf(*value);
+    // Out-of-range and not-a-number values have no integer reading.
+    if (!std::isfinite(number) || number >= 0x1p63 || number < -0x1p63)
+        return 0;
+    return static_cast<std::int64_t>(number);
+}
+
+bool UserDefaults::boolValue(std::string_view key) const {
+    const auto value = object(key);
+    if (!value)
+        return false;
+    if (const auto* text = std::get_if<std::string>(&*value)) {
+        std::string lower(*text);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        });
+        if (lower == "yes" || lower == "true")
+            return true;
+    }
+    return numberOf(*value) != 0;
+}
+
+} // namespace foundation

@@ -1,0 +1,25 @@
+//===- platform/graphics/DecoderBackends.h - One decoder per format ---------===//
+//
+// The per-format decoders behind `decodeImage`. Each checks the pixel count its
+// header claims against `limit` before allocating, and reports every failure of
+// its library as an `ImageError`.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/graphics/ImageDecoder.h"
+
+namespace graphics::detail {
+
+ImageResult<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                                 std::uint64_t limit);
+ImageResult<ImagePtr> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                                std::uint64_t limit);
+ImageResult<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                                 std::uint64_t limit);
+
+// The error for a header that claims width x height pixels over `limit`, if it does.
+std::optional<ImageError> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                          std::uint64_t limit);
+
+} // namespace graphics::detail

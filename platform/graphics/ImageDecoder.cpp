@@ -1,0 +1,107 @@
+#include "platform/graphics/ImageDecoder.h"
+
+#include "platform/graphics/DecoderBackends.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace graphics {
+
+namespace {
+
+std::atomic<std::uint64_t> processPixelLimit{defaultDecodePixelLimit};
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t offset, const char* magic) {
+    const std::size_t length = std::strlen(magic);
+    return bytes.size() >= offset + length &&
+           std::memcmp(bytes.data() + offset, magic, length) == 0;
+}
+
+} // namespace
+
+ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes) {
+    if (startsWith(bytes, 0, "\xFF\xD8\xFF"))
+        return ImageFormat::jpeg;
+    if (startsWith(bytes, 0, "\x89PNG\r\n\x1A\n"))
+        return ImageFormat::png;
+    if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP"))
+        return ImageFormat::webp;
+    return ImageFormat::unknown;
+}
+
+std::uint64_t decodePixelLimit() {
+    return processPixelLimit.load();
+}
+
+void setDecodePixelLimit(std::uint64_t pixels) {
+    processPixelLimit.store(pixels);
+}
+
+ImageResult<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
+                                  const DecodeOptions& options) {
+    if (bytes.empty())
+        return ImageError{ImageErrorKind::empty, "the image data is empty"};
+    if (!(options.scale > 0) || !std::isfinite(options.scale))
+        return ImageError{ImageErrorKind::invalidInput, "the image scale must be positive"};
+    const std::uint64_t limit = options.pixelLimit.value_or(decodePixelLimit());
+    switch (detectImageFormat(bytes)) {
+    case ImageFormat::jpeg:
+        return detail::decodeJpeg(bytes, options, limit);
+    case ImageFormat::png:
+        return detail::decodePng(bytes, options, limit);
+    case ImageFormat::webp:
+        return detail::decodeWebp(bytes, options, limit);
+    case ImageFormat::unknown:
+        break;
+    }
+    return ImageError{ImageErrorKind::unsupported, "the data is not a JPEG, PNG or WebP image"};
+}
+
+ImageResult<ImagePtr> decodeImage(const foundation::Data& data, const DecodeOptions& options) {
+    return decodeImage(data.bytes(), options);
+}
+
+ImageResult<ImagePtr> decodeImageFile(const std::filesystem::path& path,
+                                      const DecodeOptions& options) {
+    std::ifstream file(path, std::ios::binary);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!file || error)
+        return ImageError{ImageErrorKind::unreadable, "cannot read " + path.string()};
+    std::vector<std::uint8_t> bytes(size);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return ImageError{ImageErrorKind::unreadable, "cannot read " + path.string()};
+    return decodeImage(std::span<const std::uint8_t>(bytes), options);
+}
+
+int jpegScaleNumerator(Size stored, Size wanted) {
+    for (int numerator = 1; numerator < 8; ++numerator) {
+        // libjpeg rounds reduced dimensions up.
+        const double width = std::ceil(stored.width * numerator / 8);
+        const double height = std::ceil(stored.height * numerator / 8);
+        if (width >= wanted.width && height >= wanted.height)
+            return numerator;
+    }
+    return 8;
+}
+
+namespace detail {
+
+std::optional<ImageError> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                          std::uint64_t limit) {
+    if (width == 0 || height == 0)
+        return ImageError{ImageErrorKind::corrupt, "the image header claims an empty picture"};
+    if (width * height <= limit)
+        return std::nullopt;
+    return ImageError{ImageErrorKind::tooLarge,
+                      "the image claims " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels, more than the limit of " + std::to_string(limit)};
+}
+
+} // namespace detail
+
+} // namespace graphics

@@ -1,0 +1,157 @@
+// JPEG decoding through libjpeg-turbo. libjpeg reports fatal errors by calling
+// error_exit, which must not return: we longjmp back to the one function that
+// drives the library. That function keeps no C++ objects of its own; everything
+// that must be cleaned up lives in `JpegSession`, owned by the caller, so the jump
+// skips no destructor and reads no indeterminate local.
+#include "platform/graphics/DecoderBackends.h"
+#include "platform/graphics/ExifBlock.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <string>
+
+namespace graphics::detail {
+
+namespace {
+
+// Progressive files can ask for an unbounded number of scans, each a full pass
+// over the coefficients; real encoders use about a dozen.
+constexpr int maximumScans = 256;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool sawEndOfData;
+};
+
+struct JpegSession {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    std::shared_ptr<Bitmap> bitmap;
+    Orientation orientation = Orientation::up;
+    std::optional<ImageError> refusal;
+
+    JpegSession() {
+        info.err = jpeg_std_error(&errors.base);
+        errors.base.error_exit = [](j_common_ptr common) {
+            auto* manager = reinterpret_cast<ErrorManager*>(common->err);
+            common->err->format_message(common, manager->message);
+            std::longjmp(manager->jump, 1);
+        };
+        errors.base.emit_message = [](j_common_ptr common, int level) {
+            // Level -1 is a warning about damaged data; libjpeg carries on with
+            // grey filler, which for a file that simply ends is not a picture.
+            auto* manager = reinterpret_cast<ErrorManager*>(common->err);
+            if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF)
+                manager->sawEndOfData = true;
+        };
+        jpeg_create_decompress(&info);
+        progress.progress_monitor = [](j_common_ptr common) {
+            auto* decompress = reinterpret_cast<j_decompress_ptr>(common);
+            if (decompress->input_scan_number > maximumScans) {
+                std::snprintf(reinterpret_cast<ErrorManager*>(common->err)->message,
+                              JMSG_LENGTH_MAX, "the JPEG has more than %d scans", maximumScans);
+                std::longjmp(reinterpret_cast<ErrorManager*>(common->err)->jump, 1);
+            }
+        };
+        info.progress = &progress;
+    }
+    ~JpegSession() { jpeg_destroy_decompress(&info); }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+};
+
+Orientation orientationFromMarkers(const jpeg_decompress_struct& info) {
+    for (auto* marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1)
+            return orientationFromExifBlock({marker->data, marker->data_length});
+    }
+    return Orientation::up;
+}
+
+// Adobe writes CMYK inverted (and libjpeg turns YCCK into such CMYK).
+void cmykRowToBgra(const JSAMPLE* cmyk, std::uint8_t* bgra, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgra[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgra[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgra[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        bgra[3] = 255;
+    }
+}
+
+// Drives libjpeg; answers false after a library error (message in the session).
+bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                std::uint64_t limit) {
+    if (setjmp(s.errors.jump))
+        return false;
+    jpeg_mem_src(&s.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&s.info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&s.info, TRUE);
+    if ((s.refusal = checkPixelLimit(s.info.image_width, s.info.image_height, limit)))
+        return true;
+    s.orientation = orientationFromMarkers(s.info);
+
+    if (options.minimumPixelSize) {
+        Size wanted = *options.minimumPixelSize;
+        if (swapsWidthAndHeight(s.orientation))
+            wanted = {wanted.height, wanted.width};
+        s.info.scale_num = static_cast<unsigned>(jpegScaleNumerator(
+            {static_cast<double>(s.info.image_width), static_cast<double>(s.info.image_height)},
+            wanted));
+        s.info.scale_denom = 8;
+    }
+    const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    s.info.dct_method = JDCT_ISLOW;
+
+    jpeg_start_decompress(&s.info);
+    s.bitmap =
+        Bitmap::makeUninitialized(static_cast<int>(s.info.output_width),
+                                  static_cast<int>(s.info.output_height), AlphaInfo::noneSkipFirst);
+    if (!s.bitmap) {
+        s.refusal = ImageError{ImageErrorKind::tooLarge, "the JPEG is too large to hold"};
+        return true;
+    }
+    while (s.info.output_scanline < s.info.output_height) {
+        std::uint8_t* row = s.bitmap->row(static_cast<int>(s.info.output_scanline));
+        // CMYK rows are as wide as BGRA ones, so convert in place.
+        JSAMPROW rows[1] = {row};
+        jpeg_read_scanlines(&s.info, rows, 1);
+        if (cmyk)
+            cmykRowToBgra(row, row, static_cast<int>(s.info.output_width), s.info.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&s.info);
+    return true;
+}
+
+} // namespace
+
+ImageResult<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                                 std::uint64_t limit) {
+    JpegSession session;
+    if (!runDecoder(session, bytes, options, limit)) {
+        const auto kind =
+            session.errors.sawEndOfData || session.errors.base.msg_code == JERR_INPUT_EOF
+                ? ImageErrorKind::truncated
+                : ImageErrorKind::corrupt;
+        return ImageError{kind, std::string("JPEG: ") + session.errors.message};
+    }
+    if (session.refusal)
+        return *session.refusal;
+    if (session.errors.sawEndOfData)
+        return ImageError{ImageErrorKind::truncated, "JPEG: the data ends inside the picture"};
+    return Image::make(std::move(session.bitmap), options.scale, session.orientation);
+}
+
+} // namespace graphics::detail

@@ -1,0 +1,57 @@
+#include "platform/graphics/SvgImage.h"
+
+#include "platform/graphics/ImageRenderer.h"
+
+#include <librsvg/rsvg.h>
+#include <memory>
+
+namespace graphics {
+
+namespace {
+
+struct GObjectRelease {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+
+struct GErrorRelease {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+std::string describe(GError* error) {
+    return error && error->message ? error->message : "unknown";
+}
+
+} // namespace
+
+ImageResult<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale) {
+    GError* rawError = nullptr;
+    std::unique_ptr<RsvgHandle, GObjectRelease> handle(
+        rsvg_handle_new_from_file(path.c_str(), &rawError));
+    std::unique_ptr<GError, GErrorRelease> error(rawError);
+    if (!handle)
+        return ImageError{ImageErrorKind::corrupt,
+                          "SVG " + path.string() + ": " + describe(error.get())};
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || width <= 0 ||
+        height <= 0)
+        return ImageError{ImageErrorKind::unsupported,
+                          "SVG " + path.string() + ": the document has no size of its own"};
+
+    bool rendered = true;
+    ImagePtr image =
+        ImageRenderer({width, height}, {scale, false}).image([&](GraphicsContext& context) {
+            const RsvgRectangle viewport{0, 0, width, height};
+            GError* renderError = nullptr;
+            rendered =
+                rsvg_handle_render_document(handle.get(), context.cairo(), &viewport, &renderError);
+            error.reset(renderError);
+        });
+    if (!rendered)
+        return ImageError{ImageErrorKind::corrupt,
+                          "SVG " + path.string() + ": " + describe(error.get())};
+    if (!image->bitmap())
+        return ImageError{ImageErrorKind::tooLarge, "SVG " + path.string() + ": too large"};
+    return image;
+}
+
+} // namespace graphics

@@ -1,0 +1,18 @@
+//===- platform/graphics/SvgImage.h - Vector pictures as bitmaps ------------===//
+//
+// Renders an SVG document through librsvg at a scale: the picture measures the
+// document's intrinsic size in points (its width and height, or its view box).
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageError.h"
+
+#include <filesystem>
+
+namespace graphics {
+
+ImageResult<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale);
+
+} // namespace graphics

@@ -1,0 +1,40 @@
+#include "common/Breadcrumb.h"
+#include "platform/backend/BackendCore.h"
+#include "platform/backend/CrashReporter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BreadcrumbTest, DescribesParametersAsADictionaryLiteral) {
+    const struct {
+        nlohmann::json value;
+        const char* text;
+    } cases[] = {
+        {nlohmann::json::object(), "[:]"},
+        {{{"source", "camera"}}, R"(["source": "camera"])"},
+        {{{"b", 2}, {"a", true}}, R"(["a": true, "b": 2])"},
+        {{{"list", {1, 2.5}}}, R"(["list": [1, 2.5]])"},
+        {{{"none", nullptr}}, R"(["none": nil])"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describeValue(c.value), c.text);
+}
+
+TEST(BreadcrumbTest, ReplacesTheEventNameKeyAndLogsTwoLines) {
+    backend::BackendCore::configure();
+    ASSERT_TRUE(backend::BackendCore::isConfigured());
+    auto& reporter = backend::CrashReporter::shared();
+    reporter.setCustomKeysAndValues({{"EventName", "earlier"}, {"Stale", "yes"}});
+
+    logBreadcrumb("photo_picker_open", {{"source", "camera"}});
+
+    EXPECT_EQ(reporter.customKeys(),
+              (std::map<std::string, std::string>{{"EventName", "photo_picker_open"}}));
+    const auto lines = reporter.logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], R"(photo_picker_open, ["source": "camera"])");
+    EXPECT_EQ(lines.back(), "photo_picker_open\u2026, [\"source\": \"camera\"]");
+}
+
+} // namespace

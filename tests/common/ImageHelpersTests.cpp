@@ -1,0 +1,106 @@
+#include "common/ImageHelpers.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using graphics::Bitmap;
+using graphics::Image;
+using graphics::Orientation;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A 2x3 (width x height) opaque bitmap whose six pixels all differ, so every turn
+// and mirror moves a recognisable colour.
+std::shared_ptr<Bitmap> asymmetricBitmap() {
+    static const Rgb colours[3][2] = {
+        {{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 0}}, {{0, 255, 255}, {255, 0, 255}}};
+    auto bitmap = Bitmap::make(2, 3, graphics::AlphaInfo::noneSkipFirst);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            auto* px = bitmap->row(y) + x * 4;
+            px[0] = colours[y][x].b;
+            px[1] = colours[y][x].g;
+            px[2] = colours[y][x].r;
+            px[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+Rgb pixelAt(const Image& image, int x, int y) {
+    const auto* px = image.bitmap()->row(y) + x * 4;
+    return {px[2], px[1], px[0]};
+}
+
+TEST(NormalizedOrientationTest, UprightImageIsTheSameObject) {
+    const auto image = Image::make(asymmetricBitmap(), 2, Orientation::up);
+    EXPECT_EQ(normalizedOrientation(image, true), image);
+}
+
+TEST(NormalizedOrientationTest, TurnedImagesComeBackUprightWithTheSameSize) {
+    for (const auto orientation :
+         {Orientation::down, Orientation::left, Orientation::right, Orientation::upMirrored,
+          Orientation::downMirrored, Orientation::leftMirrored, Orientation::rightMirrored}) {
+        const auto image = Image::make(asymmetricBitmap(), 1, orientation);
+        const auto upright = normalizedOrientation(image, true);
+        ASSERT_TRUE(upright && upright->bitmap());
+        EXPECT_EQ(upright->orientation(), Orientation::up);
+        EXPECT_EQ(upright->size(), image->size());
+        EXPECT_EQ(upright->scale(), image->scale());
+        EXPECT_TRUE(upright->bitmap()->isOpaque());
+
+        // The stored pixel (0, 0) must land where the orientation sends it.
+        const auto place =
+            graphics::orientationTransform(orientation, image->pixelSize()).apply({0.5, 0.5});
+        const auto moved = pixelAt(*upright, static_cast<int>(place.x), static_cast<int>(place.y));
+        EXPECT_EQ(moved.r, 255) << static_cast<int>(orientation);
+        EXPECT_EQ(moved.g, 0) << static_cast<int>(orientation);
+        EXPECT_EQ(moved.b, 0) << static_cast<int>(orientation);
+    }
+}
+
+TEST(ResizedTest, StretchesToTheNewAspectRatio) {
+    const auto image = Image::make(asymmetricBitmap(), 1, Orientation::up);
+    const auto wide = resized(*image, {40, 10});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->size(), (graphics::Size{40, 10}));
+    // The whole picture is there: the top-left and bottom-right colours stay in the corners.
+    const auto pixels = wide->pixelSize();
+    const auto topLeft = pixelAt(*wide, 1, 1);
+    const auto bottomRight =
+        pixelAt(*wide, static_cast<int>(pixels.width) - 2, static_cast<int>(pixels.height) - 2);
+    EXPECT_GT(topLeft.r, 200);
+    EXPECT_LT(topLeft.g, 60);
+    EXPECT_GT(bottomRight.r, 200);
+    EXPECT_GT(bottomRight.b, 200);
+}
+
+TEST(ResizedToPixelsTest, TruncatesToWholePixelsAtScaleOne) {
+    const auto image = Image::make(asymmetricBitmap(), 3, Orientation::right);
+    const auto result = resizedToPixels(*image, 224.9, 224.9);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->bitmap()->width(), 224);
+    EXPECT_EQ(result->bitmap()->height(), 224);
+    EXPECT_EQ(result->scale(), 1);
+    EXPECT_EQ(result->orientation(), Orientation::up);
+    // Drawn as stored: the stored top-left colour stays top left despite the flag.
+    EXPECT_GT(pixelAt(*result, 0, 0).r, 200);
+    EXPECT_LT(pixelAt(*result, 0, 0).g, 60);
+}
+
+TEST(ResizedToPixelsTest, AbsentWithoutPixelsOrWithAnImpossibleSize) {
+    const auto image = Image::make(asymmetricBitmap());
+    EXPECT_EQ(resizedToPixels(*Image::withoutBitmap({10, 10}), 5, 5), nullptr);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [w, h] :
+         {std::pair{0.0, 5.0}, {0.9, 5.0}, {-3.0, 5.0}, {nan, 5.0}, {inf, 5.0}, {1e12, 1e12}})
+        EXPECT_EQ(resizedToPixels(*image, w, h), nullptr) << w << " x " << h;
+}
+
+} // namespace

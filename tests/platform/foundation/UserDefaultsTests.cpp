@@ -1,0 +1,203 @@
+#include "ScopedHome.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every test works on its own preferences database.
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    testing::ScopedHome home;
+};
+
+Data binaryData() {
+    return Data(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0, 0, 0xFF, 0});
+}
+
+TEST_F(UserDefaultsTest, EveryKindRoundTrips) {
+    const std::vector<DefaultsValue> values = {
+        DefaultsValue(std::in_place_type<Data>, binaryData()),
+        DefaultsValue(std::in_place_type<Data>),
+        DefaultsValue(std::in_place_type<std::string>, "text with ünïcode"),
+        DefaultsValue(std::in_place_type<std::string>),
+        DefaultsValue(std::in_place_type<double>, -2.5),
+        DefaultsValue(std::in_place_type<bool>, true),
+        DefaultsValue(std::in_place_type<bool>, false),
+        DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::min()),
+        DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::max()),
+        DefaultsValue(std::in_place_type<nlohmann::json>,
+                      nlohmann::json{{"asset", "id-1"}, {"rows", {1, 2}}}),
+    };
+    const auto defaults = UserDefaults::standard();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        defaults->set("key", values[i]);
+        EXPECT_EQ(defaults->object("key"), values[i]) << "value " << i;
+    }
+}
+
+TEST_F(UserDefaultsTest, TypedReadersAnswerOnlyTheirKind) {
+    const auto defaults = UserDefaults::suite("typed");
+    defaults->set("data", binaryData());
+    defaults->set("text", "hello");
+    defaults->setObject("json", nlohmann::json::array({1, "two"}));
+
+    EXPECT_EQ(defaults->data("data"), binaryData());
+    EXPECT_EQ(defaults->string("text"), "hello");
+    EXPECT_EQ(defaults->json("json"), nlohmann::json::array({1, "two"}));
+    struct Case {
+        const char* key;
+        bool isData;
+        bool isText;
+        bool isJson;
+    };
+    for (const auto& [key, isData, isText, isJson] : {
+             Case{"data", true, false, false},
+             Case{"text", false, true, false},
+             Case{"json", false, false, true},
+             Case{"missing", false, false, false},
+         }) {
+        EXPECT_EQ(defaults->data(key).has_value(), isData) << key;
+        EXPECT_EQ(defaults->string(key).has_value(), isText) << key;
+        EXPECT_EQ(defaults->json(key).has_value(), isJson) << key;
+    }
+    EXPECT_FALSE(defaults->object("missing"));
+}
+
+TEST_F(UserDefaultsTest, NumericReadersConvertAndDefaultToZero) {
+    struct Case {
+        DefaultsValue stored;
+        double asDouble;
+        std::int64_t asInteger;
+        bool asBool;
+    };
+    const std::vector<Case> cases = {
+        {DefaultsValue(std::in_place_type<double>, 2.75), 2.75, 2, true},
+        {DefaultsValue(std::in_place_type<double>, 0.25), 0.25, 0, true},
+        {DefaultsValue(std::in_place_type<double>, 1e300), 1e300, 0, true},
+        {DefaultsValue(std::in_place_type<std::int64_t>, -7), -7, -7, true},
+        {DefaultsValue(std::in_place_type<bool>, true), 1, 1, true},
+        {DefaultsValue(std::in_place_type<bool>, false), 0, 0, false},
+        {DefaultsValue(std::in_place_type<std::string>, "12.5"), 12.5, 12, true},
+        {DefaultsValue(std::in_place_type<std::string>, "YES"), 0, 0, true},
+        {DefaultsValue(std::in_place_type<std::string>, "abc"), 0, 0, false},
+        {DefaultsValue(std::in_place_type<Data>, binaryData()), 0, 0, false},
+    };
+    const auto defaults = UserDefaults::standard();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        defaults->set("number", cases[i].stored);
+        EXPECT_EQ(defaults->doubleValue("number"), cases[i].asDouble) << "case " << i;
+        EXPECT_EQ(defaults->integer("number"), cases[i].asInteger) << "case " << i;
+        EXPECT_EQ(defaults->boolValue("number"), cases[i].asBool) << "case " << i;
+    }
+    EXPECT_EQ(defaults->doubleValue("missing"), 0);
+    EXPECT_EQ(defaults->integer("missing"), 0);
+    EXPECT_FALSE(defaults->boolValue("missing"));
+}
+
+TEST_F(UserDefaultsTest, RemoveObjectForgetsTheKey) {
+    const auto defaults = UserDefaults::suite("group.velmora");
+    defaults->set("ShareExtensionDataIdentifier", binaryData());
+    defaults->removeObject("ShareExtensionDataIdentifier");
+    EXPECT_FALSE(defaults->object("ShareExtensionDataIdentifier"));
+    defaults->removeObject("never stored");
+}
+
+TEST_F(UserDefaultsTest, SuitesAreKeptApart) {
+    EXPECT_EQ(UserDefaults::suite(""), nullptr);
+    const auto first = UserDefaults::suite("group.first");
+    const auto second = UserDefaults::suite("group.second");
+    first->set("key", "first");
+    second->set("key", "second");
+    EXPECT_EQ(first->string("key"), "first");
+    EXPECT_EQ(second->string("key"), "second");
+    first->removeObject("key");
+    EXPECT_EQ(second->string("key"), "second");
+}
+
+TEST_F(UserDefaultsTest, ValuesOutliveTheHandleThatWroteThem) {
+    auto writer = UserDefaults::suite("group.persist");
+    auto reader = UserDefaults::suite("group.persist");
+    writer->set("count", 42);
+    EXPECT_EQ(reader->integer("count"), 42);
+    writer.reset();
+    reader.reset();
+    EXPECT_EQ(UserDefaults::suite("group.persist")->integer("count"), 42);
+    EXPECT_TRUE(fs::exists(home.folder() / "Library/Preferences/defaults.sqlite"));
+}
+
+TEST_F(UserDefaultsTest, ProcessesWriteTheSameSuiteTogether) {
+    constexpr int childCount = 4;
+    constexpr int keysPerChild = 40;
+    std::vector<pid_t> children;
+    for (int c = 0; c < childCount; ++c) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const auto defaults = UserDefaults::suite("group.shared");
+            bool allStored = true;
+            for (int k = 0; k < keysPerChild; ++k) {
+                const auto key = "child" + std::to_string(c) + "-" + std::to_string(k);
+                defaults->set(key, k);
+                defaults->set("last writer", c);
+                allStored = allStored && defaults->integer(key) == k;
+            }
+            ::_exit(allStored ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto defaults = UserDefaults::suite("group.shared");
+    for (int c = 0; c < childCount; ++c)
+        for (int k = 0; k < keysPerChild; ++k)
+            EXPECT_EQ(defaults->integer("child" + std::to_string(c) + "-" + std::to_string(k)), k);
+    EXPECT_LT(defaults->integer("last writer"), childCount);
+}
+
+TEST_F(UserDefaultsTest, DamagedDatabaseIsKeptAsideAndReplaced) {
+    const auto path = UserDefaults::databasePath();
+    const auto garbage = Data::fromString(std::string(8192, 'x'));
+    ASSERT_TRUE(writeAtomically(path, garbage).ok());
+
+    ConsoleCapture capture;
+    auto defaults = UserDefaults::suite("group.damaged");
+    EXPECT_FALSE(defaults->object("anything"));
+    defaults->set("key", "fresh");
+    EXPECT_EQ(defaults->string("key"), "fresh");
+    defaults = UserDefaults::suite("group.damaged");
+    EXPECT_EQ(defaults->string("key"), "fresh");
+
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("damaged"), std::string::npos);
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().starts_with("defaults.sqlite.corrupt-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]).value(), garbage);
+}
+
+TEST_F(UserDefaultsTest, UnopenableDatabaseFallsBackToMemory) {
+    fs::create_directories(UserDefaults::databasePath());
+    ConsoleCapture capture;
+    const auto defaults = UserDefaults::suite("group.memory");
+    defaults->set("key", true);
+    EXPECT_TRUE(defaults->boolValue("key"));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("in memory"), std::string::npos);
+}
+
+} // namespace
+} // namespace foundation

@@ -1,0 +1,98 @@
+#include "TestPictures.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace graphics {
+namespace {
+
+using testing::Rgba;
+
+// Every alpha level with colours that premultiplication would round differently.
+Rgba translucentRamp(int x, int y) {
+    return {static_cast<std::uint8_t>(255 - x), static_cast<std::uint8_t>(17 * y + 3),
+            static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(x)};
+}
+
+TEST(EncodePng, RoundTripKeepsEveryPremultipliedPixelIncludingAlpha) {
+    const auto bitmap = testing::makeBitmap(256, 4, translucentRamp);
+    const auto encoded = encodePng(*Image::make(bitmap));
+    ASSERT_TRUE(encoded) << encoded.error().message;
+    const auto decoded = decodeImage(encoded.value());
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Bitmap& back = *decoded.value()->bitmap();
+    ASSERT_EQ(back.width(), 256);
+    ASSERT_EQ(back.height(), 4);
+    EXPECT_FALSE(back.isOpaque());
+    EXPECT_EQ(0, std::memcmp(back.pixels(), bitmap->pixels(), bitmap->byteCount()));
+}
+
+TEST(EncodePng, OpaqueBitmapsStayOpaque) {
+    const auto bitmap = testing::makeBitmap(
+        5, 5,
+        [](int x, int y) {
+            return Rgba{static_cast<std::uint8_t>(x * 50), 9, static_cast<std::uint8_t>(y), 255};
+        },
+        AlphaInfo::noneSkipFirst);
+    const auto decoded = decodeImage(encodePng(*Image::make(bitmap)).value());
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded.value()->bitmap()->isOpaque());
+    EXPECT_EQ(
+        0, std::memcmp(decoded.value()->bitmap()->pixels(), bitmap->pixels(), bitmap->byteCount()));
+}
+
+TEST(EncodeJpeg, BestQualityRoundTripStaysClose) {
+    const auto bitmap = testing::makeBitmap(
+        32, 32,
+        [](int x, int y) {
+            return Rgba{static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(8 * y),
+                        static_cast<std::uint8_t>(4 * (x + y)), 255};
+        },
+        AlphaInfo::noneSkipFirst);
+    const auto encoded = encodeJpeg(*Image::make(bitmap), 1.0);
+    ASSERT_TRUE(encoded);
+    const auto decoded = decodeImage(encoded.value());
+    ASSERT_TRUE(decoded);
+    int worst = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(decoded.value()->bitmap()->row(y)[4 * x + c] -
+                                                 bitmap->row(y)[4 * x + c]));
+    EXPECT_LE(worst, 3);
+}
+
+TEST(EncodeJpeg, LowerQualityMakesSmallerFiles) {
+    const auto bitmap = testing::makeBitmap(64, 64, [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(x ^ y), 90, 255};
+    });
+    const auto image = Image::make(bitmap);
+    EXPECT_LT(encodeJpeg(*image, 0.2).value().size(), encodeJpeg(*image, 1.0).value().size());
+    EXPECT_TRUE(encodeJpeg(*image, -3)); // clamped, not refused
+}
+
+TEST(EncodeJpeg, RecordsTheOrientationAndWritesPixelsAsStored) {
+    const auto bitmap = testing::makeBitmap(
+        16, 8,
+        [](int, int) {
+            return Rgba{200, 10, 10, 255};
+        },
+        AlphaInfo::noneSkipFirst);
+    const auto decoded =
+        decodeImage(encodeJpeg(*Image::make(bitmap, 1, Orientation::right), 0.9).value());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.value()->orientation(), Orientation::right);
+    EXPECT_EQ(decoded.value()->bitmap()->width(), 16);
+    EXPECT_EQ(decoded.value()->bitmap()->height(), 8);
+}
+
+TEST(Encode, ImagesWithoutPixelsAreRefused) {
+    const auto empty = Image::withoutBitmap({10, 10});
+    EXPECT_EQ(encodePng(*empty).error().kind, ImageErrorKind::invalidInput);
+    EXPECT_EQ(encodeJpeg(*empty, 1).error().kind, ImageErrorKind::invalidInput);
+}
+
+} // namespace
+} // namespace graphics

@@ -1,0 +1,7 @@
+// pango keeps one font map per thread and fontconfig keeps its configuration for
+// the life of the process; neither is ever freed, so LeakSanitizer would report
+// them at exit. Leaks through any other library still fail the run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
