@@ -13,8 +13,8 @@ DelayedBlocks& DelayedBlocks::shared() {
     return delayedBlocks;
 }
 
-DelayedBlocks::DelayedBlocks() : state_(std::make_shared<State>()) {
-    std::thread([state = state_] {
+DelayedBlocks::DelayedBlocks() : m_state(std::make_shared<State>()) {
+    std::thread([state = m_state] {
         std::unique_lock lock(state->mutex);
         while (!state->stopping) {
             // On a manual clock time moves only when advanced, and advancing hands
@@ -41,20 +41,20 @@ DelayedBlocks::DelayedBlocks() : state_(std::make_shared<State>()) {
 }
 
 DelayedBlocks::~DelayedBlocks() {
-    std::lock_guard lock(state_->mutex);
-    state_->stopping = true;
-    state_->changed.notify_all();
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->changed.notify_all();
 }
 
 void DelayedBlocks::schedule(double date, std::shared_ptr<Queue> queue,
                              std::function<void()> block) {
-    std::lock_guard lock(state_->mutex);
-    state_->entries.push_back({date, state_->nextOrder++, std::move(queue), std::move(block)});
-    state_->changed.notify_all();
+    std::lock_guard lock(m_state->mutex);
+    m_state->entries.push_back({date, m_state->nextOrder++, std::move(queue), std::move(block)});
+    m_state->changed.notify_all();
 }
 
 void DelayedBlocks::handOverDue(double date) {
-    handOverDue(*state_, date);
+    handOverDue(*m_state, date);
 }
 
 void DelayedBlocks::handOverDue(State& state, double date) {
@@ -76,8 +76,8 @@ void DelayedBlocks::handOverDue(State& state, double date) {
 }
 
 std::optional<double> DelayedBlocks::nextDate() const {
-    std::lock_guard lock(state_->mutex);
-    return nextDateLocked(*state_);
+    std::lock_guard lock(m_state->mutex);
+    return nextDateLocked(*m_state);
 }
 
 std::optional<double> DelayedBlocks::nextDateLocked(const State& state) {
@@ -88,18 +88,18 @@ std::optional<double> DelayedBlocks::nextDateLocked(const State& state) {
 }
 
 void DelayedBlocks::shift(Seconds offset) {
-    std::lock_guard lock(state_->mutex);
-    for (auto& entry : state_->entries)
+    std::lock_guard lock(m_state->mutex);
+    for (auto& entry : m_state->entries)
         entry.date += offset;
-    state_->changed.notify_all();
+    m_state->changed.notify_all();
 }
 
 void DelayedBlocks::discardAll() {
     std::vector<Entry> discarded;
     {
-        std::lock_guard lock(state_->mutex);
-        discarded.swap(state_->entries);
-        state_->changed.notify_all();
+        std::lock_guard lock(m_state->mutex);
+        discarded.swap(m_state->entries);
+        m_state->changed.notify_all();
     }
 }
 

@@ -59,7 +59,7 @@ private:
     static void handOverDue(State& state, double date);
     static std::optional<double> nextDateLocked(const State& state);
 
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace dispatch

@@ -43,12 +43,12 @@ std::shared_ptr<ManualClock> activeManualClock;
 
 } // namespace
 
-ManualClockScope::ManualClockScope() : clock_(std::make_shared<ManualClock>(startTime)) {
+ManualClockScope::ManualClockScope() : m_clock(std::make_shared<ManualClock>(startTime)) {
     const Seconds offset = startTime - now();
-    replacedClock_ = setCurrentClock(clock_);
+    m_replacedClock = setCurrentClock(m_clock);
     {
         std::lock_guard lock(activeManualClockMutex);
-        replacedManualClock_ = std::exchange(activeManualClock, clock_);
+        m_replacedManualClock = std::exchange(activeManualClock, m_clock);
     }
     RunLoop::main().shiftTimers(offset);
     DelayedBlocks::shared().shift(offset);
@@ -59,13 +59,13 @@ ManualClockScope::~ManualClockScope() {
     DelayedBlocks::shared().discardAll();
     {
         std::lock_guard lock(activeManualClockMutex);
-        activeManualClock = replacedManualClock_;
+        activeManualClock = m_replacedManualClock;
     }
-    setCurrentClock(replacedClock_);
+    setCurrentClock(m_replacedClock);
 }
 
 void ManualClockScope::advance(Seconds seconds) {
-    advanceClock(*clock_, seconds);
+    advanceClock(*m_clock, seconds);
 }
 
 void advanceManualClock(Seconds seconds) {

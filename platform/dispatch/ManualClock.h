@@ -34,13 +34,13 @@ namespace dispatch {
 
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(double start) : time_(start) {}
+    explicit ManualClock(double start) : m_time(start) {}
 
-    double now() const override { return time_; }
-    void setNow(double time) { time_ = time; }
+    double now() const override { return m_time; }
+    void setNow(double time) { m_time = time; }
 
 private:
-    std::atomic<double> time_;
+    std::atomic<double> m_time;
 };
 
 class ManualClockScope {
@@ -55,12 +55,12 @@ public:
     ManualClockScope& operator=(const ManualClockScope&) = delete;
 
     void advance(Seconds seconds);
-    ManualClock& clock() { return *clock_; }
+    ManualClock& clock() { return *m_clock; }
 
 private:
-    std::shared_ptr<ManualClock> clock_;
-    std::shared_ptr<const Clock> replacedClock_;
-    std::shared_ptr<ManualClock> replacedManualClock_;
+    std::shared_ptr<ManualClock> m_clock;
+    std::shared_ptr<const Clock> m_replacedClock;
+    std::shared_ptr<ManualClock> m_replacedManualClock;
 };
 
 // Advances the installed manual clock as ManualClockScope::advance does; does nothing

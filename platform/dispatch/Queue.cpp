@@ -57,25 +57,25 @@ thread_local const void* serialQueueOfThisThread = nullptr;
 class SerialQueue final : public Queue {
 public:
     explicit SerialQueue(std::string label)
-        : Queue(std::move(label)), worker_(std::make_shared<Worker>()) {
-        std::thread([worker = worker_] { worker->run(); }).detach();
+        : Queue(std::move(label)), m_worker(std::make_shared<Worker>()) {
+        std::thread([worker = m_worker] { worker->run(); }).detach();
     }
 
     // Blocks already added still run; the worker thread ends after the last one.
     ~SerialQueue() override {
-        std::lock_guard lock(worker_->mutex);
-        worker_->closing = true;
-        worker_->changed.notify_one();
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->closing = true;
+        m_worker->changed.notify_one();
     }
 
     void async(std::function<void()> block) override {
-        std::lock_guard lock(worker_->mutex);
-        worker_->blocks.push_back(std::move(block));
-        worker_->changed.notify_one();
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->blocks.push_back(std::move(block));
+        m_worker->changed.notify_one();
     }
 
     void sync(std::function<void()> block) override {
-        if (serialQueueOfThisThread == worker_.get())
+        if (serialQueueOfThisThread == m_worker.get())
             block();
         else
             asyncAndWait(std::move(block));
@@ -105,7 +105,7 @@ private:
         }
     };
 
-    const std::shared_ptr<Worker> worker_;
+    const std::shared_ptr<Worker> m_worker;
 };
 
 } // namespace

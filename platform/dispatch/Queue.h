@@ -45,16 +45,16 @@ public:
     virtual void sync(std::function<void()> block) = 0;
     virtual void asyncAfter(Seconds delay, std::function<void()> block);
 
-    const std::string& label() const { return label_; }
+    const std::string& label() const { return m_label; }
 
 protected:
-    explicit Queue(std::string label) : label_(std::move(label)) {}
+    explicit Queue(std::string label) : m_label(std::move(label)) {}
 
     // Runs `block` through async() and waits until it has run.
     void asyncAndWait(std::function<void()> block);
 
 private:
-    const std::string label_;
+    const std::string m_label;
 };
 
 Queue& mainQueue();

@@ -54,9 +54,9 @@ bool RunLoop::runOnce() {
     std::deque<std::function<void()>> waiting;
     std::uint64_t scheduledBefore;
     {
-        std::lock_guard lock(mutex_);
-        waiting.swap(blocks_);
-        scheduledBefore = nextSchedulingOrder_;
+        std::lock_guard lock(m_mutex);
+        waiting.swap(m_blocks);
+        scheduledBefore = m_nextSchedulingOrder;
     }
     for (auto& block : waiting)
         block();
@@ -69,23 +69,23 @@ bool RunLoop::fireDueTimers(std::uint64_t scheduledBefore) {
     while (true) {
         std::shared_ptr<Timer> due;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_mutex);
             const double time = now();
-            for (const auto& timer : timers_) {
-                if (timer->schedulingOrder_ >= scheduledBefore || timer->fireDate() > time ||
+            for (const auto& timer : m_timers) {
+                if (timer->m_schedulingOrder >= scheduledBefore || timer->fireDate() > time ||
                     std::ranges::find(firedThisTurn, timer.get()) != firedThisTurn.end())
                     continue;
                 if (!due || timer->fireDate() < due->fireDate() ||
                     (timer->fireDate() == due->fireDate() &&
-                     timer->schedulingOrder_ < due->schedulingOrder_))
+                     timer->m_schedulingOrder < due->m_schedulingOrder))
                     due = timer;
             }
             if (!due)
                 return !firedThisTurn.empty();
             if (due->repeats())
-                due->fireDate_ = nextRepeatDate(due->fireDate(), due->interval(), time);
+                due->m_fireDate = nextRepeatDate(due->fireDate(), due->interval(), time);
             else
-                std::erase(timers_, due);
+                std::erase(m_timers, due);
         }
         firedThisTurn.push_back(due.get());
         due->fire();
@@ -113,9 +113,9 @@ bool RunLoop::runUntil(std::function<bool()> condition, Seconds realTimeout) {
 void RunLoop::run() {
     while (true) {
         {
-            std::lock_guard lock(mutex_);
-            if (stopRequested_) {
-                stopRequested_ = false;
+            std::lock_guard lock(m_mutex);
+            if (m_stopRequested) {
+                m_stopRequested = false;
                 return;
             }
         }
@@ -125,14 +125,14 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-    std::lock_guard lock(mutex_);
-    stopRequested_ = true;
-    woken_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_stopRequested = true;
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 void RunLoop::waitForWork(std::optional<std::chrono::steady_clock::time_point> latest) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(m_mutex);
     if (isSystemClockCurrent()) {
         if (auto fireDate = nextFireDateLocked()) {
             const auto timerDue = realTimeAfter(*fireDate - now());
@@ -140,69 +140,69 @@ void RunLoop::waitForWork(std::optional<std::chrono::steady_clock::time_point> l
         }
     }
     const auto ready = [this] {
-        return woken_ || !blocks_.empty();
+        return m_woken || !m_blocks.empty();
     };
     if (latest)
-        changed_.wait_until(lock, *latest, ready);
+        m_changed.wait_until(lock, *latest, ready);
     else
-        changed_.wait(lock, ready);
-    woken_ = false;
+        m_changed.wait(lock, ready);
+    m_woken = false;
 }
 
 void RunLoop::perform(std::function<void()> block) {
-    std::lock_guard lock(mutex_);
-    blocks_.push_back(std::move(block));
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_blocks.push_back(std::move(block));
+    m_changed.notify_all();
 }
 
 void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
     {
-        std::lock_guard timerLock(timer->runLoopMutex_);
-        timer->runLoop_ = weak_from_this();
+        std::lock_guard timerLock(timer->m_runLoopMutex);
+        timer->m_runLoop = weak_from_this();
     }
-    std::lock_guard lock(mutex_);
-    timer->schedulingOrder_ = nextSchedulingOrder_++;
-    timers_.push_back(std::move(timer));
-    woken_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    timer->m_schedulingOrder = m_nextSchedulingOrder++;
+    m_timers.push_back(std::move(timer));
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 void RunLoop::removeTimer(const Timer& timer) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(timers_, [&](const auto& scheduled) { return scheduled.get() == &timer; });
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_timers, [&](const auto& scheduled) { return scheduled.get() == &timer; });
 }
 
 void RunLoop::wake() {
-    std::lock_guard lock(mutex_);
-    woken_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 std::optional<double> RunLoop::nextFireDate() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return nextFireDateLocked();
 }
 
 std::optional<double> RunLoop::nextFireDateLocked() const {
     std::optional<double> earliest;
-    for (const auto& timer : timers_)
+    for (const auto& timer : m_timers)
         earliest = std::min(earliest.value_or(timer->fireDate()), timer->fireDate());
     return earliest;
 }
 
 void RunLoop::shiftTimers(Seconds offset) {
-    std::lock_guard lock(mutex_);
-    for (const auto& timer : timers_)
-        timer->fireDate_ = timer->fireDate() + offset;
-    woken_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    for (const auto& timer : m_timers)
+        timer->m_fireDate = timer->fireDate() + offset;
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 void RunLoop::invalidateTimers() {
     std::vector<std::shared_ptr<Timer>> scheduled;
     {
-        std::lock_guard lock(mutex_);
-        scheduled = timers_;
+        std::lock_guard lock(m_mutex);
+        scheduled = m_timers;
     }
     for (const auto& timer : scheduled)
         timer->invalidate();

@@ -82,13 +82,13 @@ private:
     void waitForWork(std::optional<std::chrono::steady_clock::time_point> latest);
     std::optional<double> nextFireDateLocked() const;
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool woken_ = false;
-    bool stopRequested_ = false;
-    std::deque<std::function<void()>> blocks_;
-    std::vector<std::shared_ptr<Timer>> timers_;
-    std::uint64_t nextSchedulingOrder_ = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_woken = false;
+    bool m_stopRequested = false;
+    std::deque<std::function<void()>> m_blocks;
+    std::vector<std::shared_ptr<Timer>> m_timers;
+    std::uint64_t m_nextSchedulingOrder = 0;
 };
 
 } // namespace dispatch

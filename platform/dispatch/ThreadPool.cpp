@@ -26,9 +26,9 @@ ThreadPool& ThreadPool::shared() {
     return pool;
 }
 
-ThreadPool::ThreadPool(unsigned threadCount) : state_(std::make_shared<State>()) {
+ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()) {
     for (unsigned i = 0; i < threadCount; ++i) {
-        std::thread([state = state_] {
+        std::thread([state = m_state] {
             poolOfThisThread = state.get();
             std::unique_lock lock(state->mutex);
             while (true) {
@@ -48,19 +48,19 @@ ThreadPool::ThreadPool(unsigned threadCount) : state_(std::make_shared<State>())
 }
 
 ThreadPool::~ThreadPool() {
-    std::lock_guard lock(state_->mutex);
-    state_->stopping = true;
-    state_->workArrived.notify_all();
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->workArrived.notify_all();
 }
 
 void ThreadPool::submit(std::function<void()> task) {
-    std::lock_guard lock(state_->mutex);
-    state_->tasks.push_back(std::move(task));
-    state_->workArrived.notify_one();
+    std::lock_guard lock(m_state->mutex);
+    m_state->tasks.push_back(std::move(task));
+    m_state->workArrived.notify_one();
 }
 
 bool ThreadPool::isWorkerThread() const {
-    return poolOfThisThread == state_.get();
+    return poolOfThisThread == m_state.get();
 }
 
 } // namespace dispatch

@@ -25,58 +25,58 @@ std::shared_ptr<Timer> Timer::create(Seconds interval, bool repeats, Block block
 }
 
 Timer::Timer(ConstructionKey, Seconds interval, bool repeats, Block block)
-    : interval_(std::max(interval, repeats ? minimumRepeatInterval : 0.0)), repeats_(repeats),
-      block_(std::move(block)), fireDate_(now() + interval_) {
+    : m_interval(std::max(interval, repeats ? minimumRepeatInterval : 0.0)), m_repeats(repeats),
+      m_block(std::move(block)), m_fireDate(now() + m_interval) {
 }
 
 void Timer::invalidate() {
-    valid_ = false;
+    m_valid = false;
     // Dropping the block releases what it captured; a block that is running right now
     // is held by fire() and dropped when it returns.
     Block released;
     {
-        std::lock_guard lock(blockMutex_);
-        released = std::move(block_);
-        block_ = nullptr;
+        std::lock_guard lock(m_blockMutex);
+        released = std::move(m_block);
+        m_block = nullptr;
     }
     std::shared_ptr<RunLoop> runLoop;
     {
-        std::lock_guard lock(runLoopMutex_);
-        runLoop = runLoop_.lock();
-        runLoop_.reset();
+        std::lock_guard lock(m_runLoopMutex);
+        runLoop = m_runLoop.lock();
+        m_runLoop.reset();
     }
     if (runLoop)
         runLoop->removeTimer(*this);
 }
 
 void Timer::setFireDate(double date) {
-    fireDate_ = date;
+    m_fireDate = date;
     std::shared_ptr<RunLoop> runLoop;
     {
-        std::lock_guard lock(runLoopMutex_);
-        runLoop = runLoop_.lock();
+        std::lock_guard lock(m_runLoopMutex);
+        runLoop = m_runLoop.lock();
     }
     if (runLoop)
         runLoop->wake();
 }
 
 void Timer::fire() {
-    if (!valid_)
+    if (!m_valid)
         return;
     auto keepAlive = shared_from_this();
     Block running;
     {
-        std::lock_guard lock(blockMutex_);
-        running = std::move(block_);
-        block_ = nullptr;
+        std::lock_guard lock(m_blockMutex);
+        running = std::move(m_block);
+        m_block = nullptr;
     }
     if (running)
         running(*this);
-    if (repeats_ && valid_) {
-        std::lock_guard lock(blockMutex_);
-        block_ = std::move(running);
+    if (m_repeats && m_valid) {
+        std::lock_guard lock(m_blockMutex);
+        m_block = std::move(running);
     }
-    if (!repeats_)
+    if (!m_repeats)
         invalidate();
 }
 

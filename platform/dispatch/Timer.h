@@ -45,13 +45,13 @@ public:
 
     // Stops the timer for good, releases its run loop's hold on it and drops its block.
     void invalidate();
-    bool isValid() const { return valid_; }
+    bool isValid() const { return m_valid; }
 
-    double fireDate() const { return fireDate_; }
+    double fireDate() const { return m_fireDate; }
     void setFireDate(double date);
 
-    Seconds interval() const { return interval_; }
-    bool repeats() const { return repeats_; }
+    Seconds interval() const { return m_interval; }
+    bool repeats() const { return m_repeats; }
 
     // Runs the block now, whatever the fire date; a one-shot timer then invalidates.
     // A repeating timer keeps its fire date. Does nothing once invalidated.
@@ -60,18 +60,18 @@ public:
 private:
     friend class RunLoop;
 
-    const Seconds interval_;
-    const bool repeats_;
+    const Seconds m_interval;
+    const bool m_repeats;
     // Released on invalidation, so a timer no longer keeps what its block captured.
-    std::mutex blockMutex_;
-    Block block_;
-    std::atomic<double> fireDate_;
-    std::atomic<bool> valid_{true};
+    std::mutex m_blockMutex;
+    Block m_block;
+    std::atomic<double> m_fireDate;
+    std::atomic<bool> m_valid{true};
 
     // Set by the run loop that schedules the timer.
-    mutable std::mutex runLoopMutex_;
-    std::weak_ptr<RunLoop> runLoop_;
-    std::uint64_t schedulingOrder_ = 0;
+    mutable std::mutex m_runLoopMutex;
+    std::weak_ptr<RunLoop> m_runLoop;
+    std::uint64_t m_schedulingOrder = 0;
 };
 
 } // namespace dispatch
