@@ -1,0 +1,30 @@
+//===- platform/filters/EdgeKernels.h - Operations over 3x3 neighbourhoods -===//
+//
+// The kernels behind the edge operations. They read the luminance of each
+// pixel's 3x3 neighbourhood (neighbours one pixel apart, edges clamped), after
+// the input's pending per-pixel stages, and write a new framebuffer.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/filters/Frame.h"
+
+namespace filters::kernels {
+
+enum class EdgeKind {
+    sketch,          // opaque grey 1 − Sobel magnitude·edgeStrength
+    thresholdSketch, // black where Sobel magnitude·edgeStrength ≥ threshold, else white
+    prewitt,         // opaque grey Prewitt magnitude·edgeStrength
+    toon,            // colour posterised to q levels; black where Sobel magnitude ≥ threshold
+};
+
+struct EdgeParameters {
+    float edgeStrength = 1;
+    float threshold = 0;
+    float quantizationLevels = 10;
+};
+
+void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parameters,
+                 Framebuffer& output);
+
+} // namespace filters::kernels

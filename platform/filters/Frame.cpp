@@ -1,0 +1,127 @@
+//===- platform/filters/Frame.cpp - What a source hands its targets --------===//
+
+#include "platform/filters/Frame.h"
+
+#include "platform/filters/WorkerPool.h"
+
+#include <cstring>
+#include <vector>
+
+namespace filters {
+
+namespace {
+
+constexpr int scratchSlots = 4;
+
+float clampToByteRange(float value) {
+    value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
+    return value < 255.0f ? value : 255.0f;
+}
+
+void roundChannel(float* channel, int width) {
+    for (int x = 0; x < width; ++x)
+        channel[x] = static_cast<float>(static_cast<int>(clampToByteRange(channel[x]) + 0.5f));
+}
+
+// Rows per band when rendering: small enough to balance, large enough to amortise.
+constexpr int renderBandRows = 8;
+
+} // namespace
+
+float* scratchFloats(int slot, std::size_t count) {
+    thread_local std::array<std::vector<float>, scratchSlots> storage;
+    auto& buffer = storage[static_cast<std::size_t>(slot)];
+    if (buffer.size() < count)
+        buffer.resize(count);
+    return buffer.data();
+}
+
+PixelRow scratchRow(int slot, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    float* base = scratchFloats(slot, w * 4);
+    return PixelRow{base, base + w, base + 2 * w, base + 3 * w, width, 0, 0};
+}
+
+void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
+    float* __restrict red = row.red;
+    float* __restrict green = row.green;
+    float* __restrict blue = row.blue;
+    float* __restrict alpha = row.alpha;
+    for (int x = 0; x < row.width; ++x) {
+        blue[x] = bgra[4 * x];
+        green[x] = bgra[4 * x + 1];
+        red[x] = bgra[4 * x + 2];
+        alpha[x] = bgra[4 * x + 3];
+    }
+}
+
+void packRow(const PixelRow& row, std::uint8_t* bgra) {
+    const float* __restrict red = row.red;
+    const float* __restrict green = row.green;
+    const float* __restrict blue = row.blue;
+    const float* __restrict alpha = row.alpha;
+    for (int x = 0; x < row.width; ++x) {
+        bgra[4 * x] = static_cast<std::uint8_t>(static_cast<int>(blue[x]));
+        bgra[4 * x + 1] = static_cast<std::uint8_t>(static_cast<int>(green[x]));
+        bgra[4 * x + 2] = static_cast<std::uint8_t>(static_cast<int>(red[x]));
+        bgra[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(alpha[x]));
+    }
+}
+
+void roundToStoredPrecision(PixelRow& row) {
+    roundChannel(row.red, row.width);
+    roundChannel(row.green, row.width);
+    roundChannel(row.blue, row.width);
+    roundChannel(row.alpha, row.width);
+}
+
+Frame::Frame(std::shared_ptr<const Framebuffer> pixels) : m_pixels(std::move(pixels)) {
+}
+
+Frame Frame::appending(PointStage stage) const {
+    Frame result = *this;
+    result.m_stages[static_cast<std::size_t>(result.m_stageCount++)] = std::move(stage);
+    return result;
+}
+
+void Frame::loadRow(int y, PixelRow& row) const {
+    row.y = y;
+    row.frameHeight = height();
+    unpackRow(m_pixels->row(y), row);
+    for (int i = 0; i < m_stageCount; ++i) {
+        const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
+        stage.kernel(stage, row);
+        roundToStoredPrecision(row);
+    }
+}
+
+void Frame::renderInto(std::uint8_t* destination, int stride) const {
+    const int w = width();
+    if (m_stageCount == 0) {
+        parallelForRows(height(), renderBandRows * 4, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::memcpy(destination + static_cast<std::ptrdiff_t>(y) * stride, m_pixels->row(y),
+                            static_cast<std::size_t>(w) * 4);
+        });
+        return;
+    }
+    parallelForRows(height(), renderBandRows, [&](int first, int end) {
+        PixelRow row = scratchRow(0, w);
+        for (int y = first; y < end; ++y) {
+            loadRow(y, row);
+            packRow(row, destination + static_cast<std::ptrdiff_t>(y) * stride);
+        }
+    });
+}
+
+std::shared_ptr<const Framebuffer> Frame::materialized(FramebufferPool& pool) const {
+    if (m_stageCount == 0)
+        return m_pixels;
+    auto buffer = pool.acquire(width(), height());
+    if (!buffer)
+        return nullptr;
+    renderInto(buffer->mutableRow(0), buffer->stride());
+    return buffer;
+}
+
+} // namespace filters

@@ -1,0 +1,99 @@
+//===- platform/filters/Frame.h - What a source hands its targets ----------===//
+//
+// A `Frame` is a picture on its way through a chain: stored pixels plus up to
+// `maximumPendingStages` per-pixel operations not yet applied to them. Per-pixel
+// operations (brightness, contrast, saturation, monochrome, vignette, the blends,
+// lookup) do not write pixels themselves: each appends its stage to the frame it
+// received and passes it on. Whoever next needs pixels (a neighbourhood
+// operation, a picture output, a render view) runs all pending stages in one pass
+// over the rows. Each stage's result is rounded to 8 bits before the next stage
+// sees it, exactly as if every operation had written its own framebuffer, so the
+// fusion changes no pixel.
+//
+// Frames are values; copying one copies references to its pixels, never pixels.
+// Operations and sinks use this type; programs building chains do not need it.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/filters/Framebuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace filters {
+
+// One row being worked on: each channel in its own array, values 0...255
+// (premultiplied, as stored). Kernels loop over plain float spans so the
+// compiler can vectorise them.
+struct PixelRow {
+    float* red;
+    float* green;
+    float* blue;
+    float* alpha;
+    int width;
+    int y;
+    int frameHeight;
+};
+
+struct PointStage;
+// Applies one stage to a row in place; the caller rounds the result to 8 bits.
+using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
+
+struct PointStage {
+    PointKernel kernel = nullptr;
+    std::array<float, 8> parameters{};
+    // The second picture a stage reads: a blend's other input at this frame's
+    // size, or a lookup table picture.
+    std::shared_ptr<const Framebuffer> picture;
+    // Data the operation prepared once for its kernel (the lookup's coordinates).
+    std::shared_ptr<const void> prepared;
+};
+
+class Frame {
+public:
+    static constexpr int maximumPendingStages = 8;
+
+    Frame() = default;
+    explicit Frame(std::shared_ptr<const Framebuffer> pixels);
+
+    bool isEmpty() const { return !m_pixels; }
+    int width() const { return m_pixels->width(); }
+    int height() const { return m_pixels->height(); }
+    const std::shared_ptr<const Framebuffer>& storedPixels() const { return m_pixels; }
+    bool hasPendingStages() const { return m_stageCount > 0; }
+    bool canAppendStage() const { return m_stageCount < maximumPendingStages; }
+
+    // The frame with one more pending stage; needs canAppendStage().
+    Frame appending(PointStage stage) const;
+
+    // Row y with every pending stage applied, rounded to 8 bits.
+    void loadRow(int y, PixelRow& row) const;
+    // Writes the finished picture into rows `stride` bytes apart, in parallel.
+    void renderInto(std::uint8_t* destination, int stride) const;
+    // The finished picture: the stored pixels themselves when nothing is pending,
+    // else a framebuffer of `pool` holding the result.
+    std::shared_ptr<const Framebuffer> materialized(FramebufferPool& pool) const;
+
+private:
+    std::shared_ptr<const Framebuffer> m_pixels;
+    std::array<PointStage, maximumPendingStages> m_stages{};
+    int m_stageCount = 0;
+};
+
+// Per-thread float storage for rows, grown on first use and then reused.
+// `slot` tells apart buffers a kernel needs at the same time (0...3).
+float* scratchFloats(int slot, std::size_t count);
+// A row of `width` pixels in per-thread scratch `slot`.
+PixelRow scratchRow(int slot, int width);
+
+// Unpacks one stored row into a pixel row, and packs it back (values must be
+// integers in 0...255, as after roundToStoredPrecision).
+void unpackRow(const std::uint8_t* bgra, PixelRow& row);
+void packRow(const PixelRow& row, std::uint8_t* bgra);
+// Clamps every channel to 0...255 and rounds it to the nearest integer: what
+// storing a pass's result as 8 bits does. NaN becomes 0.
+void roundToStoredPrecision(PixelRow& row);
+
+} // namespace filters
