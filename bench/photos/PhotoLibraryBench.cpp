@@ -1,0 +1,166 @@
+// Photo-library costs at phone-photo size: saving a 12-megapixel picture,
+// fetching a 1,000-asset album, and 1,000 thumbnail requests (1000 x 1000,
+// aspect fill) from 12-megapixel JPEG originals on all cores.
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "platform/graphics/ImageRenderer.h"
+#include "platform/photos/ChangeRequests.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/PhotoLibrary.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using namespace photos;
+
+constexpr graphics::Size photoSize{4000, 3000};
+// The request benchmark cycles through this many distinct originals.
+constexpr int requestOriginals = 24;
+constexpr int requestsPerRun = 1000;
+
+// A sample photograph enlarged to 12 megapixels, so the JPEG compresses like a
+// photo; smooth gradients with grain when the sample is not there.
+graphics::ImagePtr twelveMegapixelPhoto() {
+    static const graphics::ImagePtr photo = [] {
+        const auto sample = graphics::decodeImageFile(VELMORA_SAMPLE_PHOTO);
+        return graphics::ImageRenderer(photoSize, {1, true})
+            .image([&](graphics::GraphicsContext& context) {
+                if (sample) {
+                    context.drawImage(*sample.value(), graphics::Rect{{0, 0}, photoSize});
+                    return;
+                }
+                std::minstd_rand grain(7);
+                for (int y = 0; y < 3000; y += 4)
+                    context.fill(graphics::Rect::make(0, y, 4000, 4),
+                                 {(y / 12 + grain() % 9) / 255.0, 0.4, 0.6, 1});
+            });
+    }();
+    return photo;
+}
+
+const foundation::Data& twelveMegapixelJpeg() {
+    static const foundation::Data jpeg =
+        graphics::encodeJpeg(*twelveMegapixelPhoto(), 0.95).value();
+    return jpeg;
+}
+
+std::shared_ptr<PhotoLibrary> libraryIn(const char* name) {
+    return PhotoLibrary::open(foundation::homeDirectory() / name);
+}
+
+void saveTwelveMegapixelPhoto(benchmark::State& state) {
+    const auto photo = twelveMegapixelPhoto();
+    auto library = libraryIn("SaveLibrary");
+    for (auto _ : state) {
+        const auto saved = library->performChangesAndWait(
+            [&] { AssetChangeRequest::creationRequestForAsset(photo); });
+        if (!saved)
+            state.SkipWithError(saved.error().message.c_str());
+    }
+    state.counters["MiB"] = static_cast<double>(twelveMegapixelJpeg().size()) / (1 << 20);
+}
+BENCHMARK(saveTwelveMegapixelPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fetchThousandAssetAlbum(benchmark::State& state) {
+    auto library = libraryIn("FetchLibrary");
+    const auto tiny =
+        graphics::encodeJpeg(*graphics::ImageRenderer({8, 8}, {1, true}).image([](auto&) {}), 0.9);
+    const auto tinyFile = foundation::homeDirectory() / "tiny.jpg";
+    (void)foundation::writeAtomically(tinyFile, tiny.value());
+    std::string albumIdentifier;
+    (void)library->performChangesAndWait([&] {
+        auto album = AssetCollectionChangeRequest::creationRequestForAssetCollection("Velmora");
+        albumIdentifier = album->placeholderForCreatedAssetCollection()->localIdentifier();
+        for (int i = 0; i < 1000; ++i)
+            album->addAssets(
+                std::vector{*AssetChangeRequest::creationRequestForAssetFromImage(tinyFile)
+                                 ->placeholderForCreatedAsset()});
+    });
+    const FetchOptions byTitle{Predicate::withFormat("title = %@", {"Velmora"})};
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto albums = library->fetchAssetCollections(
+            AssetCollectionType::album, AssetCollectionSubtype::albumRegular, byTitle);
+        count = library->fetchAssets(*albums.firstObject()).count();
+        benchmark::DoNotOptimize(count);
+    }
+    if (count != 1000)
+        state.SkipWithError("the album does not hold 1,000 assets");
+}
+BENCHMARK(fetchThousandAssetAlbum)->Unit(benchmark::kMillisecond);
+
+std::vector<Asset> requestAssets() {
+    static const std::vector<Asset> assets = [] {
+        auto library = libraryIn("RequestLibrary");
+        const auto original = foundation::homeDirectory() / "photo.jpg";
+        (void)foundation::writeAtomically(original, twelveMegapixelJpeg());
+        std::vector<std::filesystem::path> files(requestOriginals, original);
+        std::vector<Asset> imported;
+        for (auto& asset : library->importFiles(files))
+            imported.push_back(asset.value());
+        return imported;
+    }();
+    return assets;
+}
+
+void requestThousandThumbnails(benchmark::State& state) {
+    const auto assets = requestAssets();
+    auto manager = ImageManager::defaultManager();
+    ImageRequestOptions options;
+    options.deliveryMode = ImageRequestOptionsDeliveryMode::highQualityFormat;
+    options.version = ImageRequestOptionsVersion::original;
+    int delivered = 0;
+    for (auto _ : state) {
+        int answered = 0;
+        for (int i = 0; i < requestsPerRun; ++i)
+            manager->requestImage(assets[i % assets.size()], {1000, 1000},
+                                  ImageContentMode::aspectFill, options,
+                                  [&](graphics::ImagePtr image, const ImageResultInfo&) {
+                                      ++answered;
+                                      delivered += image ? 1 : 0;
+                                  });
+        dispatch::RunLoop::main().runUntil([&] { return answered == requestsPerRun; }, 600);
+    }
+    if (delivered != requestsPerRun * static_cast<int>(state.iterations()))
+        state.SkipWithError("some requests gave no picture");
+    state.SetItemsProcessed(state.iterations() * requestsPerRun);
+}
+BENCHMARK(requestThousandThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void requestOneThumbnailSynchronously(benchmark::State& state) {
+    const auto assets = requestAssets();
+    ImageRequestOptions options;
+    options.isSynchronous = true;
+    for (auto _ : state)
+        ImageManager::defaultManager()->requestImage(
+            assets[0], {1000, 1000}, ImageContentMode::aspectFill, options,
+            [](graphics::ImagePtr image, const ImageResultInfo&) {
+                benchmark::DoNotOptimize(image);
+            });
+}
+BENCHMARK(requestOneThumbnailSynchronously)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// A private home, so the benchmarks never touch a person's photo library.
+int main(int argc, char** argv) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 2;
+    foundation::setHomeDirectory(pattern);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return 0;
+}
