@@ -6,6 +6,7 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
+#include "shell/ContactSheet.h"
 
 #include <algorithm>
 #include <vector>
@@ -88,7 +89,10 @@ int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::p
     int failures = 0;
     for (const auto& photo : photos)
         failures += runPhoto(photo, outputFolder) ? 0 : 1;
+    const auto sheet = writeContactSheet(samplesFolder, outputFolder / "contact-sheet.png");
+    if (!sheet)
+        foundation::consolePrint("demo: contact sheet: " + sheet.error().message);
     foundation::consolePrint("demo: " + std::to_string(photos.size() - failures) + " of " +
                              std::to_string(photos.size()) + " photographs done");
-    return failures == 0 ? 0 : 1;
+    return failures == 0 && sheet ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 // Takes every photograph of a folder along the program's picture road as far as
 // it is built: brought upright and handed over as an editor receives it, kept
 // under the editor's 6 MiB limit, and reduced to the editor's working copy. Each
-// stage is written into the output folder so a person can look at it.
+// stage is written into the output folder so a person can look at it, beside a
+// contact sheet of every catalogue filter on two of the photographs.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -5,6 +5,8 @@
 //  - a 1280x720 frame through a heavy live chain (saturation → sketch →
 //    dissolve blend with a texture → lookup → vignette) into a render view,
 //  - a 12-megapixel picture through sketch + blend.
+// The lookup alone on a 1280x720 frame, the live chain's heaviest stage, is
+// timed too, without an OpenCV counterpart.
 #include "platform/filters/Blends.h"
 #include "platform/filters/ColorAdjustments.h"
 #include "platform/filters/EdgeDetection.h"
@@ -158,6 +160,21 @@ void BM_Filters_LiveHeavyChain_1280x720(benchmark::State& state) {
     filters::connect(lookup, vignette);
     filters::connect(vignette, view);
     texture->processImage();
+    for (auto _ : state) {
+        frame->processImage();
+        benchmark::DoNotOptimize(view->frameCount());
+    }
+}
+
+// The lookup alone, the heaviest per-pixel stage of the live chain.
+void BM_Filters_Lookup_1280x720(benchmark::State& state) {
+    auto frame = std::make_shared<filters::PictureInput>(syntheticPhoto(1280, 720));
+    auto lookup = std::make_shared<filters::LookupFilter>();
+    lookup->setLookupImage(std::make_shared<filters::PictureInput>(warmLookup()));
+    lookup->lookupImage()->processImage();
+    auto view = std::make_shared<filters::RenderView>();
+    filters::connect(frame, lookup);
+    filters::connect(lookup, view);
     for (auto _ : state) {
         frame->processImage();
         benchmark::DoNotOptimize(view->frameCount());
@@ -354,5 +371,6 @@ BENCHMARK(BM_Filters_ToonVignette_500x375)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_OpenCV_ToonVignette_500x375)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filters_LiveHeavyChain_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCV_LiveHeavyChain_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace filters {
 
 namespace {
@@ -18,9 +22,26 @@ float clampToByteRange(float value) {
     return value < 255.0f ? value : 255.0f;
 }
 
+float roundedToByte(float value) {
+    return static_cast<float>(static_cast<int>(clampToByteRange(value) + 0.5f));
+}
+
 void roundChannel(float* channel, int width) {
-    for (int x = 0; x < width; ++x)
-        channel[x] = static_cast<float>(static_cast<int>(clampToByteRange(channel[x]) + 0.5f));
+    int x = 0;
+#if defined(__SSE2__)
+    // maxps answers its second operand when either is NaN, and minps its
+    // first when it is the smaller: exactly the clamp above, in two
+    // instructions, where the vectoriser emits a dozen compares and masks.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (; x + 4 <= width; x += 4) {
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(channel + x), zero), top);
+        _mm_storeu_ps(channel + x, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(clamped, half))));
+    }
+#endif
+    for (; x < width; ++x)
+        channel[x] = roundedToByte(channel[x]);
 }
 
 // Rows per band when rendering: small enough to balance, large enough to amortise.
@@ -60,7 +81,10 @@ void packRow(const PixelRow& row, std::uint8_t* bgra) {
     const float* __restrict green = row.green;
     const float* __restrict blue = row.blue;
     const float* __restrict alpha = row.alpha;
-    for (int x = 0; x < row.width; ++x) {
+    // A local count: stores through the byte pointer could otherwise change
+    // row.width, which keeps the loop from vectorising.
+    const int width = row.width;
+    for (int x = 0; x < width; ++x) {
         bgra[4 * x] = static_cast<std::uint8_t>(static_cast<int>(blue[x]));
         bgra[4 * x + 1] = static_cast<std::uint8_t>(static_cast<int>(green[x]));
         bgra[4 * x + 2] = static_cast<std::uint8_t>(static_cast<int>(red[x]));

@@ -2,7 +2,7 @@
 
 #include "platform/filters/LookupFilter.h"
 
-#include "platform/filters/PointKernels.h"
+#include "platform/filters/LookupKernel.h"
 
 #include <utility>
 

@@ -1,0 +1,87 @@
+// Every catalogue filter through the real chain builders:
+//  - still/<name>: a 500x375 working copy through the still-picture chain, the
+//    way the sketch editor runs a tapped filter (operations, texture and lookup
+//    pictures made anew each run, as the editor does);
+//  - live/<name>: a 1280x720 frame through the filter's stored live chain into a
+//    render view, the sketch camera's steady state.
+// The photo is the sample chelsea.png; the textures and tables are the bundle's.
+#include "effects/FilteredPicture.h"
+#include "effects/ListSketchRefactor.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/ImageDecoder.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+graphics::ImagePtr samplePhoto(int width, int height) {
+    const auto decoded = graphics::decodeImageFile(std::filesystem::path(VELMORA_SOURCE_DIR) /
+                                                   "samples/chelsea.png");
+    if (!decoded)
+        return nullptr;
+    auto canvas = graphics::BitmapContext::make(width, height, graphics::AlphaInfo::noneSkipFirst);
+    canvas->context().drawImage(*decoded.value(), graphics::Rect::make(0, 0, width, height));
+    return canvas->makeImage();
+}
+
+void stillChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr photo) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filteredPicture(*filter, photo));
+}
+
+void liveChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr frame) {
+    // Build the live chain on a camera, then feed it frames from a picture input
+    // in place of the camera, so each iteration is exactly one frame.
+    auto camera = filters::Camera::make(filters::CapturePreset::preset1280x720,
+                                        filters::CameraPosition::back, false)
+                      .value();
+    auto renderView = std::make_shared<filters::RenderView>();
+    filter->apply(camera, renderView);
+    camera->stopCapture();
+    camera->removeAllTargets();
+    auto input = std::make_shared<filters::PictureInput>(frame);
+    if (filter->operationBeforeBlend)
+        filters::connect(input, filter->operationBeforeBlend);
+    else
+        filters::connect(input, renderView);
+    for (auto _ : state)
+        input->processImage();
+    state.counters["frames"] = static_cast<double>(renderView->frameCount());
+    filter->removeAllTargets();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("velmora-effects-bench-" + std::to_string(getpid()));
+    foundation::setHomeDirectory(home);
+    foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
+    ListSketchRefactor::shared().loadFilters();
+    const auto workingCopy = samplePhoto(500, 375);
+    const auto frame = samplePhoto(1280, 720);
+    if (!workingCopy || !frame) {
+        std::fprintf(stderr, "effects_bench: samples/chelsea.png is missing\n");
+        return 1;
+    }
+    for (const auto& filter : *ListSketchRefactor::shared().filters) {
+        benchmark::RegisterBenchmark(("still/" + filter->name).c_str(), stillChain, filter,
+                                     workingCopy)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("live/" + filter->name).c_str(), liveChain, filter, frame)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

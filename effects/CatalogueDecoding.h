@@ -1,0 +1,32 @@
+//===- effects/CatalogueDecoding.h - Reading one catalogue file ------------===//
+//
+// A catalogue file is one JSON object whose member values are filter records
+// (member names play no part):
+//
+//   { "any": { "order": 1, "name": "…", "template_image_name": "…",
+//              "default_filters": { "before_blend": [step…], "blend": step,
+//                                   "after_blend": [step…] },
+//              "custom_filters": [step…] } }
+//   step:      { "filter_name": "…", "list_property": [parameter…] }
+//   parameter: { "property_name": "…", "value_float": 1.0, "value_string": "…",
+//                "min": 0, "max": 1 }
+//
+// Decoding is strict and all-or-nothing: malformed JSON, a top level that is not
+// an object, a missing required key ("order", "name", "template_image_name",
+// "filter_name", "list_property", "property_name") or any value of the wrong
+// type anywhere fails the whole file. "order" must be an integral number (2.5
+// fails, 2 passes); "value_float", "min" and "max" are numbers held as 32-bit
+// floats. Optional keys that are missing or null are absent; unknown keys are
+// ignored.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "effects/FilterDataModel.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The file's records in the object's member order; absent when the file fails.
+std::optional<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text);

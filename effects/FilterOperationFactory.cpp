@@ -1,0 +1,167 @@
+#include "effects/FilterOperationFactory.h"
+
+#include "effects/ImageAssets.h"
+#include "platform/filters/Blends.h"
+#include "platform/filters/ColorAdjustments.h"
+#include "platform/filters/EdgeDetection.h"
+#include "platform/filters/LookupFilter.h"
+#include "platform/filters/Vignette.h"
+
+#include <functional>
+
+namespace {
+
+using Properties = std::vector<Property>;
+
+filters::Color colorOfWord(const std::optional<std::string>& word) {
+    if (word == "white")
+        return filters::Color::white();
+    if (word == "blue")
+        return {0, 0, 1, 1};
+    if (word == "red")
+        return {1, 0, 0, 1};
+    if (word == "green")
+        return {0, 1, 0, 1};
+    if (word == "transparent")
+        return filters::Color::transparent();
+    return filters::Color::black();
+}
+
+// Calls `set` with the parameter's number when the first property of its name has one.
+void setFloat(const Properties& properties, FilterPropertyKey key,
+              const std::function<void(float)>& set) {
+    if (const auto value = firstFloat(properties, rawValue(key)))
+        set(*value);
+}
+
+void setColor(const Properties& properties, const std::function<void(filters::Color)>& set) {
+    if (const auto value = color(properties, FilterPropertyKey::color))
+        set(*value);
+}
+
+enum class Picture { found, unnamed, missing };
+
+// The texture picture for a blend, connected to its first input and processed once.
+Picture attachTexture(const Properties& properties, const FilterOperation& blend) {
+    const auto name = firstString(properties, rawValue(FilterPropertyKey::texture_image_name));
+    if (!name)
+        return Picture::unnamed;
+    const auto image = imageAsset(*name);
+    if (!image)
+        return Picture::missing;
+    const auto texture = makeStillPicture(image);
+    filters::connect(texture, blend);
+    texture->processImage();
+    return Picture::found;
+}
+
+Picture attachLookupImage(const Properties& properties, filters::LookupFilter& lookup) {
+    const auto name = firstString(properties, rawValue(FilterPropertyKey::lookup_image_name));
+    if (!name)
+        return Picture::unnamed;
+    const auto image = imageAsset(*name);
+    if (!image)
+        return Picture::missing;
+    lookup.setLookupImage(makeStillPicture(image));
+    if (const auto table = lookup.lookupImage())
+        table->processImage();
+    return Picture::found;
+}
+
+FilterOperation makeDissolveBlend(const Properties& properties) {
+    auto blend = std::make_shared<filters::DissolveBlend>();
+    if (attachTexture(properties, blend) == Picture::missing)
+        return nullptr;
+    setFloat(properties, FilterPropertyKey::mix, [&](float v) { blend->setMix(v); });
+    return blend;
+}
+
+FilterOperation makeHardLightBlend(const Properties& properties) {
+    FilterOperation blend = filters::BasicOperation::make("hardLightBlendFragment", 2);
+    if (!blend || attachTexture(properties, blend) == Picture::missing)
+        return nullptr;
+    return blend;
+}
+
+FilterOperation makeLookup(const Properties& properties) {
+    auto lookup = std::make_shared<filters::LookupFilter>();
+    if (attachLookupImage(properties, *lookup) == Picture::missing)
+        return nullptr;
+    setFloat(properties, FilterPropertyKey::intensity, [&](float v) { lookup->setIntensity(v); });
+    return lookup;
+}
+
+} // namespace
+
+std::optional<filters::Color> color(const std::vector<Property>& properties,
+                                    FilterPropertyKey key) {
+    const Property* property = firstProperty(properties, rawValue(key));
+    if (!property)
+        return std::nullopt;
+    return colorOfWord(property->valueString);
+}
+
+FilterOperation makeFilterOperation(FilterOperationName filterIndex,
+                                    const std::vector<Property>& properties) {
+    using Key = FilterPropertyKey;
+    switch (filterIndex) {
+    case FilterOperationName::SketchFilter: {
+        auto sketch = std::make_shared<filters::SketchFilter>();
+        setFloat(properties, Key::edgeStrength, [&](float v) { sketch->setEdgeStrength(v); });
+        return sketch;
+    }
+    case FilterOperationName::ThresholdSketchFilter: {
+        auto sketch = std::make_shared<filters::ThresholdSketchFilter>();
+        setFloat(properties, Key::edgeStrength, [&](float v) { sketch->setEdgeStrength(v); });
+        setFloat(properties, Key::threshold, [&](float v) { sketch->setThreshold(v); });
+        return sketch;
+    }
+    case FilterOperationName::ToonFilter: {
+        auto toon = std::make_shared<filters::ToonFilter>();
+        setFloat(properties, Key::quantizationLevels,
+                 [&](float v) { toon->setQuantizationLevels(v); });
+        setFloat(properties, Key::threshold, [&](float v) { toon->setThreshold(v); });
+        return toon;
+    }
+    case FilterOperationName::Vignette: {
+        auto vignette = std::make_shared<filters::Vignette>();
+        setColor(properties, [&](filters::Color c) { vignette->setColor(c); });
+        setFloat(properties, Key::start, [&](float v) { vignette->setStart(v); });
+        setFloat(properties, Key::end, [&](float v) { vignette->setEnd(v); });
+        return vignette;
+    }
+    case FilterOperationName::PrewittEdgeDetection: {
+        auto prewitt = std::make_shared<filters::PrewittEdgeDetection>();
+        setFloat(properties, Key::edgeStrength, [&](float v) { prewitt->setEdgeStrength(v); });
+        return prewitt;
+    }
+    case FilterOperationName::MonochromeFilter: {
+        auto monochrome = std::make_shared<filters::MonochromeFilter>();
+        setColor(properties, [&](filters::Color c) { monochrome->setColor(c); });
+        setFloat(properties, Key::intensity, [&](float v) { monochrome->setIntensity(v); });
+        return monochrome;
+    }
+    case FilterOperationName::BrightnessAdjustment: {
+        auto brightness = std::make_shared<filters::BrightnessAdjustment>();
+        setFloat(properties, Key::brightness, [&](float v) { brightness->setBrightness(v); });
+        return brightness;
+    }
+    case FilterOperationName::ContrastAdjustment: {
+        auto contrast = std::make_shared<filters::ContrastAdjustment>();
+        setFloat(properties, Key::contrast, [&](float v) { contrast->setContrast(v); });
+        return contrast;
+    }
+    case FilterOperationName::SaturationAdjustment: {
+        auto saturation = std::make_shared<filters::SaturationAdjustment>();
+        setFloat(properties, Key::saturation, [&](float v) { saturation->setSaturation(v); });
+        return saturation;
+    }
+    case FilterOperationName::DissolveBlend:
+        return makeDissolveBlend(properties);
+    case FilterOperationName::HardLightBlend:
+        return makeHardLightBlend(properties);
+    case FilterOperationName::LookupFilter:
+        return makeLookup(properties);
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#include "effects/FilterVocabulary.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr std::array<std::string_view, 12> operationWords{
+    "SketchFilter",         "ThresholdSketchFilter", "ToonFilter",           "Vignette",
+    "PrewittEdgeDetection", "MonochromeFilter",      "BrightnessAdjustment", "ContrastAdjustment",
+    "SaturationAdjustment", "DissolveBlend",         "HardLightBlend",       "LookupFilter",
+};
+
+constexpr std::array<std::string_view, 13> propertyWords{
+    "edgeStrength",      "threshold",          "intensity", "brightness", "contrast",
+    "saturation",        "quantizationLevels", "start",     "end",        "mix",
+    "lookup_image_name", "texture_image_name", "color",
+};
+
+template <typename Case, std::size_t N>
+std::optional<Case> caseNamed(const std::array<std::string_view, N>& words, std::string_view word) {
+    for (std::size_t index = 0; index < N; ++index)
+        if (words[index] == word)
+            return static_cast<Case>(index);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string_view rawValue(FilterOperationName name) {
+    return operationWords.at(static_cast<std::size_t>(name));
+}
+
+std::string_view rawValue(FilterPropertyKey key) {
+    return propertyWords.at(static_cast<std::size_t>(key));
+}
+
+std::optional<FilterOperationName> filterOperationName(std::string_view word) {
+    return caseNamed<FilterOperationName>(operationWords, word);
+}
+
+std::optional<FilterPropertyKey> filterPropertyKey(std::string_view word) {
+    return caseNamed<FilterPropertyKey>(propertyWords, word);
+}

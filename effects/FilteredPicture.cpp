@@ -1,0 +1,12 @@
+#include "effects/FilteredPicture.h"
+
+#include "effects/ImageAssets.h"
+
+graphics::ImagePtr filteredPicture(FilterDataModel& filter, const graphics::ImagePtr& picture) {
+    graphics::ImagePtr result;
+    auto output = std::make_shared<filters::PictureOutput>();
+    output->setImageAvailableCallback(
+        [&result](const graphics::ImagePtr& image) { result = image; });
+    filter.apply(makeStillPicture(picture), output);
+    return result;
+}

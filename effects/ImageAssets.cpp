@@ -1,0 +1,12 @@
+#include "effects/ImageAssets.h"
+
+#include "platform/foundation/Device.h"
+#include "platform/graphics/NamedImage.h"
+
+graphics::ImagePtr imageAsset(std::string_view name) {
+    return graphics::namedImage(name, foundation::Device::mainScreen().scale);
+}
+
+std::shared_ptr<filters::PictureInput> makeStillPicture(const graphics::ImagePtr& image) {
+    return std::make_shared<filters::PictureInput>(image, false, filters::ImageOrientation::up);
+}

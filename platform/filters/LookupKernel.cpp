@@ -1,0 +1,224 @@
+//===- platform/filters/LookupKernel.cpp - Colour lookup through a table picture ===//
+
+#include "platform/filters/LookupKernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace filters::kernels {
+
+namespace {
+
+constexpr float fullScale = 255.0f;
+constexpr int lookupTableSize = 512;
+constexpr int lookupTileSize = 64;
+
+// A texel's four channels in the table's byte order (blue, green, red, alpha).
+// GCC and Clang vector extensions: plain element-wise arithmetic, so each lane
+// rounds exactly like the scalar expression it replaces.
+using Channels = float __attribute__((vector_size(16)));
+
+// A stored texel as floats.
+Channels texelAt(const std::uint8_t* texel) {
+    return Channels{static_cast<float>(texel[0]), static_cast<float>(texel[1]),
+                    static_cast<float>(texel[2]), static_cast<float>(texel[3])};
+}
+
+// The converted texel `offset` bytes into the table: byte offsets add up with
+// no scaling per pixel.
+Channels texelAt(const char* texels, std::ptrdiff_t offset) {
+    Channels texel;
+    std::memcpy(&texel, texels + offset, sizeof texel);
+    return texel;
+}
+
+Channels splat(float value) {
+    return Channels{value, value, value, value};
+}
+
+} // namespace
+
+// The two texels an 8-bit value falls between along one tile axis, as byte
+// offsets into the converted texels, and the weight of the second, repeated in
+// every lane.
+struct AxisTap {
+    std::ptrdiff_t first;
+    std::ptrdiff_t second;
+    Channels weight;
+};
+
+// The two tiles around b·63, as byte offsets of their corners into the
+// converted texels, and the weight of the second.
+struct BlueTap {
+    std::ptrdiff_t lowTile;
+    std::ptrdiff_t highTile;
+    Channels fraction;
+};
+
+struct LookupCoordinates {
+    std::array<AxisTap, 256> red;   // column within a tile
+    std::array<AxisTap, 256> green; // row within a tile
+    std::array<BlueTap, 256> blue;
+    // The table's texels converted to floats once, row after row, so sampling
+    // reads them as they are.
+    std::vector<Channels> texels;
+};
+
+namespace {
+
+// The texel position, along one axis within a tile, of value v: the tile is
+// inset by half a texel so bilinear sampling never leaves it.
+float tileTexel(int value) {
+    return static_cast<float>(value) / fullScale * (lookupTileSize - 1);
+}
+
+// A channel value as an index: whole numbers 0...255 convert exactly.
+std::size_t valueIndex(float value) {
+    return static_cast<std::size_t>(static_cast<int>(value));
+}
+
+// One tile sampled bilinearly, all four channels at once.
+Channels sampleTile(const char* tile, const AxisTap& red, const AxisTap& green) {
+    const char* top = tile + green.first;
+    const char* bottom = tile + green.second;
+    const Channels topFirst = texelAt(top, red.first);
+    const Channels bottomFirst = texelAt(bottom, red.first);
+    const Channels upper = topFirst + (texelAt(top, red.second) - topFirst) * red.weight;
+    const Channels lower = bottomFirst + (texelAt(bottom, red.second) - bottomFirst) * red.weight;
+    return upper + (lower - upper) * green.weight;
+}
+
+void lookupPrepared(const LookupCoordinates& coordinates, const PointStage& stage, PixelRow& row) {
+    const auto* table = reinterpret_cast<const char*>(coordinates.texels.data());
+    const int width = row.width;
+    float* __restrict outRed = row.red;
+    float* __restrict outGreen = row.green;
+    float* __restrict outBlue = row.blue;
+    // The looked-up colours, four floats a pixel in the table's channel order.
+    float* __restrict sampled = scratchFloats(1, static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        const AxisTap& red = coordinates.red[valueIndex(outRed[x])];
+        const AxisTap& green = coordinates.green[valueIndex(outGreen[x])];
+        const BlueTap& blue = coordinates.blue[valueIndex(outBlue[x])];
+        const Channels low = sampleTile(table + blue.lowTile, red, green);
+        const Channels high = sampleTile(table + blue.highTile, red, green);
+        const Channels mixed = low + (high - low) * blue.fraction;
+        std::memcpy(sampled + 4 * static_cast<std::ptrdiff_t>(x), &mixed, sizeof mixed);
+    }
+    const float intensity = stage.parameters[0];
+    for (int x = 0; x < width; ++x) {
+        const float* pixel = sampled + 4 * static_cast<std::ptrdiff_t>(x);
+        outRed[x] += (pixel[2] - outRed[x]) * intensity;
+        outGreen[x] += (pixel[1] - outGreen[x]) * intensity;
+        outBlue[x] += (pixel[0] - outBlue[x]) * intensity;
+    }
+}
+
+struct LookupSample {
+    float red;
+    float green;
+    float blue;
+};
+
+// Bilinear sample of the table at pixel coordinates (x, y), edges clamped.
+LookupSample sampleTable(const Framebuffer& table, float x, float y) {
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const float wx = x - fx;
+    const float wy = y - fy;
+    const int maxX = table.width() - 1;
+    const int maxY = table.height() - 1;
+    const int x0 = std::clamp(static_cast<int>(fx), 0, maxX);
+    const int x1 = std::clamp(static_cast<int>(fx) + 1, 0, maxX);
+    const int y0 = std::clamp(static_cast<int>(fy), 0, maxY);
+    const int y1 = std::clamp(static_cast<int>(fy) + 1, 0, maxY);
+    const std::uint8_t* top = table.row(y0);
+    const std::uint8_t* bottom = table.row(y1);
+    auto channel = [&](int offset) {
+        const float upper =
+            top[4 * x0 + offset] + (top[4 * x1 + offset] - top[4 * x0 + offset]) * wx;
+        const float lower =
+            bottom[4 * x0 + offset] + (bottom[4 * x1 + offset] - bottom[4 * x0 + offset]) * wx;
+        return upper + (lower - upper) * wy;
+    };
+    return {channel(2), channel(1), channel(0)};
+}
+
+void lookupAnySize(const PointStage& stage, PixelRow& row) {
+    const Framebuffer& table = *stage.picture;
+    const float intensity = stage.parameters[0];
+    const float width = static_cast<float>(table.width());
+    const float height = static_cast<float>(table.height());
+    // The table is laid out for 512x512: tiles are inset by half of one of its
+    // texels so bilinear sampling never reaches into the neighbouring tile.
+    constexpr float tile = 0.125f;
+    constexpr float inset = 0.5f / 512.0f;
+    constexpr float span = tile - 1.0f / 512.0f;
+    for (int x = 0; x < row.width; ++x) {
+        const float r = row.red[x] / fullScale;
+        const float g = row.green[x] / fullScale;
+        const float blueIndex = row.blue[x] / fullScale * 63.0f;
+        const float lowIndex = std::floor(blueIndex);
+        const float highIndex = std::ceil(blueIndex);
+        auto sampleTile = [&](float index) {
+            const float tileRow = std::floor(index / 8.0f);
+            const float tileColumn = index - tileRow * 8.0f;
+            const float u = tileColumn * tile + inset + span * r;
+            const float v = tileRow * tile + inset + span * g;
+            return sampleTable(table, u * width - 0.5f, v * height - 0.5f);
+        };
+        const LookupSample low = sampleTile(lowIndex);
+        const LookupSample high = sampleTile(highIndex);
+        const float fraction = blueIndex - lowIndex;
+        const float red = low.red + (high.red - low.red) * fraction;
+        const float green = low.green + (high.green - low.green) * fraction;
+        const float blue = low.blue + (high.blue - low.blue) * fraction;
+        row.red[x] += (red - row.red[x]) * intensity;
+        row.green[x] += (green - row.green[x]) * intensity;
+        row.blue[x] += (blue - row.blue[x]) * intensity;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer& table) {
+    if (table.width() != lookupTableSize || table.height() != lookupTableSize)
+        return nullptr;
+    auto coordinates = std::make_shared<LookupCoordinates>();
+    coordinates->texels.reserve(std::size_t{lookupTableSize} * lookupTableSize);
+    for (int y = 0; y < lookupTableSize; ++y)
+        for (int x = 0; x < lookupTableSize; ++x)
+            coordinates->texels.push_back(texelAt(table.row(y) + 4 * x));
+    constexpr std::ptrdiff_t texelBytes = sizeof(Channels);
+    constexpr std::ptrdiff_t rowBytes = lookupTableSize * texelBytes;
+    auto tileStart = [&](int index) {
+        return (index / 8) * lookupTileSize * rowBytes + (index % 8) * lookupTileSize * texelBytes;
+    };
+    for (int value = 0; value < 256; ++value) {
+        const auto i = static_cast<std::size_t>(value);
+        const float texel = tileTexel(value);
+        const int first = static_cast<int>(texel);
+        const int second = std::min(first + 1, lookupTileSize - 1);
+        const Channels weight = splat(texel - static_cast<float>(first));
+        coordinates->red[i] = {first * texelBytes, second * texelBytes, weight};
+        coordinates->green[i] = {first * rowBytes, second * rowBytes, weight};
+        const float blueIndex = static_cast<float>(value) / fullScale * 63.0f;
+        const int low = static_cast<int>(std::floor(blueIndex));
+        const int high = static_cast<int>(std::ceil(blueIndex));
+        coordinates->blue[i] = {tileStart(low), tileStart(high),
+                                splat(blueIndex - static_cast<float>(low))};
+    }
+    return coordinates;
+}
+
+void lookup(const PointStage& stage, PixelRow& row) {
+    if (stage.prepared)
+        lookupPrepared(*static_cast<const LookupCoordinates*>(stage.prepared.get()), stage, row);
+    else
+        lookupAnySize(stage, row);
+}
+
+} // namespace filters::kernels

@@ -1,0 +1,34 @@
+//===- platform/filters/LookupKernel.h - Colour lookup through a table picture ===//
+//
+// The row kernel behind `LookupFilter`. The table is an 8x8 grid of 64x64
+// tiles: within a tile x follows red and y follows green, and blue picks the
+// two tiles around b·63, which are sampled bilinearly (inset by half a texel)
+// and mixed by the fraction of b·63.
+//
+// For a 512x512 table, where each 8-bit value samples is worked out once per
+// table (`makeLookupCoordinates`), together with a copy of the table's texels
+// as floats (4 MB), and each texel's four channels are interpolated together:
+// a pixel costs a few vector operations and no conversions. Other sizes take a
+// general path that finds its coordinates per pixel. Both give the same values.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/filters/Frame.h"
+
+#include <memory>
+
+namespace filters::kernels {
+
+// Where a 512x512 table is sampled for each 8-bit value.
+struct LookupCoordinates;
+
+// Null unless the table is 512x512, the size the coordinates are made for.
+std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer& table);
+
+// [0] intensity; picture = the table; prepared = its LookupCoordinates when it
+// has them. Needs channels holding whole numbers 0...255, as every stage leaves
+// them.
+void lookup(const PointStage& stage, PixelRow& row);
+
+} // namespace filters::kernels

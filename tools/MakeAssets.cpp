@@ -1,0 +1,125 @@
+// make_assets: writes the generated pictures of the bundle.
+//
+//   make_assets --bundle <bundle folder> --catalogue <folder of the catalogue
+//               JSON files> --sample <photograph for the thumbnails>
+//
+// Textures and lookup tables are painted from code; thumbnails are rendered by
+// the effects engine from the sample, through the catalogue, using the textures
+// and tables just written. Everything lands in <bundle>/assets/images as PNG.
+// The output depends only on the inputs: the same inputs give the same bytes.
+#include "effects/CatalogueDecoding.h"
+#include "effects/ListSketchRefactor.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "tools/LookupTables.h"
+#include "tools/Textures.h"
+#include "tools/Thumbnails.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int thumbnailSide = 240;
+
+struct Options {
+    std::filesystem::path bundle;
+    std::filesystem::path catalogue;
+    std::filesystem::path sample;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    std::map<std::string, std::string> values;
+    for (int index = 1; index + 1 < argc; index += 2)
+        values[argv[index]] = argv[index + 1];
+    if (!values.contains("--bundle") || !values.contains("--catalogue") ||
+        !values.contains("--sample"))
+        return std::nullopt;
+    return Options{values["--bundle"], values["--catalogue"], values["--sample"]};
+}
+
+foundation::Result<void> writePictures(const std::vector<assets::NamedPicture>& pictures,
+                                       const std::filesystem::path& folder) {
+    for (const auto& [name, picture] : pictures) {
+        auto png = graphics::encodePng(*picture);
+        if (!png)
+            return foundation::Error{name + ": " + png.error().message};
+        if (auto written = foundation::writeAtomically(folder / (name + ".png"), png.value());
+            !written)
+            return written;
+    }
+    return {};
+}
+
+foundation::Result<std::vector<assets::CatalogueFile>>
+readCatalogue(const std::filesystem::path& folder) {
+    std::vector<assets::CatalogueFile> files;
+    for (const std::string& baseName : ListSketchRefactor::shared().listFileFilterJsonName) {
+        const auto path = folder / (baseName + ".json");
+        auto data = foundation::readFile(path);
+        if (!data)
+            return data.error();
+        auto filters = decodeFilterCatalogue(data.value().asStringView());
+        if (!filters)
+            return foundation::Error{path.string() + " does not decode as a filter catalogue"};
+        std::ranges::stable_sort(*filters, {}, &FilterDataModel::order);
+        files.push_back({baseName, std::move(*filters)});
+    }
+    return files;
+}
+
+foundation::Result<void> makeAssets(const Options& options) {
+    const auto images = options.bundle / "assets" / "images";
+    std::error_code error;
+    std::filesystem::create_directories(images, error);
+    if (error)
+        return foundation::Error{images.string() + ": " + error.message()};
+    if (auto written = writePictures(assets::makeTextures(), images); !written)
+        return written;
+    if (auto written = writePictures(assets::makeLookupTables(), images); !written)
+        return written;
+
+    // The engine finds the textures and tables through the bundle being built.
+    foundation::Bundle::setMainBundleDirectory(options.bundle);
+    auto catalogue = readCatalogue(options.catalogue);
+    if (!catalogue)
+        return catalogue.error();
+    auto photo = graphics::decodeImageFile(options.sample);
+    if (!photo)
+        return foundation::Error{options.sample.string() + ": " + photo.error().message};
+    const auto crop = assets::squareCrop(*photo.value(), thumbnailSide);
+    if (!crop)
+        return foundation::Error{"cannot crop " + options.sample.string()};
+    auto thumbnails = assets::makeThumbnails(catalogue.value(), crop);
+    if (!thumbnails)
+        return thumbnails.error();
+    return writePictures(thumbnails.value(), images);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: make_assets --bundle DIR --catalogue DIR --sample PHOTO\n");
+        return 2;
+    }
+    // Console lines of the engine go to a throw-away home, not a person's.
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("velmora-make-assets-" + std::to_string(getpid()));
+    foundation::setHomeDirectory(home);
+    const auto made = makeAssets(*options);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    if (!made) {
+        std::fprintf(stderr, "make_assets: %s\n", made.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "tools/Textures.h"
+
+#include "tools/Noise.h"
+#include "tools/Rgb.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace assets {
+namespace {
+
+constexpr int textureSize = 768;
+
+using Shader = std::function<Rgb(double x, double y)>;
+
+graphics::ImagePtr paint(const Shader& shader) {
+    auto bitmap =
+        graphics::Bitmap::make(textureSize, textureSize, graphics::AlphaInfo::noneSkipFirst);
+    for (int y = 0; y < textureSize; ++y) {
+        std::uint8_t* row = bitmap->row(y);
+        for (int x = 0; x < textureSize; ++x) {
+            const Rgb c = shader(x, y);
+            row[4 * x] = static_cast<std::uint8_t>(std::lround(clamp01(c.b) * 255));
+            row[4 * x + 1] = static_cast<std::uint8_t>(std::lround(clamp01(c.g) * 255));
+            row[4 * x + 2] = static_cast<std::uint8_t>(std::lround(clamp01(c.r) * 255));
+            row[4 * x + 3] = 255;
+        }
+    }
+    return graphics::Image::make(std::move(bitmap));
+}
+
+// Short fibres: fine noise stretched along a slowly turning direction.
+double fibres(double x, double y, std::uint32_t seed) {
+    const double angle = valueNoise(x / 180, y / 180, seed) * std::numbers::pi;
+    const double u = x * std::cos(angle) + y * std::sin(angle);
+    const double v = -x * std::sin(angle) + y * std::cos(angle);
+    return valueNoise(u / 9, v / 1.3, seed + 7);
+}
+
+Rgb paperGrain(double x, double y) {
+    const double fine = latticeValue(static_cast<int>(x), static_cast<int>(y), 11) - 0.5;
+    const double cloud = fractalNoise(x / 90, y / 90, 4, 12) - 0.5;
+    const double grain = 0.5 + 0.09 * fine + 0.08 * cloud + 0.06 * (fibres(x, y, 13) - 0.5);
+    return {grain + 0.015, grain + 0.005, grain - 0.02};
+}
+
+Rgb charcoalGrain(double x, double y) {
+    // Coarse tooth of charcoal paper: bright ridges where the stick skips.
+    const double tooth = fractalNoise(x / 3.2, y / 3.2, 2, 21);
+    const double streak = valueNoise((x + y) / 40, (x - y) / 2.5, 22);
+    const double fleck = latticeValue(static_cast<int>(x), static_cast<int>(y), 23) - 0.5;
+    const double level = 0.47 + 0.22 * (tooth - 0.5) + 0.1 * (streak - 0.5) + 0.06 * fleck;
+    return grey(level);
+}
+
+Rgb canvasWeave(double x, double y) {
+    const double warp = std::sin(x * std::numbers::pi / 3.0);
+    const double weft = std::sin(y * std::numbers::pi / 3.0);
+    const bool over = (static_cast<int>(x / 6) + static_cast<int>(y / 6)) % 2 == 0;
+    const double thread = over ? 0.5 + 0.5 * warp * warp : 0.5 + 0.5 * weft * weft;
+    const double slub = fractalNoise(x / 25, y / 25, 3, 31) - 0.5;
+    const double level = 0.46 + 0.14 * thread - 0.07 + 0.06 * slub;
+    return {level + 0.02, level + 0.01, level - 0.02};
+}
+
+Rgb crumpled(double x, double y) {
+    // Folds: creases where ridged noise turns sharply, lit from the top left.
+    const auto ridge = [](double px, double py) {
+        return 1 - std::fabs(2 * fractalNoise(px / 130, py / 130, 5, 41) - 1);
+    };
+    const double slope = ridge(x - 1, y - 1) - ridge(x + 1, y + 1);
+    return grey(0.5 + 2.8 * slope + 0.03 * (latticeValue(int(x), int(y), 42) - 0.5));
+}
+
+Rgb watercolour(double x, double y) {
+    const double wash = fractalNoise(x / 160, y / 160, 5, 51);
+    const double bloom = fractalNoise(x / 50, y / 50, 3, 52);
+    const double edge = std::fabs(wash - 0.5) < 0.02 ? -0.05 : 0.0;
+    const double level = 0.5 + 0.18 * (wash - 0.5) + 0.08 * (bloom - 0.5) + edge;
+    const double fine = 0.04 * (latticeValue(int(x), int(y), 53) - 0.5);
+    return {level + fine + 0.02, level + fine, level + fine - 0.01};
+}
+
+Rgb hatching(double x, double y) {
+    // Diagonal strokes of uneven pressure and length.
+    const double along = (x + y) / std::numbers::sqrt2;
+    const double across = (x - y) / std::numbers::sqrt2;
+    const double lane = std::floor(across / 5);
+    const double pressure = valueNoise(along / 60, lane, 61);
+    const double stroke = std::exp(-std::pow((across - lane * 5 - 2.5) / 1.1, 2));
+    return grey(0.5 - 0.2 * stroke * pressure + 0.03 * (valueNoise(x / 4, y / 4, 62) - 0.5));
+}
+
+Rgb chalkDust(double x, double y) {
+    const double dust = fractalNoise(x / 2.5, y / 2.5, 2, 71);
+    const double smear = fractalNoise(x / 120, y / 40, 4, 72);
+    return grey(0.5 + 0.25 * (dust - 0.5) + 0.1 * (smear - 0.5));
+}
+
+Rgb filmGrain(double x, double y) {
+    const double grain = (latticeValue(int(x), int(y), 81) + latticeValue(int(x) + 1, int(y), 81) +
+                          latticeValue(int(x), int(y) + 1, 81)) /
+                             3 -
+                         0.5;
+    return grey(0.5 + 0.16 * grain);
+}
+
+Rgb linen(double x, double y) {
+    const double threads =
+        valueNoise(x / 1.6, y / 40, 91) * 0.5 + valueNoise(x / 40, y / 1.6, 92) * 0.5;
+    const double level = 0.5 + 0.16 * (threads - 0.5);
+    return {level + 0.01, level + 0.01, level - 0.01};
+}
+
+Rgb creamPaper(double x, double y) {
+    const double cloud = fractalNoise(x / 120, y / 120, 4, 101) - 0.5;
+    const double fibre = fibres(x, y, 102) - 0.5;
+    const double level = 0.93 + 0.04 * cloud + 0.03 * fibre;
+    return {level + 0.02, level, level - 0.07};
+}
+
+Rgb oldPaper(double x, double y) {
+    const double u = x / textureSize - 0.5, v = y / textureSize - 0.5;
+    const double edge = smoothstep(0.25, 0.75, std::sqrt(u * u + v * v) * 1.4);
+    const double stain = smoothstep(0.55, 0.8, fractalNoise(x / 110, y / 110, 5, 111));
+    const double fibre = fibres(x, y, 112) - 0.5;
+    const Rgb paper{0.92, 0.84, 0.68};
+    const Rgb foxing{0.66, 0.48, 0.3};
+    return mix(paper, foxing, 0.55 * edge + 0.35 * stain) + grey(0.05 * fibre);
+}
+
+Rgb greyBoard(double x, double y) {
+    const double cloud = fractalNoise(x / 70, y / 70, 5, 121) - 0.5;
+    const double level = 0.82 + 0.08 * cloud + 0.03 * (fibres(x, y, 122) - 0.5);
+    return {level - 0.01, level, level + 0.02};
+}
+
+} // namespace
+
+std::vector<NamedPicture> makeTextures() {
+    const std::pair<const char*, Shader> shaders[] = {
+        {"texture_paper_grain", paperGrain},
+        {"texture_charcoal_grain", charcoalGrain},
+        {"texture_canvas", canvasWeave},
+        {"texture_crumpled", crumpled},
+        {"texture_watercolor", watercolour},
+        {"texture_hatching", hatching},
+        {"texture_chalk", chalkDust},
+        {"texture_film_grain", filmGrain},
+        {"texture_linen", linen},
+        {"texture_cream_paper", creamPaper},
+        {"texture_old_paper", oldPaper},
+        {"texture_grey_board", greyBoard},
+    };
+    std::vector<NamedPicture> textures;
+    for (const auto& [name, shader] : shaders)
+        textures.push_back({name, paint(shader)});
+    return textures;
+}
+
+} // namespace assets
