@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/SqliteFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,88 +25,19 @@ enum class Kind : int { data = 1, text = 2, real = 3, boolean = 4, integer = 5, 
 // The standard defaults are the suite with no name; suite() refuses that name.
 constexpr std::string_view standardSuiteName;
 
-constexpr int busyTimeoutMilliseconds = 5000;
-
-bool isDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Answers the failing step's result code, SQLITE_OK when the database is usable.
-int prepareDatabase(sqlite3* db) {
-    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
-    if (const int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))
-        return code;
-    bool healthy = true;
-    const int checked = sqlite3_exec(
-        db, "PRAGMA quick_check",
-        [](void* result, int, char** values, char**) {
-            if (!values[0] || std::string_view(values[0]) != "ok")
-                *static_cast<bool*>(result) = false;
-            return 0;
-        },
-        &healthy, nullptr);
-    if (checked != SQLITE_OK)
-        return checked;
-    if (!healthy)
-        return SQLITE_CORRUPT;
-    return sqlite3_exec(db,
-                        "CREATE TABLE IF NOT EXISTS defaults ("
-                        " suite TEXT NOT NULL, key TEXT NOT NULL, kind INTEGER NOT NULL, value,"
-                        " PRIMARY KEY (suite, key))",
-                        nullptr, nullptr, nullptr);
-}
-
-struct OpenResult {
-    sqlite3* db = nullptr;
-    int code = SQLITE_OK;
-};
-
-OpenResult openDatabase(const std::string& path) {
-    OpenResult result;
-    result.code = sqlite3_open_v2(
-        path.c_str(), &result.db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (result.code == SQLITE_OK)
-        result.code = prepareDatabase(result.db);
-    if (result.code != SQLITE_OK) {
-        sqlite3_close(result.db);
-        result.db = nullptr;
-    }
-    return result;
-}
-
-// Moves the damaged database and its journal files aside under one new name.
-std::filesystem::path keepAside(const std::filesystem::path& path) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    auto aside = path;
-    aside += ".corrupt-" + std::to_string(stamp);
-    std::error_code ignored;
-    std::filesystem::rename(path, aside, ignored);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto journal = path, journalAside = aside;
-        journal += suffix;
-        journalAside += suffix;
-        std::filesystem::rename(journal, journalAside, ignored);
-    }
-    return aside;
-}
+constexpr std::string_view defaultsSchema =
+    "CREATE TABLE IF NOT EXISTS defaults ("
+    " suite TEXT NOT NULL, key TEXT NOT NULL, kind INTEGER NOT NULL, value,"
+    " PRIMARY KEY (suite, key))";
 
 sqlite3* openOrRecover(const std::filesystem::path& path) {
-    auto opened = openDatabase(path.string());
-    if (isDamage(opened.code)) {
-        const auto aside = keepAside(path);
-        consolePrint("UserDefaults: the preferences database " + path.string() +
-                     " is damaged; it was kept as " + aside.string() + " and a new one started");
-        opened = openDatabase(path.string());
-    }
+    const auto opened =
+        openSqliteFile(path, defaultsSchema, "UserDefaults: the preferences database");
     if (opened.db)
         return opened.db;
     consolePrint("UserDefaults: cannot open " + path.string() + " (" + sqlite3_errstr(opened.code) +
                  "); values are kept in memory for this run");
-    return openDatabase(":memory:").db;
+    return openSqliteFile(":memory:", defaultsSchema, "UserDefaults: the in-memory database").db;
 }
 
 std::optional<double> parseNumber(const std::string& text) {

@@ -1,6 +1,6 @@
 #include "platform/photos/LibraryDatabase.h"
 
-#include "platform/foundation/Console.h"
+#include "platform/foundation/SqliteFile.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +14,6 @@ namespace {
 using foundation::Error;
 using foundation::Result;
 
-constexpr int busyTimeoutMilliseconds = 10000;
 constexpr int schemaVersion = 1;
 
 constexpr const char* schema = R"sql(
@@ -40,11 +39,6 @@ CREATE TABLE IF NOT EXISTS memberships (
 CREATE INDEX IF NOT EXISTS memberships_by_position ON memberships(collection_id, position);
 CREATE INDEX IF NOT EXISTS memberships_by_asset ON memberships(asset_id);
 )sql";
-
-bool isDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
 
 Error sqliteError(sqlite3* db, const std::string& what) {
     return Error{"Photos: " + what + ": " + sqlite3_errmsg(db)};
@@ -150,68 +144,6 @@ Result<std::vector<AssetRow>> queryAssets(sqlite3* db, const std::string& sql,
     if (code != SQLITE_DONE)
         return sqliteError(db, "cannot read the assets");
     return rows;
-}
-
-int prepareDatabase(sqlite3* db) {
-    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        if (const int code = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr))
-            return code;
-    }
-    bool healthy = true;
-    const int checked = sqlite3_exec(
-        db, "PRAGMA quick_check",
-        [](void* result, int, char** values, char**) {
-            if (!values[0] || std::string_view(values[0]) != "ok")
-                *static_cast<bool*>(result) = false;
-            return 0;
-        },
-        &healthy, nullptr);
-    if (checked != SQLITE_OK)
-        return checked;
-    if (!healthy)
-        return SQLITE_CORRUPT;
-    if (const int code = sqlite3_exec(db, schema, nullptr, nullptr, nullptr))
-        return code;
-    const auto version = "PRAGMA user_version=" + std::to_string(schemaVersion);
-    return sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
-}
-
-struct Opened {
-    sqlite3* db = nullptr;
-    int code = SQLITE_OK;
-};
-
-Opened openDatabase(const std::filesystem::path& file) {
-    Opened opened;
-    opened.code = sqlite3_open_v2(
-        file.c_str(), &opened.db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (opened.code == SQLITE_OK)
-        opened.code = prepareDatabase(opened.db);
-    if (opened.code != SQLITE_OK) {
-        sqlite3_close(opened.db);
-        opened.db = nullptr;
-    }
-    return opened;
-}
-
-std::filesystem::path keepAside(const std::filesystem::path& file) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    auto aside = file;
-    aside += ".corrupt-" + std::to_string(stamp);
-    std::error_code ignored;
-    std::filesystem::rename(file, aside, ignored);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto journal = file, journalAside = aside;
-        journal += suffix;
-        journalAside += suffix;
-        std::filesystem::rename(journal, journalAside, ignored);
-    }
-    return aside;
 }
 
 // Runs the statements of one change inside an open transaction.
@@ -345,14 +277,9 @@ private:
 } // namespace
 
 Result<std::unique_ptr<LibraryDatabase>> LibraryDatabase::open(const std::filesystem::path& file) {
-    auto opened = openDatabase(file);
-    if (isDamage(opened.code)) {
-        const auto aside = keepAside(file);
-        foundation::consolePrint("Photos: the library database " + file.string() +
-                                 " is damaged; it was kept as " + aside.string() +
-                                 " and a new one started");
-        opened = openDatabase(file);
-    }
+    const auto setup = std::string("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;") + schema +
+                       "PRAGMA user_version=" + std::to_string(schemaVersion) + ";";
+    const auto opened = foundation::openSqliteFile(file, setup, "Photos: the library database");
     if (!opened.db)
         return Error{"Photos: cannot open the library database " + file.string() + " (" +
                      sqlite3_errstr(opened.code) + ")"};
