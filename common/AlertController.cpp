@@ -1,0 +1,19 @@
+//===- common/AlertController.cpp - The one-button alert --------------------===//
+#include "common/AlertController.h"
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Window.h"
+
+void AlertController::showAlert(const std::string& title, const std::string& message,
+                                std::function<void()> completion) {
+    auto alert = ui::AlertController::make(title, message, ui::AlertControllerStyle::alert);
+    alert->addAction(ui::AlertAction::make("OK", ui::AlertActionStyle::defaultStyle,
+                                           [completion = std::move(completion)](ui::AlertAction&) {
+                                               if (completion)
+                                                   completion();
+                                           }));
+    auto window = ui::Window::keyWindow();
+    auto root = window ? ui::rootViewController(*window) : nullptr;
+    if (root)
+        root->present(alert, true);
+}

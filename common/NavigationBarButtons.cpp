@@ -1,0 +1,24 @@
+//===- common/NavigationBarButtons.cpp - A screen's navigation buttons ------===//
+#include "common/NavigationBarButtons.h"
+
+#include "platform/ui/ViewController.h"
+
+namespace {
+
+void setNavigationBarButtonsEnabled(ui::ViewController& screen, bool enabled) {
+    const auto& item = screen.navigationItem();
+    if (auto right = item->rightBarButtonItem())
+        right->setEnabled(enabled);
+    if (auto left = item->leftBarButtonItem())
+        left->setEnabled(enabled);
+}
+
+} // namespace
+
+void disableNavigationBarButtons(ui::ViewController& screen) {
+    setNavigationBarButtonsEnabled(screen, false);
+}
+
+void enableNavigationBarButtons(ui::ViewController& screen) {
+    setNavigationBarButtonsEnabled(screen, true);
+}

@@ -1,0 +1,55 @@
+//===- tests/platform/ui/ControllerTestSupport.h - Controllers that keep a diary =//
+#pragma once
+
+#include "platform/dispatch/ManualClock.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+using Diary = std::shared_ptr<std::vector<std::string>>;
+
+// Writes "<name>.<callback>" for every life-cycle callback.
+class DiaryController : public ui::ViewController {
+public:
+    DiaryController(std::string name, Diary diary)
+        : m_name(std::move(name)), m_diary(std::move(diary)) {}
+    void viewDidLoad() override { note("load"); }
+    void viewWillAppear(bool) override { note("willAppear"); }
+    void viewDidAppear(bool) override { note("didAppear"); }
+    void viewWillDisappear(bool) override { note("willDisappear"); }
+    void viewDidDisappear(bool) override { note("didDisappear"); }
+    const std::string& name() const { return m_name; }
+
+private:
+    void note(const char* what) { m_diary->push_back(m_name + "." + what); }
+    std::string m_name;
+    Diary m_diary;
+};
+
+// A key window on the phone's screen with a manual clock.
+struct ControllerFixture {
+    dispatch::ManualClockScope clock;
+    Diary diary = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<ui::Window> window =
+        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+
+    ControllerFixture() { window->makeKeyAndVisible(); }
+    ~ControllerFixture() { ui::setRootViewController(*window, nullptr); }
+
+    std::shared_ptr<DiaryController> make(const std::string& name) {
+        return std::make_shared<DiaryController>(name, diary);
+    }
+    // The diary since the last call.
+    std::vector<std::string> take() {
+        auto entries = std::move(*diary);
+        diary->clear();
+        return entries;
+    }
+};
+
+} // namespace uitest
