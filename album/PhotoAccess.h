@@ -1,0 +1,9 @@
+//===- album/PhotoAccess.h - Deciding photo-library access -----------------===//
+#pragma once
+
+#include <functional>
+
+// Applies the access rule to the current photo-library status, asking the person
+// when it is undetermined, and hands the verdict to `decided` on the queue where it
+// was reached (the caller's, or the system queue the answer arrived on).
+void decidePhotoLibraryAccess(std::function<void(bool granted)> decided);
