@@ -13,7 +13,7 @@ void AlertController::showAlert(const std::string& title, const std::string& mes
                                                    completion();
                                            }));
     auto window = ui::Window::keyWindow();
-    auto root = window ? ui::rootViewController(*window) : nullptr;
+    auto root = window ? window->rootViewController() : nullptr;
     if (root)
         root->present(alert, true);
 }

@@ -80,17 +80,17 @@ void Application::connectScene() {
     window->setSafeAreaInsets(screenSafeArea);
     window->setHidden(true);
     if (auto storyboard = Storyboard::named(entry->second.storyboardName))
-        setRootViewController(*window, storyboard->instantiateInitialViewController());
+        window->setRootViewController(storyboard->instantiateInitialViewController());
     else if (!entry->second.storyboardName.empty())
         foundation::consolePrint("Could not find a storyboard named '" +
                                  entry->second.storyboardName + "'");
     scene->m_windows.push_back(window);
     sceneDelegate->window = window;
     sceneDelegate->willConnect(*scene, *session);
-    if (auto root = rootViewController(*window)) {
+    if (auto root = window->rootViewController()) {
         window->makeKeyAndVisible();
         root->beginAppearanceTransition(true, false);
-        layoutWindowIfNeeded(*window);
+        window->layoutIfNeeded();
         root->endAppearanceTransition();
     } else {
         window->makeKeyAndVisible();
@@ -157,7 +157,7 @@ void Application::terminate() {
         scene->m_delegate->didDisconnect(*scene);
         for (const auto& window : scene->m_windows) {
             window->setHidden(true);
-            setRootViewController(*window, nullptr);
+            window->setRootViewController(nullptr);
         }
         sessions.push_back(scene->m_session);
     }

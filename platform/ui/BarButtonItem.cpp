@@ -38,8 +38,21 @@ void BarButtonItem::setTintColor(std::optional<graphics::Color> color) {
     updateView();
 }
 
-void BarButtonItem::setTitleColor(std::optional<graphics::Color> color) {
-    m_titleColor = color;
+TitleTextAttributes BarButtonItem::titleTextAttributes(unsigned state) const {
+    auto found = m_titleAttributes.find(state);
+    return found == m_titleAttributes.end() ? TitleTextAttributes{} : found->second;
+}
+
+void BarButtonItem::setTitleTextAttributes(TitleTextAttributes attributes, unsigned state) {
+    if (attributes == TitleTextAttributes{})
+        m_titleAttributes.erase(state);
+    else
+        m_titleAttributes[state] = std::move(attributes);
+    updateView();
+}
+
+void BarButtonItem::setAccessibilityIdentifier(std::string identifier) {
+    m_accessibilityIdentifier = std::move(identifier);
     updateView();
 }
 
@@ -88,12 +101,16 @@ void BarButtonItem::updateView() {
     button->setTitle(m_image ? std::nullopt : std::optional<std::string>(m_title));
     button->setImage(m_image);
     button->setTintColor(m_tint);
-    button->setTitleColor(m_titleColor);
+    for (const unsigned state :
+         {unsigned{normal}, unsigned{highlighted}, unsigned{disabled}, unsigned{selected}})
+        button->setTitleColor(titleTextAttributes(state).color, state);
     if (!m_image) {
-        button->titleLabel()->setFont(
+        auto font = m_enabled ? std::nullopt : titleTextAttributes(disabled).font;
+        button->titleLabel()->setFont(font.value_or(titleTextAttributes(normal).font.value_or(
             graphics::Font::system(17, m_style == Style::done ? graphics::FontWeight::semibold
-                                                              : graphics::FontWeight::regular));
+                                                              : graphics::FontWeight::regular))));
     }
+    button->setAccessibilityIdentifier(m_accessibilityIdentifier);
     button->setEnabled(m_enabled);
     button->sizeToFit();
 }

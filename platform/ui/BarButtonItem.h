@@ -5,10 +5,16 @@
 // system button in the item's tint, or the custom view) and keeps it, so the
 // enabled state and tint set on the item reach the view at once.
 //
+// Title text attributes (font and colour) are kept per control state. The
+// built button shows each state's colour, the tint where a state has none,
+// and the disabled state's font while disabled, else the normal state's
+// font, else the system font (semibold for the done style).
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Control.h"
 
@@ -21,6 +27,12 @@
 namespace ui {
 
 class View;
+
+struct TitleTextAttributes {
+    std::optional<graphics::Font> font;
+    std::optional<graphics::Color> color;
+    friend bool operator==(const TitleTextAttributes&, const TitleTextAttributes&) = default;
+};
 
 class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
@@ -43,9 +55,12 @@ public:
     void setEnabled(bool enabled);
     std::optional<graphics::Color> tintColor() const { return m_tint; }
     void setTintColor(std::optional<graphics::Color> color);
-    // The title's colour in the normal state; the tint when absent.
-    std::optional<graphics::Color> titleColor() const { return m_titleColor; }
-    void setTitleColor(std::optional<graphics::Color> color);
+    // The attributes set for exactly that state (ControlState flags), empty when none.
+    TitleTextAttributes titleTextAttributes(unsigned state = normal) const;
+    void setTitleTextAttributes(TitleTextAttributes attributes, unsigned state = normal);
+    // Given to the built view, so the driver and the shell find the item by it.
+    const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    void setAccessibilityIdentifier(std::string identifier);
 
     void setAction(Action action) { m_action = std::move(action); }
     // An action that is skipped once `target` is gone.
@@ -66,7 +81,8 @@ private:
     std::shared_ptr<View> m_builtView;
     bool m_enabled = true;
     std::optional<graphics::Color> m_tint;
-    std::optional<graphics::Color> m_titleColor;
+    std::map<unsigned, TitleTextAttributes> m_titleAttributes;
+    std::string m_accessibilityIdentifier;
     Action m_action;
     std::weak_ptr<const void> m_target;
     bool m_hasTarget = false;

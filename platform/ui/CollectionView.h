@@ -2,38 +2,22 @@
 //
 // A collection view shows the items its data source counts, as cells the data
 // source configures, where its flow layout places them (see
-// CollectionViewFlowLayout.h). Only the items within the visible bounds have
-// cells: as the view scrolls, cells leaving the bounds go back to their reuse
-// queue and the data source is asked for the ones arriving, so
-// `dequeueReusableCell` hands out a waiting cell before it makes a new one
-// (from the class or nib registered for the reuse identifier).
-//
-// Cells are (re)made during layout (`layoutIfNeeded`): after `reloadData` or
-// `deleteItems`, and while scrolling. `cellForItem` answers only cells that
-// are on screen now.
-//
-// Touches: a finger landing on a cell highlights it; lifting it on the same
-// cell selects the item (a single-selection view first deselects the others,
-// telling the delegate didDeselect) and tells the delegate didSelect — also
-// when the item was already selected. A pan that scrolls cancels the touch.
-// Selecting and deselecting from code (`selectItem`, `deselectItem`) does not
-// tell the delegate.
+// CollectionViewFlowLayout.h). Cells, reuse, visibility and touches work as
+// CellScrollView.h describes; `dequeueReusableCell` makes new cells from the
+// class or nib registered for the reuse identifier.
 //
 // Changes show at once; `animated` only moves the content offset smoothly.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/ui/CellScrollView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +74,7 @@ enum class CollectionViewScrollPosition {
     right,
 };
 
-class CollectionView : public ScrollView {
+class CollectionView : public CellScrollView {
 public:
     CollectionView(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     ~CollectionView() override;
@@ -122,65 +106,46 @@ public:
     }
 
     // --- Items ---
-    int numberOfSections() const;
-    int numberOfItems(int section) const;
+    int numberOfItems(int section) const { return numberOfItemsIn(section); }
     // The cell on screen for the item, or null.
     std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const;
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleItems() const;
-    std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const;
+    std::vector<IndexPath> indexPathsForVisibleItems() const { return visibleIndexPaths(); }
+    std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const {
+        return indexPathOfCell(cell);
+    }
     // The item under a point in the collection view's bounds.
-    std::optional<IndexPath> indexPathForItem(Point point) const;
+    std::optional<IndexPath> indexPathForItem(Point point) const { return indexPathAtPoint(point); }
     // Where the layout puts the item, in content coordinates.
-    std::optional<Rect> frameForItem(IndexPath indexPath) const;
+    std::optional<Rect> frameForItem(IndexPath indexPath) const { return cellFrame(indexPath); }
 
-    // Asks the data source again for everything.
-    void reloadData();
     // The data source has already dropped these items; the ones after them move up.
-    void deleteItems(const std::vector<IndexPath>& indexPaths);
+    void deleteItems(const std::vector<IndexPath>& indexPaths) { deleteCells(indexPaths); }
     void scrollToItem(IndexPath indexPath, CollectionViewScrollPosition position, bool animated);
 
     // --- Selection ---
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
-    bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
-    void setAllowsMultipleSelection(bool allows) { m_allowsMultipleSelection = allows; }
-    std::vector<IndexPath> indexPathsForSelectedItems() const;
+    std::vector<IndexPath> indexPathsForSelectedItems() const { return selectedIndexPaths(); }
     // Null deselects everything (single selection replaces the selection).
     void selectItem(std::optional<IndexPath> indexPath, bool animated,
                     CollectionViewScrollPosition position);
-    void deselectItem(IndexPath indexPath, bool animated);
+    void deselectItem(IndexPath indexPath, bool /*animated*/) { deselectFromCode(indexPath); }
 
-    void layoutSubviews() override;
-    void touchesBegan(const Touches& touches, const Event& event) override;
-    void touchesEnded(const Touches& touches, const Event& event) override;
-    void touchesCancelled(const Touches& touches, const Event& event) override;
+protected:
+    std::vector<int> loadCounts() override;
+    void prepareCellLayout() override;
+    std::optional<Rect> cellFrame(IndexPath indexPath) const override;
+    std::vector<IndexPath> indexPathsInRect(Rect rect) const override;
+    std::shared_ptr<ReusableCell> makeCell(IndexPath indexPath) override;
+    std::shared_ptr<ScrollViewDelegate> scrollDelegate() const override { return delegate(); }
+    bool delegateShouldSelect(IndexPath indexPath) override;
+    void delegateDidSelect(IndexPath indexPath) override;
+    void delegateDidDeselect(IndexPath indexPath) override;
+    void delegateWillDisplay(ReusableCell& cell, IndexPath indexPath) override;
 
 private:
-    class ScrollRelay;
-
-    void loadCountsIfNeeded() const;
-    void prepareLayout();
-    void recycle(const std::shared_ptr<CollectionViewCell>& cell);
-    void setHighlightedItem(std::optional<IndexPath> indexPath);
-    void userSelect(IndexPath indexPath);
-
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;
-    std::shared_ptr<ScrollRelay> m_relay;
-    std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>()>, std::less<>>
-        m_makers;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>, std::less<>>
-        m_reuseQueues;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
-    std::set<IndexPath> m_selected;
-    std::optional<IndexPath> m_highlighted;
-    mutable std::optional<std::vector<int>> m_counts;
-    bool m_layoutValid = false;
-    Size m_preparedSize;
-    bool m_allowsSelection = true;
-    bool m_allowsMultipleSelection = false;
 };
 
 } // namespace ui

@@ -1,46 +1,17 @@
 //===- platform/ui/CollectionViewCell.h - One item of a collection view -----===//
 //
-// A cell shows one item. Its subviews go into `contentView`, which fills it.
-// Collection views reuse cells: a cell that scrolls away waits in its reuse
-// identifier's queue and is handed out again by `dequeueReusableCell`, after
-// `prepareForReuse`. Selected and highlighted states are set by the collection
-// view; subclasses override the setters to show them (calling the base).
-// Cells loaded from a nib are their own outlet owners.
+// A collection view's cell (see ReusableCell.h for content, states and reuse).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/ui/Nib.h"
-#include "platform/ui/View.h"
-
-#include <string>
+#include "platform/ui/ReusableCell.h"
 
 namespace ui {
 
-class CollectionViewCell : public View, public OutletOwner {
+class CollectionViewCell : public ReusableCell {
 public:
-    explicit CollectionViewCell(Rect frame = {});
-
-    // Made and added on first use; it follows the cell's bounds.
-    const std::shared_ptr<View>& contentView();
-    const std::string& reuseIdentifier() const { return m_reuseIdentifier; }
-
-    bool isSelected() const { return m_selected; }
-    virtual void setSelected(bool selected) { m_selected = selected; }
-    bool isHighlighted() const { return m_highlighted; }
-    virtual void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
-    // Runs before the cell is handed out again.
-    virtual void prepareForReuse() {}
-
-    void layoutSubviews() override;
-
-private:
-    friend class CollectionView;
-
-    std::shared_ptr<View> m_contentView;
-    std::string m_reuseIdentifier;
-    bool m_selected = false;
-    bool m_highlighted = false;
+    using ReusableCell::ReusableCell;
 };
 
 } // namespace ui

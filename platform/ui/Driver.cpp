@@ -77,7 +77,7 @@ std::shared_ptr<Window> Driver::targetWindow() const {
 
 void Driver::prepare() const {
     if (auto window = targetWindow())
-        layoutWindowIfNeeded(*window);
+        window->layoutIfNeeded();
 }
 
 std::shared_ptr<View> Driver::viewWithAccessibilityIdentifier(std::string_view identifier) const {
@@ -92,7 +92,7 @@ std::shared_ptr<View> Driver::viewForOutlet(std::string_view name) const {
     if (!window)
         return nullptr;
     std::vector<const OutletOwner*> owners;
-    collectControllers(rootViewController(*window), owners);
+    collectControllers(window->rootViewController(), owners);
     collectOwners(window, owners);
     for (const auto* owner : owners) {
         if (auto view = owner->outlet(name))
@@ -232,7 +232,7 @@ bool Driver::chooseAction(std::string_view title) {
     auto window = targetWindow();
     if (!window)
         return false;
-    auto top = topPresentedViewController(*window);
+    auto top = window->topPresentedViewController();
     if (!top || !top->isViewLoaded())
         return false;
     prepare();

@@ -6,7 +6,7 @@
 // loop, and takes screenshots. The scripted shell drives the application the
 // same way.
 //
-// Every gesture first lays the window out (layoutWindowIfNeeded). Gestures
+// Every gesture first lays the window out (layoutIfNeeded). Gestures
 // that take time (long press, pan velocity, swipes) move the manual clock
 // between their touches; they need a manual clock (dispatch::ManualClockScope)
 // to mean anything, and on the system clock they happen in no time.

@@ -135,7 +135,9 @@ void NavigationBar::layoutSubviews() {
             m_titleLabel->setFont(
                 m_titleFont.value_or(graphics::Font::system(17, graphics::FontWeight::semibold)));
             m_titleLabel->setTextColor(m_titleColor.value_or(Color::black()));
-            m_titleLabel->sizeToFit();
+            // Measured unbounded: the label keeps the width of the last title it showed.
+            const Size natural = m_titleLabel->sizeThatFits({0, 0});
+            m_titleLabel->setBounds(Rect{m_titleLabel->bounds().origin, natural});
             title = m_titleLabel;
         }
         if (title) {

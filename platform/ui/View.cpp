@@ -484,9 +484,14 @@ void View::layoutIfNeeded() {
             auto view = std::move(pending.back());
             pending.pop_back();
             if (view->m_needsLayout) {
+                auto listener = view->m_layoutListener.lock();
+                if (listener)
+                    listener->viewWillLayoutSubviews();
                 LayoutEngine::solveIfNeeded(top);
                 view->m_needsLayout = false;
                 view->layoutSubviews();
+                if (listener)
+                    listener->viewDidLayoutSubviews();
                 laidOut = true;
             }
             for (auto it = view->m_subviews.rbegin(); it != view->m_subviews.rend(); ++it)

@@ -87,6 +87,16 @@ enum AutoresizingMask : unsigned {
     flexibleBottomMargin = 1 << 5,
 };
 
+// Told around each layout of the view it listens to (before the constraints are
+// solved, so it may still change them, and after `layoutSubviews`); a view
+// controller listens to its root view this way.
+class ViewLayoutListener {
+public:
+    virtual ~ViewLayoutListener() = default;
+    virtual void viewWillLayoutSubviews() = 0;
+    virtual void viewDidLayoutSubviews() = 0;
+};
+
 // The size a view has no preference for, in intrinsicContentSize().
 inline constexpr double noIntrinsicMetric = -1;
 
@@ -199,6 +209,11 @@ public:
     // Brings the constraint solution up to date and lays out this subtree where needed.
     void layoutIfNeeded();
     virtual void layoutSubviews();
+    // Held weakly; null stops the calls.
+    void setLayoutListener(std::weak_ptr<ViewLayoutListener> listener) {
+        m_layoutListener = std::move(listener);
+    }
+    std::shared_ptr<ViewLayoutListener> layoutListener() const { return m_layoutListener.lock(); }
     // The size the content wants, or noIntrinsicMetric in a dimension without one.
     virtual Size intrinsicContentSize() const;
     void invalidateIntrinsicContentSize();
@@ -291,6 +306,7 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
 
     bool m_needsLayout = true;
+    std::weak_ptr<ViewLayoutListener> m_layoutListener;
     unsigned m_autoresizingMask = autoresizingNone;
     bool m_translatesAutoresizingMask = true;
     std::vector<std::shared_ptr<LayoutConstraint>> m_constraints;

@@ -10,7 +10,6 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <map>
 #include <typeinfo>
 
 namespace ui {
@@ -80,29 +79,9 @@ public:
     }
 };
 
-struct WindowRoot {
-    std::weak_ptr<View> window;
-    ViewControllerPtr controller;
-};
-
-std::map<const Window*, WindowRoot>& windowRoots() {
-    static std::map<const Window*, WindowRoot> roots;
-    std::erase_if(roots, [](const auto& entry) { return entry.second.window.expired(); });
-    return roots;
-}
-
 std::string describe(const ViewController& controller) {
     const std::string& id = controller.storyboardIdentifier();
     return id.empty() ? std::string(typeid(controller).name()) : id;
-}
-
-void collectControllers(const ViewControllerPtr& controller, std::vector<ViewControllerPtr>& out) {
-    if (!controller)
-        return;
-    out.push_back(controller);
-    for (const auto& child : controller->children())
-        collectControllers(child, out);
-    collectControllers(controller->presentedViewController(), out);
 }
 
 // The first controller of `root`'s subtree answering `action`, the top of a navigation
@@ -145,7 +124,7 @@ const std::shared_ptr<View>& ViewController::view() {
         m_loadingView = true;
         loadView();
         if (!m_view)
-            m_view = std::make_shared<View>(Screen::main().bounds());
+            setView(std::make_shared<View>(Screen::main().bounds()));
         m_loadingView = false;
         viewDidLoad();
     }
@@ -157,7 +136,11 @@ void ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+    if (m_view && m_view->layoutListener().get() == this)
+        m_view->setLayoutListener({});
     m_view = std::move(view);
+    if (m_view)
+        m_view->setLayoutListener(weak_from_this());
 }
 
 void ViewController::loadView() {
@@ -389,7 +372,7 @@ void ViewController::presentNow(const std::shared_ptr<ViewController>& controlle
         }
         controller->m_beingPresented = false;
         presentation->presentationTransitionDidEnd(finished);
-        layoutWindowIfNeeded(*window);
+        window->layoutIfNeeded();
         if (completion)
             completion();
         if (animator)
@@ -472,7 +455,7 @@ void ViewController::dismissPresentedNow(bool animated, Completion completion) {
         presented->m_presenting.reset();
         self->m_presented.reset();
         if (window)
-            layoutWindowIfNeeded(*window);
+            window->layoutIfNeeded();
         if (completion)
             completion();
         if (animator)
@@ -523,65 +506,6 @@ bool ViewController::unwind(std::string_view action) {
         navigation->popToViewController(entry, true);
     }
     return true;
-}
-
-ViewControllerPtr rootViewController(const Window& window) {
-    auto& roots = windowRoots();
-    auto found = roots.find(&window);
-    return found == roots.end() ? nullptr : found->second.controller;
-}
-
-void setRootViewController(Window& window, ViewControllerPtr controller) {
-    auto old = rootViewController(window);
-    if (old == controller)
-        return;
-    const bool visible = !window.isHidden();
-    if (old) {
-        if (visible)
-            old->beginAppearanceTransition(false, false);
-        if (auto view = old->viewIfLoaded(); view && view->superview().get() == &window)
-            view->removeFromSuperview();
-        if (visible)
-            old->endAppearanceTransition();
-    }
-    auto& roots = windowRoots();
-    if (!controller) {
-        roots.erase(&window);
-        return;
-    }
-    roots[&window] = {window.weak_from_this(), controller};
-    const auto& view = controller->view();
-    view->setFrame(window.bounds());
-    view->setAutoresizingMask(flexibleWidth | flexibleHeight);
-    window.insertSubview(view, 0);
-    if (!visible)
-        return;
-    controller->beginAppearanceTransition(true, false);
-    layoutWindowIfNeeded(window);
-    controller->endAppearanceTransition();
-}
-
-ViewControllerPtr topPresentedViewController(const Window& window) {
-    auto top = rootViewController(window);
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    return top;
-}
-
-void layoutWindowIfNeeded(Window& window) {
-    std::vector<ViewControllerPtr> controllers;
-    collectControllers(rootViewController(window), controllers);
-    std::vector<ViewControllerPtr> laidOut;
-    for (const auto& controller : controllers) {
-        auto view = controller->viewIfLoaded();
-        if (view && view->needsLayout() && view->window().get() == &window) {
-            controller->viewWillLayoutSubviews();
-            laidOut.push_back(controller);
-        }
-    }
-    window.layoutIfNeeded();
-    for (const auto& controller : laidOut)
-        controller->viewDidLayoutSubviews();
 }
 
 } // namespace ui

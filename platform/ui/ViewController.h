@@ -49,6 +49,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/View.h"
 
 #include <functional>
 #include <memory>
@@ -63,7 +64,6 @@ class PopoverPresentationController;
 class PresentationController;
 class Storyboard;
 class TransitioningDelegate;
-class View;
 class Window;
 
 enum class UserInterfaceStyle { unspecified, light, dark };
@@ -81,7 +81,9 @@ enum class ModalPresentationStyle { automatic, fullScreen, overFullScreen, custo
 
 enum class AppearanceState { disappeared, appearing, appeared, disappearing };
 
-class ViewController : public OutletOwner, public std::enable_shared_from_this<ViewController> {
+class ViewController : public OutletOwner,
+                       public ViewLayoutListener,
+                       public std::enable_shared_from_this<ViewController> {
 public:
     using Completion = std::function<void()>;
 
@@ -96,7 +98,8 @@ public:
     std::shared_ptr<View> viewIfLoaded() const { return m_view; }
     bool isViewLoaded() const { return m_view != nullptr; }
     void loadViewIfNeeded();
-    // Gives the controller a view without loading one (viewDidLoad does not run).
+    // Gives the controller a view without loading one (viewDidLoad does not run); the
+    // controller then hears of the view's layouts.
     void setView(std::shared_ptr<View> view);
 
     // Builds the view; the default asks the storyboard scene's builder, else makes a
@@ -107,9 +110,10 @@ public:
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
-    // Around each layout of the view (see layoutWindowIfNeeded).
-    virtual void viewWillLayoutSubviews() {}
-    virtual void viewDidLayoutSubviews() {}
+    // Around each layout of the view: before its constraints are solved (changes made
+    // here count for this pass) and after its layoutSubviews.
+    void viewWillLayoutSubviews() override {}
+    void viewDidLayoutSubviews() override {}
 
     // --- Appearance ---
     AppearanceState appearanceState() const { return m_appearance; }
@@ -244,21 +248,5 @@ private:
 };
 
 using ViewControllerPtr = std::shared_ptr<ViewController>;
-
-// --- Windows and their controllers ---
-
-// The controller whose view fills the window, or null.
-ViewControllerPtr rootViewController(const Window& window);
-// Puts `controller`'s view in the window, sized to it and following its size. When the
-// window is visible (not hidden) the old root disappears and the new one appears,
-// unanimated and synchronously. The window holds the controller.
-void setRootViewController(Window& window, ViewControllerPtr controller);
-// The controller on top of what the window shows: its root's presented controllers
-// followed to the last one.
-ViewControllerPtr topPresentedViewController(const Window& window);
-// Lays out the window's views, calling viewWillLayoutSubviews before and
-// viewDidLayoutSubviews after on every controller whose view needed it. The driver
-// and the transitions call it; the shell calls it before drawing.
-void layoutWindowIfNeeded(Window& window);
 
 } // namespace ui

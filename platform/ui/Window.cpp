@@ -4,6 +4,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutEngine.h"
+#include "platform/ui/ViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,40 @@ void Window::setSafeAreaInsets(EdgeInsets insets) {
     m_safeAreaInsets = insets;
     LayoutEngine::invalidate();
     setNeedsLayout();
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    auto old = m_rootViewController;
+    if (old == controller)
+        return;
+    const bool visible = !isHidden();
+    if (old) {
+        if (visible)
+            old->beginAppearanceTransition(false, false);
+        if (auto view = old->viewIfLoaded(); view && view->superview().get() == this)
+            view->removeFromSuperview();
+        if (visible)
+            old->endAppearanceTransition();
+    }
+    m_rootViewController = std::move(controller);
+    if (!m_rootViewController)
+        return;
+    const auto& view = m_rootViewController->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(flexibleWidth | flexibleHeight);
+    insertSubview(view, 0);
+    if (!visible)
+        return;
+    m_rootViewController->beginAppearanceTransition(true, false);
+    layoutIfNeeded();
+    m_rootViewController->endAppearanceTransition();
+}
+
+std::shared_ptr<ViewController> Window::topPresentedViewController() const {
+    auto top = m_rootViewController;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
 }
 
 void Window::makeKeyAndVisible() {

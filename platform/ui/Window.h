@@ -7,8 +7,8 @@
 // each new finger, runs the gesture recognizers of the views under it and calls
 // the views' touch handlers.
 //
-// Applications, scenes and view controllers (the key window's root controller)
-// are built on top of this by the controller layer.
+// The window holds its root view controller, whose view fills it (see
+// ViewController.h for the controllers themselves).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace ui {
+
+class ViewController;
 
 // One finger in a `sendTouches` report: a stable id and a location in the window.
 struct TouchPoint {
@@ -34,6 +36,18 @@ public:
     // The insets every view's safe area derives from.
     EdgeInsets windowSafeAreaInsets() const { return m_safeAreaInsets; }
     void setSafeAreaInsets(EdgeInsets insets);
+
+    // The controller whose view fills the window, or null.
+    const std::shared_ptr<ViewController>& rootViewController() const {
+        return m_rootViewController;
+    }
+    // Puts `controller`'s view in the window, sized to it and following its size. When the
+    // window is visible (not hidden) the old root disappears and the new one appears,
+    // unanimated and synchronously.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // The controller on top of what the window shows: the root's presented controllers
+    // followed to the last one.
+    std::shared_ptr<ViewController> topPresentedViewController() const;
 
     // The key window receives input from the shell; making one key unmakes the other.
     void makeKeyAndVisible();
@@ -54,6 +68,7 @@ private:
                         TouchPhase phase);
     void prepareNewTouch(Touch& touch);
 
+    std::shared_ptr<ViewController> m_rootViewController;
     EdgeInsets m_safeAreaInsets;
     std::vector<std::shared_ptr<Touch>> m_touches;
     // Where and when the last tap ended, to count taps in a row.

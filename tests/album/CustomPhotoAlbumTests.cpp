@@ -37,10 +37,10 @@ struct CustomPhotoAlbumTest : ::testing::Test {
         foundation::setHomeDirectory(originalHome / ("album-" + std::to_string(++run)));
         photos::setPermissionPrompt(prompt);
         window->makeKeyAndVisible();
-        ui::setRootViewController(*window, root);
+        window->setRootViewController(root);
     }
     ~CustomPhotoAlbumTest() override {
-        ui::setRootViewController(*window, nullptr);
+        window->setRootViewController(nullptr);
         photos::setPermissionPrompt(nullptr);
         foundation::setHomeDirectory(originalHome);
     }
@@ -187,7 +187,7 @@ TEST_F(CustomPhotoAlbumTest, RefusedSaveReportsOnOKBeforeSettingsOpen) {
 
 TEST_F(CustomPhotoAlbumTest, RefusedSaveWithoutAnAlertNeverReports) {
     photos::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::denied);
-    ui::setRootViewController(*window, nullptr);
+    window->setRootViewController(nullptr);
     bool reported = false;
     CustomPhotoAlbum::shared().save(picture(), [&](bool) { reported = true; });
     dispatch::RunLoop::main().runUntilIdle();

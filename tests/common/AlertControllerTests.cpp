@@ -15,13 +15,13 @@ struct KeyWindow {
     std::shared_ptr<ui::Window> window =
         std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     KeyWindow() { window->makeKeyAndVisible(); }
-    ~KeyWindow() { ui::setRootViewController(*window, nullptr); }
+    ~KeyWindow() { window->setRootViewController(nullptr); }
 };
 
 TEST(ShowAlert, PresentsFromTheKeyWindowsRootAndOKRunsTheCompletion) {
     KeyWindow key;
     auto root = std::make_shared<ui::ViewController>();
-    ui::setRootViewController(*key.window, root);
+    key.window->setRootViewController(root);
     int completions = 0;
     AlertController::showAlert("Save Failed", "Failed to save image!", [&] { ++completions; });
     auto alert = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
@@ -42,7 +42,7 @@ TEST(ShowAlert, PresentsFromTheKeyWindowsRootAndOKRunsTheCompletion) {
 TEST(ShowAlert, WithoutACompletionOKOnlyCloses) {
     KeyWindow key;
     auto root = std::make_shared<ui::ViewController>();
-    ui::setRootViewController(*key.window, root);
+    key.window->setRootViewController(root);
     AlertController::showAlert("Album is empty!", "Nothing yet");
     auto alert = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
     ASSERT_NE(alert, nullptr);

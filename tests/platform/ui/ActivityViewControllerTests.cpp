@@ -49,7 +49,7 @@ TEST(ActivityViewController, ExcludedActivitiesAreNotOffered) {
 TEST(ActivityViewController, SaveToFilesWritesUnderSharedAndReportsToTheHandler) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto sheet = std::make_shared<ui::ActivityViewController>(
         std::vector<ui::ActivityItem>{smallPicture(), std::string("hello")},
         std::vector<std::shared_ptr<ui::Activity>>{});

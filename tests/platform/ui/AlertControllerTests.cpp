@@ -12,7 +12,7 @@ namespace {
 TEST(AlertController, ChoosingAnActionDismissesAndThenRunsItsHandler) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     std::vector<std::string> ran;
     auto sheet = ui::AlertController::make("Select photo", std::nullopt,
                                            ui::AlertControllerStyle::actionSheet);

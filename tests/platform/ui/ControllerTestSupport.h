@@ -39,7 +39,7 @@ struct ControllerFixture {
         std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
 
     ControllerFixture() { window->makeKeyAndVisible(); }
-    ~ControllerFixture() { ui::setRootViewController(*window, nullptr); }
+    ~ControllerFixture() { window->setRootViewController(nullptr); }
 
     std::shared_ptr<DiaryController> make(const std::string& name) {
         return std::make_shared<DiaryController>(name, diary);

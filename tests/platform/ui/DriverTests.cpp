@@ -168,7 +168,7 @@ TEST_F(TestApp, LaunchesThroughTheDelegatesAndIsDrivenEndToEnd) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window, ui::Window::keyWindow());
     auto navigation =
-        std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*window));
+        std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->topViewController()->storyboardIdentifier(), "Home");
     snap("1-home");
@@ -230,7 +230,7 @@ TEST_F(TestApp, HiddenViewsDoNotReceiveTaps) {
     ASSERT_NE(button, nullptr);
     button->setHidden(true);
     EXPECT_FALSE(driver.tap(*button));
-    EXPECT_EQ(ui::rootViewController(*driver.window())->presentedViewController(), nullptr);
+    EXPECT_EQ(driver.window()->rootViewController()->presentedViewController(), nullptr);
 }
 
 TEST_F(TestApp, OpensTheSettingsAddress) {

@@ -40,7 +40,7 @@ TEST_P(StackTransitions, CallbacksComeInThePhonesOrderAndAtTheEndOfTheAnimation)
     auto navigation = ui::NavigationController::withRoot(a);
     navigation->pushViewController(b, false);
     navigation->pushViewController(c, false);
-    ui::setRootViewController(*f.window, navigation);
+    f.window->setRootViewController(navigation);
     f.take();
 
     param.act(*navigation, f);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NavigationController, PoppedControllersAreReleasedOnceTheirTransitionEnds) {
     uitest::ControllerFixture f;
     auto navigation = ui::NavigationController::withRoot(f.make("A"));
-    ui::setRootViewController(*f.window, navigation);
+    f.window->setRootViewController(navigation);
     std::weak_ptr<ui::ViewController> b, c;
     {
         auto strongB = f.make("B");
@@ -118,7 +118,7 @@ TEST(NavigationController, PoppedControllersAreReleasedOnceTheirTransitionEnds) 
 TEST(NavigationController, AChangeDuringAnAnimationFinishesTheRunningOneFirst) {
     uitest::ControllerFixture f;
     auto navigation = ui::NavigationController::withRoot(f.make("A"));
-    ui::setRootViewController(*f.window, navigation);
+    f.window->setRootViewController(navigation);
     navigation->pushViewController(f.make("B"), true);
     f.take();
     navigation->pushViewController(f.make("C"), true);
@@ -133,7 +133,7 @@ TEST(NavigationController, TheBarShowsTheStackAndItsBackButtonPops) {
     auto a = f.make("A");
     a->setTitle("First");
     auto navigation = ui::NavigationController::withRoot(a);
-    ui::setRootViewController(*f.window, navigation);
+    f.window->setRootViewController(navigation);
     auto b = f.make("B");
     navigation->pushViewController(b, false);
     const auto& bar = navigation->navigationBar();

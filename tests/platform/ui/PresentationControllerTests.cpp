@@ -24,7 +24,7 @@ TEST_P(PresentationStyles, AppearanceCallbacksReachTheRightControllers) {
     const auto& param = GetParam();
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto modal = f.make("Modal");
     modal->setModalPresentationStyle(param.style);
     f.take();
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Presentation, UnanimatedPresentAndDismissCompleteBeforeReturning) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto modal = f.make("Modal");
     f.take();
     int completions = 0;
@@ -91,7 +91,7 @@ TEST(Presentation, UnanimatedPresentAndDismissCompleteBeforeReturning) {
 TEST(Presentation, APresenterShowsOneControllerAtATime) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto first = f.make("First");
     root->present(first, false);
     bool ran = false;
@@ -104,7 +104,7 @@ TEST(Presentation, APresentationFromAChildStartsAtItsOutermostContainer) {
     uitest::ControllerFixture f;
     auto home = f.make("Home");
     auto navigation = ui::NavigationController::withRoot(home);
-    ui::setRootViewController(*f.window, navigation);
+    f.window->setRootViewController(navigation);
     auto modal = f.make("Modal");
     home->present(modal, false);
     EXPECT_EQ(modal->presentingViewController(), navigation);
@@ -124,7 +124,7 @@ TEST(Presentation, AControllerWithoutAWindowPresentsNothing) {
 TEST(Presentation, ADismissAskedForDuringThePresentationWaitsForIt) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto modal = f.make("Modal");
     root->present(modal, true);
     f.take();
@@ -194,7 +194,7 @@ public:
 TEST(Presentation, ACustomTransitionRunsItsAnimatorAndCompletesOnItsClock) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
-    ui::setRootViewController(*f.window, root);
+    f.window->setRootViewController(root);
     auto transitions = std::make_shared<Transitions>();
     auto modal = f.make("Modal");
     modal->setModalPresentationStyle(ui::ModalPresentationStyle::custom);

@@ -1,12 +1,12 @@
-//===- platform/ui/CollectionViewCell.cpp - One item of a collection view ---===//
-#include "platform/ui/CollectionViewCell.h"
+//===- platform/ui/ReusableCell.cpp - A cell that lists hand out again -----===//
+#include "platform/ui/ReusableCell.h"
 
 namespace ui {
 
-CollectionViewCell::CollectionViewCell(Rect frame) : View(frame) {
+ReusableCell::ReusableCell(Rect frame) : View(frame) {
 }
 
-const std::shared_ptr<View>& CollectionViewCell::contentView() {
+const std::shared_ptr<View>& ReusableCell::contentView() {
     if (!m_contentView) {
         m_contentView = std::make_shared<View>(Rect{{0, 0}, bounds().size});
         insertSubview(m_contentView, 0);
@@ -14,7 +14,7 @@ const std::shared_ptr<View>& CollectionViewCell::contentView() {
     return m_contentView;
 }
 
-void CollectionViewCell::layoutSubviews() {
+void ReusableCell::layoutSubviews() {
     View::layoutSubviews();
     if (m_contentView)
         m_contentView->setFrame(Rect{{0, 0}, bounds().size});
