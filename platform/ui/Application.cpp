@@ -3,12 +3,11 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
+#include "platform/ui/NamedRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-
-#include <mutex>
 
 namespace ui {
 
@@ -17,30 +16,23 @@ namespace {
 // The phone's status bar and home indicator.
 constexpr EdgeInsets screenSafeArea{47, 0, 34, 0};
 
-struct DelegateClasses {
-    std::mutex mutex;
-    std::map<std::string, std::function<std::shared_ptr<SceneDelegate>()>, std::less<>> makers;
-};
+using DelegateMaker = std::function<std::shared_ptr<SceneDelegate>()>;
 
-DelegateClasses& delegateClasses() {
-    static DelegateClasses classes;
-    return classes;
+NamedRegistry<DelegateMaker>& delegateClasses() {
+    static NamedRegistry<DelegateMaker> makers;
+    return makers;
 }
 
 } // namespace
 
 void SceneDelegate::registerClass(std::string className,
                                   std::function<std::shared_ptr<SceneDelegate>()> make) {
-    auto& classes = delegateClasses();
-    std::lock_guard lock(classes.mutex);
-    classes.makers[std::move(className)] = std::move(make);
+    delegateClasses().add(std::move(className), std::move(make));
 }
 
 std::shared_ptr<SceneDelegate> SceneDelegate::make(std::string_view className) {
-    auto& classes = delegateClasses();
-    std::lock_guard lock(classes.mutex);
-    auto found = classes.makers.find(className);
-    return found == classes.makers.end() ? nullptr : found->second();
+    const auto maker = delegateClasses().find(className);
+    return maker ? maker() : nullptr;
 }
 
 Application& Application::shared() {

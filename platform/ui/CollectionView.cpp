@@ -1,12 +1,10 @@
 //===- platform/ui/CollectionView.cpp - Scrolling grids and strips of cells -===//
 #include "platform/ui/CollectionView.h"
 
-#include "platform/ui/Nib.h"
-
 namespace ui {
 
 CollectionView::CollectionView(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout)
-    : CellScrollView(frame),
+    : TypedCellScrollView(frame),
       m_layout(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()) {
 }
 
@@ -20,33 +18,6 @@ void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataS
 void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
     m_delegate = std::move(delegate);
     invalidateCellLayout();
-}
-
-void CollectionView::registerClass(std::function<std::shared_ptr<CollectionViewCell>()> make,
-                                   std::string reuseIdentifier) {
-    registerCellMaker(std::move(make), std::move(reuseIdentifier));
-}
-
-void CollectionView::registerNib(std::shared_ptr<Nib> nib, std::string reuseIdentifier) {
-    if (nib)
-        registerCellMaker(cellMakerFromNib<CollectionViewCell>(std::move(nib)),
-                          std::move(reuseIdentifier));
-}
-
-std::shared_ptr<CollectionViewCell>
-CollectionView::dequeueReusableCell(std::string_view reuseIdentifier, IndexPath) {
-    return std::static_pointer_cast<CollectionViewCell>(dequeueCell(reuseIdentifier));
-}
-
-std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(IndexPath indexPath) const {
-    return std::static_pointer_cast<CollectionViewCell>(visibleCell(indexPath));
-}
-
-std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [indexPath, cell] : visibleCellMap())
-        cells.push_back(std::static_pointer_cast<CollectionViewCell>(cell));
-    return cells;
 }
 
 std::vector<int> CollectionView::loadCounts() {

@@ -4,28 +4,25 @@
 // source configures, where its flow layout places them (see
 // CollectionViewFlowLayout.h). Cells, reuse, visibility and touches work as
 // CellScrollView.h describes; `dequeueReusableCell` makes new cells from the
-// class or nib registered for the reuse identifier.
+// class or nib registered for the reuse identifier (see TypedCellScrollView.h
+// for the cell names it shares with table views).
 //
 // Changes show at once; `animated` only moves the content offset smoothly.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/ui/CellScrollView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/TypedCellScrollView.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace ui {
 
 class CollectionView;
-class Nib;
 
 class CollectionViewDataSource {
 public:
@@ -74,7 +71,7 @@ enum class CollectionViewScrollPosition {
     right,
 };
 
-class CollectionView : public CellScrollView {
+class CollectionView : public TypedCellScrollView<CollectionViewCell> {
 public:
     CollectionView(Rect frame, std::shared_ptr<CollectionViewFlowLayout> layout);
     ~CollectionView() override;
@@ -87,33 +84,13 @@ public:
     std::shared_ptr<CollectionViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
 
-    // --- Cells ---
-    void registerClass(std::function<std::shared_ptr<CollectionViewCell>()> make,
-                       std::string reuseIdentifier);
-    template <typename Cell> void registerClass(std::string reuseIdentifier) {
-        registerClass([] { return std::make_shared<Cell>(); }, std::move(reuseIdentifier));
-    }
-    // The nib's first top-level view that is a cell becomes each new cell.
-    void registerNib(std::shared_ptr<Nib> nib, std::string reuseIdentifier);
-    // A waiting cell of that identifier, else a new one; null, with a console line, for an
-    // identifier nothing was registered for.
-    std::shared_ptr<CollectionViewCell> dequeueReusableCell(std::string_view reuseIdentifier,
-                                                            IndexPath indexPath);
-    template <typename Cell>
-    std::shared_ptr<Cell> dequeueReusableCell(std::string_view reuseIdentifier,
-                                              IndexPath indexPath) {
-        return std::dynamic_pointer_cast<Cell>(dequeueReusableCell(reuseIdentifier, indexPath));
-    }
-
     // --- Items ---
     int numberOfItems(int section) const { return numberOfItemsIn(section); }
     // The cell on screen for the item, or null.
-    std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const;
-    std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleItems() const { return visibleIndexPaths(); }
-    std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const {
-        return indexPathOfCell(cell);
+    std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const {
+        return visibleCellAt(indexPath);
     }
+    std::vector<IndexPath> indexPathsForVisibleItems() const { return visibleIndexPaths(); }
     // The item under a point in the collection view's bounds.
     std::optional<IndexPath> indexPathForItem(Point point) const { return indexPathAtPoint(point); }
     // Where the layout puts the item, in content coordinates.

@@ -2,6 +2,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ GestureRecognizer::GestureRecognizer(Action action) {
     addAction(std::move(action));
 }
 
-GestureRecognizer::~GestureRecognizer() = default;
+GestureRecognizer::~GestureRecognizer() {
+    cancelDelayedState();
+}
 
 void GestureRecognizer::addAction(Action action) {
     m_targets.push_back({{}, false, std::move(action)});
@@ -90,6 +93,7 @@ void GestureRecognizer::touchesCancelled(const Touches&, const Event&) {
 }
 
 void GestureRecognizer::reset() {
+    cancelDelayedState();
     m_state = GestureState::possible;
     m_pending.reset();
     m_inPlay = false;
@@ -117,6 +121,31 @@ void GestureRecognizer::setState(GestureState state) {
         sendActions();
     }
     finishIfDone();
+}
+
+void GestureRecognizer::setStateAfter(double seconds, GestureState state) {
+    cancelDelayedState();
+    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
+    m_delayedState =
+        dispatch::Timer::scheduledTimer(seconds, false, [this, weak, state](dispatch::Timer&) {
+            if (weak.expired())
+                return;
+            m_delayedState.reset();
+            setState(state);
+        });
+}
+
+void GestureRecognizer::cancelDelayedState() {
+    if (m_delayedState)
+        m_delayedState->invalidate();
+    m_delayedState.reset();
+}
+
+void GestureRecognizer::finishContinuousGesture(GestureState outcome) {
+    if (m_state == GestureState::possible)
+        setState(GestureState::failed);
+    else if (isActive(m_state))
+        setState(outcome);
 }
 
 void GestureRecognizer::tryToRecognize(GestureState state) {

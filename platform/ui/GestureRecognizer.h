@@ -37,6 +37,10 @@
 #include <optional>
 #include <vector>
 
+namespace dispatch {
+class Timer;
+}
+
 namespace ui {
 
 class GestureRecognizer;
@@ -109,6 +113,13 @@ protected:
     virtual void reset();
     // Subclasses move the state machine; the rules above are applied here.
     void setState(GestureState state);
+    // Moves to `state` after `seconds` unless cancelled or reset first; scheduling
+    // again replaces the move still waiting.
+    void setStateAfter(double seconds, GestureState state);
+    void cancelDelayedState();
+    // The touches of a continuous gesture are gone: it fails if it never began, else
+    // moves to `outcome` (ended or cancelled).
+    void finishContinuousGesture(GestureState outcome);
     // Every touch handed to this recognizer and not yet lifted.
     const Touches& trackedTouches() const { return m_touches; }
 
@@ -153,6 +164,7 @@ private:
     bool m_inPlay = false;
     // A recognition held back until required recognizers fail.
     std::optional<GestureState> m_pending;
+    std::shared_ptr<dispatch::Timer> m_delayedState;
 };
 
 } // namespace ui

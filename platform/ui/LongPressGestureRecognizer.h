@@ -10,16 +10,11 @@
 
 #include "platform/ui/GestureRecognizer.h"
 
-namespace dispatch {
-class Timer;
-}
-
 namespace ui {
 
 class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    ~LongPressGestureRecognizer() override;
 
     double minimumPressDuration() const { return m_minimumPressDuration; }
     void setMinimumPressDuration(double seconds) { m_minimumPressDuration = seconds; }
@@ -33,16 +28,12 @@ protected:
     void touchesMoved(const Touches& touches, const Event& event) override;
     void touchesEnded(const Touches& touches, const Event& event) override;
     void touchesCancelled(const Touches& touches, const Event& event) override;
-    void reset() override;
 
 private:
-    void stopTimer();
-
     double m_minimumPressDuration = 0.5;
     int m_touchesRequired = 1;
     double m_allowableMovement = 10;
     Point m_start;
-    std::shared_ptr<dispatch::Timer> m_timer;
 };
 
 } // namespace ui

@@ -1,22 +1,16 @@
 //===- platform/ui/Nib.cpp - Interface files: view trees built by name ------===//
 #include "platform/ui/Nib.h"
 
+#include "platform/ui/NamedRegistry.h"
 #include "platform/ui/View.h"
-
-#include <mutex>
 
 namespace ui {
 
 namespace {
 
-struct NibRegistry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Nib>, std::less<>> nibs;
-};
-
-NibRegistry& registry() {
-    static NibRegistry instance;
-    return instance;
+NamedRegistry<std::shared_ptr<Nib>>& registry() {
+    static NamedRegistry<std::shared_ptr<Nib>> nibs;
+    return nibs;
 }
 
 } // namespace
@@ -40,17 +34,12 @@ std::vector<std::pair<std::string, std::shared_ptr<View>>> OutletOwner::outlets(
 }
 
 void Nib::registerNib(std::string name, Builder builder) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
     auto nib = std::make_shared<Nib>(name, std::move(builder));
-    reg.nibs[std::move(name)] = std::move(nib);
+    registry().add(std::move(name), std::move(nib));
 }
 
 std::shared_ptr<Nib> Nib::named(std::string_view name) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    auto found = reg.nibs.find(name);
-    return found == reg.nibs.end() ? nullptr : found->second;
+    return registry().find(name);
 }
 
 std::vector<std::shared_ptr<View>>

@@ -79,17 +79,11 @@ void PanGestureRecognizer::touchesMoved(const Touches&, const Event& event) {
 void PanGestureRecognizer::touchesEnded(const Touches& touches, const Event&) {
     if (static_cast<std::size_t>(numberOfTouches()) > touches.size())
         return;
-    if (state() == GestureState::possible)
-        setState(GestureState::failed);
-    else
-        setState(GestureState::ended);
+    finishContinuousGesture(GestureState::ended);
 }
 
 void PanGestureRecognizer::touchesCancelled(const Touches&, const Event&) {
-    if (state() == GestureState::possible)
-        setState(GestureState::failed);
-    else
-        setState(GestureState::cancelled);
+    finishContinuousGesture(GestureState::cancelled);
 }
 
 void PanGestureRecognizer::reset() {

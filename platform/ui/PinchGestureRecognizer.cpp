@@ -47,17 +47,11 @@ void PinchGestureRecognizer::touchesMoved(const Touches&, const Event& event) {
 }
 
 void PinchGestureRecognizer::touchesEnded(const Touches&, const Event&) {
-    if (state() == GestureState::possible)
-        setState(GestureState::failed);
-    else if (state() == GestureState::began || state() == GestureState::changed)
-        setState(GestureState::ended);
+    finishContinuousGesture(GestureState::ended);
 }
 
 void PinchGestureRecognizer::touchesCancelled(const Touches&, const Event&) {
-    if (state() == GestureState::possible)
-        setState(GestureState::failed);
-    else if (state() == GestureState::began || state() == GestureState::changed)
-        setState(GestureState::cancelled);
+    finishContinuousGesture(GestureState::cancelled);
 }
 
 void PinchGestureRecognizer::reset() {

@@ -133,27 +133,35 @@ Point ScrollView::clamped(Point offset) const {
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
-    auto apply = [this, offset] {
-        Rect b = bounds();
-        b.origin = offset;
-        setBounds(b);
-    };
-    if (!animated) {
-        if (offset == contentOffset())
-            return;
-        apply();
-        if (auto d = delegate())
-            d->scrollViewDidScroll(*this);
+    if (animated) {
+        animateContentOffset(offset, {}, &ScrollViewDelegate::scrollViewDidEndScrollingAnimation);
         return;
     }
+    if (offset == contentOffset())
+        return;
+    moveBoundsOrigin(offset);
+    if (auto d = delegate())
+        d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::moveBoundsOrigin(Point offset) {
+    Rect b = bounds();
+    b.origin = offset;
+    setBounds(b);
+}
+
+void ScrollView::animateContentOffset(Point offset, AnimationOptions options,
+                                      void (ScrollViewDelegate::*didEnd)(ScrollView&)) {
     const std::weak_ptr<View> weak = weak_from_this();
-    animate(animationDuration, 0, {}, apply, [weak](bool) {
-        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (!self)
-            return;
-        if (auto d = self->delegate())
-            d->scrollViewDidEndScrollingAnimation(*self);
-    });
+    animate(
+        animationDuration, 0, options, [this, offset] { moveBoundsOrigin(offset); },
+        [weak, didEnd](bool) {
+            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+            if (!self)
+                return;
+            if (auto d = self->delegate())
+                ((*d).*didEnd)(*self);
+        });
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
 }
@@ -233,23 +241,8 @@ void ScrollView::scrollToPage(Point velocity) {
     const Point destination =
         clamped({target(offset.x, m_panStartOffset.x, page.width, velocity.x),
                  target(offset.y, m_panStartOffset.y, page.height, velocity.y)});
-    const std::weak_ptr<View> weak = weak_from_this();
-    animate(
-        animationDuration, 0, {AnimationCurve::easeOut},
-        [this, destination] {
-            Rect b = bounds();
-            b.origin = destination;
-            setBounds(b);
-        },
-        [weak](bool) {
-            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-            if (!self)
-                return;
-            if (auto d = self->delegate())
-                d->scrollViewDidEndDecelerating(*self);
-        });
-    if (auto d = delegate())
-        d->scrollViewDidScroll(*this);
+    animateContentOffset(destination, {AnimationCurve::easeOut},
+                         &ScrollViewDelegate::scrollViewDidEndDecelerating);
 }
 
 // --- Zooming ---
@@ -285,16 +278,12 @@ void ScrollView::applyZoom(double scale) {
 
 void ScrollView::setZoomScale(double scale, bool animated) {
     const double target = std::clamp(scale, m_minimumZoomScale, m_maximumZoomScale);
-    auto change = [this, target] {
-        applyZoom(target);
-        setContentOffset(clamped(contentOffset()));
-    };
-    if (animated)
-        animate(animationDuration, change);
-    else
-        change();
-    if (auto d = delegate())
-        d->scrollViewDidZoom(*this);
+    zoom(
+        [this, target] {
+            applyZoom(target);
+            setContentOffset(clamped(contentOffset()));
+        },
+        animated);
 }
 
 void ScrollView::zoomToRect(Rect rect, bool animated) {
@@ -304,14 +293,19 @@ void ScrollView::zoomToRect(Rect rect, bool animated) {
     const double scale =
         std::clamp(std::min(bounds().width() / rect.width(), bounds().height() / rect.height()),
                    m_minimumZoomScale, m_maximumZoomScale);
-    auto change = [this, view, rect, scale] {
-        applyZoom(scale);
-        const Rect target = view->convert(rect, this);
-        // The scroll view's bounds coordinates are content coordinates.
-        const Point offset{target.midX() - bounds().width() / 2,
-                           target.midY() - bounds().height() / 2};
-        setContentOffset(clamped(offset));
-    };
+    zoom(
+        [this, view, rect, scale] {
+            applyZoom(scale);
+            const Rect target = view->convert(rect, this);
+            // The scroll view's bounds coordinates are content coordinates.
+            const Point offset{target.midX() - bounds().width() / 2,
+                               target.midY() - bounds().height() / 2};
+            setContentOffset(clamped(offset));
+        },
+        animated);
+}
+
+void ScrollView::zoom(const std::function<void()>& change, bool animated) {
     if (animated)
         animate(animationDuration, change);
     else

@@ -18,8 +18,11 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
+
+#include <functional>
 
 namespace ui {
 
@@ -120,7 +123,13 @@ private:
     std::shared_ptr<View> zoomingView();
     Point clamped(Point offset) const;
     void applyZoom(double scale);
+    // Runs a zoom `change` (animated or at once) and tells the delegate.
+    void zoom(const std::function<void()>& change, bool animated);
     void scrollToPage(Point velocity);
+    void moveBoundsOrigin(Point offset);
+    // Moves the content smoothly, telling the delegate `didEnd` once there.
+    void animateContentOffset(Point offset, AnimationOptions options,
+                              void (ScrollViewDelegate::*didEnd)(ScrollView&));
 
     std::weak_ptr<ScrollViewDelegate> m_delegate;
     Size m_contentSize;

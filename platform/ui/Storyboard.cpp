@@ -2,22 +2,16 @@
 #include "platform/ui/Storyboard.h"
 
 #include "platform/foundation/Console.h"
+#include "platform/ui/NamedRegistry.h"
 #include "platform/ui/ViewController.h"
-
-#include <mutex>
 
 namespace ui {
 
 namespace {
 
-struct StoryboardRegistry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Storyboard>, std::less<>> storyboards;
-};
-
-StoryboardRegistry& registry() {
-    static StoryboardRegistry instance;
-    return instance;
+NamedRegistry<std::shared_ptr<Storyboard>>& registry() {
+    static NamedRegistry<std::shared_ptr<Storyboard>> storyboards;
+    return storyboards;
 }
 
 } // namespace
@@ -26,16 +20,11 @@ void Storyboard::registerStoryboard(std::string name, std::string initialIdentif
                                     std::map<std::string, Scene, std::less<>> scenes) {
     auto storyboard =
         std::make_shared<Storyboard>(name, std::move(initialIdentifier), std::move(scenes));
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    reg.storyboards[std::move(name)] = std::move(storyboard);
+    registry().add(std::move(name), std::move(storyboard));
 }
 
 std::shared_ptr<Storyboard> Storyboard::named(std::string_view name) {
-    auto& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    auto found = reg.storyboards.find(name);
-    return found == reg.storyboards.end() ? nullptr : found->second;
+    return registry().find(name);
 }
 
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() {

@@ -1,13 +1,11 @@
 //===- platform/ui/TableView.cpp - A vertical list of rows ------------------===//
 #include "platform/ui/TableView.h"
 
-#include "platform/ui/Nib.h"
-
 #include <algorithm>
 
 namespace ui {
 
-TableView::TableView(Rect frame) : CellScrollView(frame) {
+TableView::TableView(Rect frame) : TypedCellScrollView(frame) {
 }
 
 TableView::~TableView() = default;
@@ -25,33 +23,6 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
 void TableView::setRowHeight(double height) {
     m_rowHeight = std::max(0.0, height);
     invalidateCellLayout();
-}
-
-void TableView::registerClass(std::function<std::shared_ptr<TableViewCell>()> make,
-                              std::string reuseIdentifier) {
-    registerCellMaker(std::move(make), std::move(reuseIdentifier));
-}
-
-void TableView::registerNib(std::shared_ptr<Nib> nib, std::string reuseIdentifier) {
-    if (nib)
-        registerCellMaker(cellMakerFromNib<TableViewCell>(std::move(nib)),
-                          std::move(reuseIdentifier));
-}
-
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(std::string_view reuseIdentifier,
-                                                              IndexPath) {
-    return std::static_pointer_cast<TableViewCell>(dequeueCell(reuseIdentifier));
-}
-
-std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath indexPath) const {
-    return std::static_pointer_cast<TableViewCell>(visibleCell(indexPath));
-}
-
-std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [indexPath, cell] : visibleCellMap())
-        cells.push_back(std::static_pointer_cast<TableViewCell>(cell));
-    return cells;
 }
 
 std::vector<int> TableView::loadCounts() {

@@ -12,19 +12,15 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/ui/CellScrollView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TypedCellScrollView.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace ui {
 
-class Nib;
 class TableView;
 
 class TableViewDataSource {
@@ -50,7 +46,7 @@ public:
 // Where scrolling to a row puts it.
 enum class TableViewScrollPosition { none, top, middle, bottom };
 
-class TableView : public CellScrollView {
+class TableView : public TypedCellScrollView<TableViewCell> {
 public:
     static constexpr double defaultRowHeight = 44;
 
@@ -64,33 +60,13 @@ public:
     double rowHeight() const { return m_rowHeight; }
     void setRowHeight(double height);
 
-    // --- Cells ---
-    void registerClass(std::function<std::shared_ptr<TableViewCell>()> make,
-                       std::string reuseIdentifier);
-    template <typename Cell> void registerClass(std::string reuseIdentifier) {
-        registerClass([] { return std::make_shared<Cell>(); }, std::move(reuseIdentifier));
-    }
-    // The nib's first top-level view that is a table cell becomes each new cell.
-    void registerNib(std::shared_ptr<Nib> nib, std::string reuseIdentifier);
-    // A waiting cell of that identifier, else a new one; null, with a console line, for an
-    // identifier nothing was registered for.
-    std::shared_ptr<TableViewCell> dequeueReusableCell(std::string_view reuseIdentifier,
-                                                       IndexPath indexPath);
-    template <typename Cell>
-    std::shared_ptr<Cell> dequeueReusableCell(std::string_view reuseIdentifier,
-                                              IndexPath indexPath) {
-        return std::dynamic_pointer_cast<Cell>(dequeueReusableCell(reuseIdentifier, indexPath));
-    }
-
     // --- Rows ---
     int numberOfRows(int section) const { return numberOfItemsIn(section); }
     // The cell on screen for the row, or null.
-    std::shared_ptr<TableViewCell> cellForRow(IndexPath indexPath) const;
-    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleRows() const { return visibleIndexPaths(); }
-    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const {
-        return indexPathOfCell(cell);
+    std::shared_ptr<TableViewCell> cellForRow(IndexPath indexPath) const {
+        return visibleCellAt(indexPath);
     }
+    std::vector<IndexPath> indexPathsForVisibleRows() const { return visibleIndexPaths(); }
     // The row under a point in the table view's bounds.
     std::optional<IndexPath> indexPathForRow(Point point) const { return indexPathAtPoint(point); }
     // Where the row sits, in content coordinates.

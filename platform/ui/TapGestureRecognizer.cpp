@@ -1,24 +1,12 @@
 //===- platform/ui/TapGestureRecognizer.cpp - Taps of one or more fingers --===//
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include "platform/dispatch/Timer.h"
-
 #include <cmath>
 
 namespace ui {
 
-TapGestureRecognizer::~TapGestureRecognizer() {
-    stopWaiting();
-}
-
-void TapGestureRecognizer::stopWaiting() {
-    if (m_waitForNextTap)
-        m_waitForNextTap->invalidate();
-    m_waitForNextTap.reset();
-}
-
 void TapGestureRecognizer::touchesBegan(const Touches& touches, const Event&) {
-    stopWaiting();
+    cancelDelayedState();
     if (m_fingersDown == 0)
         m_fingersThisTap = 0;
     m_fingersDown += static_cast<int>(touches.size());
@@ -49,14 +37,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches, const Event&) {
         setState(GestureState::ended);
         return;
     }
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    m_waitForNextTap =
-        dispatch::Timer::scheduledTimer(maximumTapInterval, false, [this, weak](dispatch::Timer&) {
-            if (weak.expired())
-                return;
-            m_waitForNextTap.reset();
-            setState(GestureState::failed);
-        });
+    setStateAfter(maximumTapInterval, GestureState::failed);
 }
 
 void TapGestureRecognizer::touchesCancelled(const Touches&, const Event&) {
@@ -64,7 +45,6 @@ void TapGestureRecognizer::touchesCancelled(const Touches&, const Event&) {
 }
 
 void TapGestureRecognizer::reset() {
-    stopWaiting();
     m_tapsDone = 0;
     m_fingersThisTap = 0;
     m_fingersDown = 0;

@@ -11,10 +11,6 @@
 
 #include "platform/ui/GestureRecognizer.h"
 
-namespace dispatch {
-class Timer;
-}
-
 namespace ui {
 
 class TapGestureRecognizer : public GestureRecognizer {
@@ -23,7 +19,6 @@ public:
     static constexpr double allowableMovement = 10;
 
     using GestureRecognizer::GestureRecognizer;
-    ~TapGestureRecognizer() override;
 
     int numberOfTapsRequired() const { return m_tapsRequired; }
     void setNumberOfTapsRequired(int taps) { m_tapsRequired = taps; }
@@ -39,15 +34,12 @@ protected:
     void reset() override;
 
 private:
-    void stopWaiting();
-
     int m_tapsRequired = 1;
     int m_touchesRequired = 1;
     int m_tapsDone = 0;
     int m_fingersThisTap = 0;
     int m_fingersDown = 0;
     Point m_tapStart;
-    std::shared_ptr<dispatch::Timer> m_waitForNextTap;
 };
 
 } // namespace ui

@@ -269,7 +269,15 @@ void ViewController::runAfterTransition(std::function<void()> work) {
     m_afterTransition.push_back(std::move(work));
 }
 
-void ViewController::transitionEnded() {
+void ViewController::transitionEnded(const std::shared_ptr<Window>& window, bool finished,
+                                     const Completion& completion,
+                                     const std::shared_ptr<AnimatedTransitioning>& animator) {
+    if (window)
+        window->layoutIfNeeded();
+    if (completion)
+        completion();
+    if (animator)
+        animator->animationEnded(finished);
     m_transitionRunning = false;
     auto keepAlive = shared_from_this();
     while (!m_transitionRunning && !m_afterTransition.empty()) {
@@ -372,12 +380,7 @@ void ViewController::presentNow(const std::shared_ptr<ViewController>& controlle
         }
         controller->m_beingPresented = false;
         presentation->presentationTransitionDidEnd(finished);
-        window->layoutIfNeeded();
-        if (completion)
-            completion();
-        if (animator)
-            animator->animationEnded(finished);
-        self->transitionEnded();
+        self->transitionEnded(window, finished, completion, animator);
     };
     auto context = std::make_shared<TransitionContext>(container, self, controller, animated,
                                                        std::move(onComplete));
@@ -454,13 +457,7 @@ void ViewController::dismissPresentedNow(bool animated, Completion completion) {
         presented->m_presentationController.reset();
         presented->m_presenting.reset();
         self->m_presented.reset();
-        if (window)
-            window->layoutIfNeeded();
-        if (completion)
-            completion();
-        if (animator)
-            animator->animationEnded(finished);
-        self->transitionEnded();
+        self->transitionEnded(window, finished, completion, animator);
     };
     auto context = std::make_shared<TransitionContext>(container, presented, self, animated,
                                                        std::move(onComplete));

@@ -59,6 +59,7 @@
 
 namespace ui {
 
+class AnimatedTransitioning;
 class NavigationController;
 class PopoverPresentationController;
 class PresentationController;
@@ -215,7 +216,11 @@ private:
     // The outermost container: where presentations start.
     std::shared_ptr<ViewController> presentationContext();
     void runAfterTransition(std::function<void()> work);
-    void transitionEnded();
+    // The last step of a presentation or dismissal: lays out the window (when there is
+    // one), tells the caller and the animator, then runs the work that waited for it.
+    void transitionEnded(const std::shared_ptr<Window>& window, bool finished,
+                         const Completion& completion,
+                         const std::shared_ptr<AnimatedTransitioning>& animator);
 
     std::shared_ptr<View> m_view;
     bool m_loadingView = false;

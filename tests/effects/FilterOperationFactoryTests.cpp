@@ -22,6 +22,14 @@ std::shared_ptr<Operation> make(FilterOperationName name, const std::vector<Prop
     return operation;
 }
 
+// Runs a grey picture through the operation and checks the colour at its centre.
+void expectGreyPictureBecomes(const FilterOperation& operation, int level, Rgb expected) {
+    ASSERT_TRUE(operation);
+    const auto result = filters::filterImage(greyPicture(level), operation);
+    ASSERT_TRUE(result);
+    expectColourNear(centreColour(*result), expected);
+}
+
 TEST(FilterVocabularyTest, NamesMatchExactlyAndByPosition) {
     EXPECT_EQ(filterOperationName("SketchFilter"), FilterOperationName::SketchFilter);
     EXPECT_EQ(filterOperationName("LookupFilter"), FilterOperationName::LookupFilter);
@@ -140,23 +148,18 @@ TEST(FilterOperationFactoryTest, AnUnnamedPictureStillGivesTheOperation) {
 TEST(FilterOperationFactoryTest, ABlendsTextureIsItsFirstInput) {
     FixtureBundle bundle;
     const auto white = bundle.addGreyImage("white", 255);
-    const auto dissolve =
-        makeFilterOperation(FilterOperationName::DissolveBlend,
-                            {text("texture_image_name", white), number("mix", 0.25f)});
-    ASSERT_TRUE(dissolve);
     // mix(first = texture 1.0, second = picture 0.0, 0.25) = 0.75.
-    const auto result = filters::filterImage(greyPicture(0), dissolve);
-    ASSERT_TRUE(result);
-    expectColourNear(centreColour(*result), {191, 191, 191});
+    ASSERT_NO_FATAL_FAILURE(expectGreyPictureBecomes(
+        makeFilterOperation(FilterOperationName::DissolveBlend,
+                            {text("texture_image_name", white), number("mix", 0.25f)}),
+        0, {191, 191, 191}));
 
     const auto light = bundle.addGreyImage("light", 204);
-    const auto hardLight = makeFilterOperation(
-        FilterOperationName::HardLightBlend, {text("texture_image_name", light), number("mix", 0)});
-    ASSERT_TRUE(hardLight);
     // Backdrop = texture 0.8, source = picture 0.2: 2·0.8·0.2 = 0.32.
-    const auto hardLit = filters::filterImage(greyPicture(51), hardLight);
-    ASSERT_TRUE(hardLit);
-    expectColourNear(centreColour(*hardLit), {82, 82, 82});
+    expectGreyPictureBecomes(
+        makeFilterOperation(FilterOperationName::HardLightBlend,
+                            {text("texture_image_name", light), number("mix", 0)}),
+        51, {82, 82, 82});
 }
 
 TEST(FilterOperationFactoryTest, EveryCallMakesNewOperationsAndPictures) {
@@ -175,13 +178,10 @@ TEST(FilterOperationFactoryTest, LookupUsesItsTable) {
     FixtureBundle bundle;
     // A table that is black everywhere sends every colour to black.
     const auto table = bundle.addImage("black_table", solidPicture(512, 512, {0, 0, 0}));
-    const auto lookup =
+    expectGreyPictureBecomes(
         makeFilterOperation(FilterOperationName::LookupFilter,
-                            {text("lookup_image_name", table), number("intensity", 0.5f)});
-    ASSERT_TRUE(lookup);
-    const auto result = filters::filterImage(greyPicture(200), lookup);
-    ASSERT_TRUE(result);
-    expectColourNear(centreColour(*result), {100, 100, 100});
+                            {text("lookup_image_name", table), number("intensity", 0.5f)}),
+        200, {100, 100, 100});
 }
 
 TEST(FilterOperationsListTest, LeavesOutUnknownNamesAndMissingPictures) {

@@ -34,6 +34,21 @@ struct Collector {
     }
 };
 
+// Connects `first` then `second` to a two-input operation, processes them in that
+// order and returns every picture the operation delivered.
+std::vector<graphics::ImagePtr>
+runTwoInputs(const std::shared_ptr<filters::ImageProcessingOperation>& operation,
+             const std::shared_ptr<filters::PictureInput>& first,
+             const std::shared_ptr<filters::PictureInput>& second) {
+    filters::connect(first, operation);
+    filters::connect(second, operation);
+    Collector sink;
+    filters::connect(operation, sink.output);
+    first->processImage();
+    second->processImage();
+    return *sink.images;
+}
+
 const Rgba dark{50, 60, 70, 255};
 const Rgba light{200, 180, 220, 255};
 
@@ -71,14 +86,9 @@ TEST(FilterPipeline, ASecondInputOfAnotherSizeIsStretchedOverTheFirst) {
     auto second = std::make_shared<filters::PictureInput>(makeImage(2, 1, [](int x, int) {
         return x == 0 ? Rgba{0, 0, 0, 255} : Rgba{200, 100, 40, 255};
     }));
-    filters::connect(first, blend);
-    filters::connect(second, blend);
-    Collector sink;
-    filters::connect(blend, sink.output);
-    first->processImage();
-    second->processImage();
-    ASSERT_EQ(sink.images->size(), 1u);
-    const auto& image = *sink.images->front();
+    const auto images = runTwoInputs(blend, first, second);
+    ASSERT_EQ(images.size(), 1u);
+    const auto& image = *images.front();
     EXPECT_EQ(image.pixelSize(), (graphics::Size{4, 2}));
     // Output centres x + 0.5 over 4 map to source x (x + 0.5) / 2 − 0.5:
     // −0.25 (clamped), 0.25, 0.75, 1.25 (clamped).
@@ -99,15 +109,10 @@ TEST(FilterPipeline, ASmoothlyScaledSecondInputIsAveragedWhenShrunk) {
         return x % 2 ? Rgba{200, 200, 200, 255} : Rgba{0, 0, 0, 255};
     });
     auto second = std::make_shared<filters::PictureInput>(stripes, true);
-    filters::connect(first, blend);
-    filters::connect(second, blend);
-    Collector sink;
-    filters::connect(blend, sink.output);
-    first->processImage();
-    second->processImage();
-    ASSERT_EQ(sink.images->size(), 1u);
-    EXPECT_EQ(pixelAt(*sink.images->front(), 0, 0), (Rgba{100, 100, 100, 255}));
-    EXPECT_EQ(pixelAt(*sink.images->front(), 1, 0), (Rgba{100, 100, 100, 255}));
+    const auto images = runTwoInputs(blend, first, second);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(pixelAt(*images.front(), 0, 0), (Rgba{100, 100, 100, 255}));
+    EXPECT_EQ(pixelAt(*images.front(), 1, 0), (Rgba{100, 100, 100, 255}));
 }
 
 TEST(FilterPipeline, ATextureProcessedOnceKeepsFeedingTheBlend) {
@@ -372,16 +377,11 @@ TEST(FilterPipeline, FusedPerPixelStagesGiveTheSamePixelsAsSeparatePasses) {
     const auto separate = makeSteps();
     for (std::size_t i = 0; i < separate.size(); ++i) {
         if (i == blendStep) {
-            auto input = std::make_shared<filters::PictureInput>(stepwise);
-            auto secondInput = std::make_shared<filters::PictureInput>(texture);
-            filters::connect(input, separate[i]);
-            filters::connect(secondInput, separate[i]);
-            Collector blended;
-            filters::connect(separate[i], blended.output);
-            input->processImage();
-            secondInput->processImage();
-            ASSERT_EQ(blended.images->size(), 1u);
-            stepwise = blended.images->front();
+            const auto blended =
+                runTwoInputs(separate[i], std::make_shared<filters::PictureInput>(stepwise),
+                             std::make_shared<filters::PictureInput>(texture));
+            ASSERT_EQ(blended.size(), 1u);
+            stepwise = blended.front();
         } else {
             stepwise = filters::filterImage(stepwise, separate[i]);
         }

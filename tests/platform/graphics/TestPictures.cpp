@@ -96,7 +96,24 @@ Bytes pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
 
 namespace {
 
-Bytes compress(jpeg_compress_struct& info, const std::function<void(JSAMPROW, int)>& fillRow) {
+// Encodes the rows `fillRow` writes in `space` (three components, or four for
+// Adobe-flagged CMYK).
+Bytes compress(int width, int height, J_COLOR_SPACE space, int quality,
+               const std::function<void(JSAMPROW, int)>& fillRow) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = space == JCS_CMYK ? 4 : 3;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    if (space == JCS_CMYK) {
+        jpeg_set_colorspace(&info, JCS_CMYK);
+        info.write_Adobe_marker = TRUE;
+    }
+    jpeg_set_quality(&info, quality, TRUE);
     unsigned char* output = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &output, &size);
@@ -111,23 +128,14 @@ Bytes compress(jpeg_compress_struct& info, const std::function<void(JSAMPROW, in
     jpeg_finish_compress(&info);
     Bytes bytes(output, output + size);
     std::free(output);
+    jpeg_destroy_compress(&info);
     return bytes;
 }
 
 } // namespace
 
 Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& color) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    Bytes bytes = compress(info, [&](JSAMPROW row, int y) {
+    return compress(width, height, JCS_RGB, 95, [&](JSAMPROW row, int y) {
         for (int x = 0; x < width; ++x) {
             const Rgba c = color(x, y);
             row[3 * x] = c.r;
@@ -135,30 +143,14 @@ Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& 
             row[3 * x + 2] = c.b;
         }
     });
-    jpeg_destroy_compress(&info);
-    return bytes;
 }
 
 Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4]) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    info.write_Adobe_marker = TRUE;
-    jpeg_set_quality(&info, 100, TRUE);
-    Bytes bytes = compress(info, [&](JSAMPROW row, int) {
+    return compress(width, height, JCS_CMYK, 100, [&](JSAMPROW row, int) {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
                 row[4 * x + c] = static_cast<std::uint8_t>(255 - cmyk[c]);
     });
-    jpeg_destroy_compress(&info);
-    return bytes;
 }
 
 Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
