@@ -5,6 +5,8 @@
 //  - live/<name>: a 1280x720 frame through the filter's stored live chain into a
 //    render view, the sketch camera's steady state.
 // The photo is the sample chelsea.png; the textures and tables are the bundle's.
+// After the usual report, a table names every filter beside the speed targets.
+#include "TargetReporter.h"
 #include "effects/FilteredPicture.h"
 #include "effects/ListSketchRefactor.h"
 #include "platform/foundation/Bundle.h"
@@ -15,7 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,9 +33,19 @@ graphics::ImagePtr samplePhoto(int width, int height) {
     return canvas->makeImage();
 }
 
+// A 500x375 working copy through any filter, and a 1280x720 frame through any
+// live chain, in milliseconds on an 8-core machine.
+constexpr SpeedTargets speedTargets{3, 6};
+
 void stillChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr photo) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(filteredPicture(*filter, photo));
+    for (auto _ : state) {
+        auto picture = filteredPicture(*filter, photo);
+        if (!picture) {
+            state.SkipWithError("the chain delivered no picture");
+            break;
+        }
+        benchmark::DoNotOptimize(picture);
+    }
 }
 
 void liveChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr frame) {
@@ -69,7 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "effects_bench: samples/chelsea.png is missing\n");
         return 1;
     }
+    std::vector<std::string> filterNames;
     for (const auto& filter : *ListSketchRefactor::shared().filters) {
+        filterNames.push_back(filter->name);
         benchmark::RegisterBenchmark(("still/" + filter->name).c_str(), stillChain, filter,
                                      workingCopy)
             ->Unit(benchmark::kMillisecond)
@@ -79,7 +95,8 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TargetReporter reporter(std::move(filterNames), speedTargets);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

@@ -55,6 +55,11 @@ public:
     bool smoothlyScaled() const { return m_smoothlyScaled; }
     void setSmoothlyScaled(bool smoothly) { m_smoothlyScaled = smoothly; }
 
+    // The bitmap whose pixels a framebuffer made by wrapping() shares; null for
+    // one that owns its pixels. Bitmaps are immutable, so work derived from
+    // these pixels can be kept under the bitmap's identity.
+    const std::shared_ptr<const graphics::Bitmap>& sharedBitmap() const { return m_bitmap; }
+
     Framebuffer(int width, int height, std::unique_ptr<std::uint8_t[]> storage);
     Framebuffer(std::shared_ptr<const graphics::Bitmap> bitmap, bool smoothlyScaled);
 

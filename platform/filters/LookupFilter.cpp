@@ -68,7 +68,7 @@ PointStage LookupFilter::stage(std::span<const Frame> inputs) {
         return {};
     if (m_preparedFor != table.storedPixels()) {
         m_preparedFor = table.storedPixels();
-        m_coordinates = kernels::makeLookupCoordinates(*m_preparedFor);
+        m_coordinates = kernels::lookupCoordinates(*m_preparedFor);
     }
     return {kernels::lookup, {m_intensity}, table.storedPixels(), m_coordinates};
 }

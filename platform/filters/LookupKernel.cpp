@@ -2,11 +2,14 @@
 
 #include "platform/filters/LookupKernel.h"
 
+#include "platform/filters/BitmapKeyedCache.h"
+#include "platform/filters/WorkerPool.h"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace filters::kernels {
 
@@ -64,7 +67,10 @@ struct LookupCoordinates {
     std::array<BlueTap, 256> blue;
     // The table's texels converted to floats once, row after row, so sampling
     // reads them as they are.
-    std::vector<Channels> texels;
+    std::unique_ptr<Channels[]> texels;
+    // Tells these coordinates apart from any made before or after, even at the
+    // same address, for the per-thread memory of recent colours.
+    std::uint64_t serial = 0;
 };
 
 namespace {
@@ -91,22 +97,53 @@ Channels sampleTile(const char* tile, const AxisTap& red, const AxisTap& green) 
     return upper + (lower - upper) * green.weight;
 }
 
+// The colours one thread looked up last, by colour: pictures that reach a
+// lookup after an edge or toon pass hold few distinct colours (greys, a few
+// posterised levels), so most pixels repeat a colour already sampled. An entry
+// holds exactly what sampling gave, so answering from it changes nothing.
+struct RecentColours {
+    static constexpr int slotBits = 10;
+    static constexpr std::uint32_t noColour = 0xffffffff;
+    std::uint64_t serial = 0; // of the coordinates the entries were sampled from
+    std::array<std::uint32_t, std::size_t{1} << slotBits> colours;
+    std::array<Channels, std::size_t{1} << slotBits> sampled;
+};
+
+RecentColours& recentColours(const LookupCoordinates& coordinates) {
+    thread_local RecentColours recent;
+    if (recent.serial != coordinates.serial) {
+        recent.serial = coordinates.serial;
+        recent.colours.fill(RecentColours::noColour);
+    }
+    return recent;
+}
+
 void lookupPrepared(const LookupCoordinates& coordinates, const PointStage& stage, PixelRow& row) {
-    const auto* table = reinterpret_cast<const char*>(coordinates.texels.data());
+    const auto* table = reinterpret_cast<const char*>(coordinates.texels.get());
     const int width = row.width;
     float* __restrict outRed = row.red;
     float* __restrict outGreen = row.green;
     float* __restrict outBlue = row.blue;
     // The looked-up colours, four floats a pixel in the table's channel order.
     float* __restrict sampled = scratchFloats(1, static_cast<std::size_t>(width) * 4);
+    RecentColours& recent = recentColours(coordinates);
     for (int x = 0; x < width; ++x) {
-        const AxisTap& red = coordinates.red[valueIndex(outRed[x])];
-        const AxisTap& green = coordinates.green[valueIndex(outGreen[x])];
-        const BlueTap& blue = coordinates.blue[valueIndex(outBlue[x])];
-        const Channels low = sampleTile(table + blue.lowTile, red, green);
-        const Channels high = sampleTile(table + blue.highTile, red, green);
-        const Channels mixed = low + (high - low) * blue.fraction;
-        std::memcpy(sampled + 4 * static_cast<std::ptrdiff_t>(x), &mixed, sizeof mixed);
+        const std::size_t r = valueIndex(outRed[x]);
+        const std::size_t g = valueIndex(outGreen[x]);
+        const std::size_t b = valueIndex(outBlue[x]);
+        const auto colour = static_cast<std::uint32_t>(r | g << 8 | b << 16);
+        const std::size_t slot = (colour * 2654435761u) >> (32 - RecentColours::slotBits);
+        if (recent.colours[slot] != colour) {
+            const AxisTap& red = coordinates.red[r];
+            const AxisTap& green = coordinates.green[g];
+            const BlueTap& blue = coordinates.blue[b];
+            const Channels low = sampleTile(table + blue.lowTile, red, green);
+            const Channels high = sampleTile(table + blue.highTile, red, green);
+            recent.sampled[slot] = low + (high - low) * blue.fraction;
+            recent.colours[slot] = colour;
+        }
+        std::memcpy(sampled + 4 * static_cast<std::ptrdiff_t>(x), &recent.sampled[slot],
+                    sizeof(Channels));
     }
     const float intensity = stage.parameters[0];
     for (int x = 0; x < width; ++x) {
@@ -182,16 +219,20 @@ void lookupAnySize(const PointStage& stage, PixelRow& row) {
     }
 }
 
-} // namespace
+constexpr std::size_t texelCount = std::size_t{lookupTableSize} * lookupTableSize;
 
 std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer& table) {
-    if (table.width() != lookupTableSize || table.height() != lookupTableSize)
-        return nullptr;
+    static std::atomic<std::uint64_t> madeSoFar{0};
     auto coordinates = std::make_shared<LookupCoordinates>();
-    coordinates->texels.reserve(std::size_t{lookupTableSize} * lookupTableSize);
-    for (int y = 0; y < lookupTableSize; ++y)
-        for (int x = 0; x < lookupTableSize; ++x)
-            coordinates->texels.push_back(texelAt(table.row(y) + 4 * x));
+    coordinates->serial = madeSoFar.fetch_add(1, std::memory_order_relaxed) + 1;
+    coordinates->texels = std::make_unique_for_overwrite<Channels[]>(texelCount);
+    Channels* texels = coordinates->texels.get();
+    parallelForRows(lookupTableSize, 16, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < lookupTableSize; ++x)
+                texels[static_cast<std::size_t>(y) * lookupTableSize +
+                       static_cast<std::size_t>(x)] = texelAt(table.row(y) + 4 * x);
+    });
     constexpr std::ptrdiff_t texelBytes = sizeof(Channels);
     constexpr std::ptrdiff_t rowBytes = lookupTableSize * texelBytes;
     auto tileStart = [&](int index) {
@@ -211,6 +252,28 @@ std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer
         coordinates->blue[i] = {tileStart(low), tileStart(high),
                                 splat(blueIndex - static_cast<float>(low))};
     }
+    return coordinates;
+}
+
+// A few tables' worth: a person moving between filters, or a contact sheet
+// running them in turn, comes back to the same tables.
+constexpr std::size_t preparedTablesBytes = 8 * texelCount * sizeof(Channels);
+
+struct NoExtraKey {
+    bool operator==(const NoExtraKey&) const = default;
+};
+
+} // namespace
+
+std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& table) {
+    if (table.width() != lookupTableSize || table.height() != lookupTableSize)
+        return nullptr;
+    static BitmapKeyedCache<LookupCoordinates, NoExtraKey> prepared(preparedTablesBytes);
+    const auto& bitmap = table.sharedBitmap();
+    if (auto kept = prepared.find(bitmap, {}))
+        return kept;
+    auto coordinates = makeLookupCoordinates(table);
+    prepared.insert(bitmap, {}, coordinates, texelCount * sizeof(Channels));
     return coordinates;
 }
 

@@ -6,7 +6,7 @@
 // and mixed by the fraction of b·63.
 //
 // For a 512x512 table, where each 8-bit value samples is worked out once per
-// table (`makeLookupCoordinates`), together with a copy of the table's texels
+// table (`lookupCoordinates`), together with a copy of the table's texels
 // as floats (4 MB), and each texel's four channels are interpolated together:
 // a pixel costs a few vector operations and no conversions. Other sizes take a
 // general path that finds its coordinates per pixel. Both give the same values.
@@ -24,7 +24,10 @@ namespace filters::kernels {
 struct LookupCoordinates;
 
 // Null unless the table is 512x512, the size the coordinates are made for.
-std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer& table);
+// Coordinates of a table that wraps a bitmap are kept process-wide under that
+// bitmap (a few tables' worth), so a lookup made anew for every still picture
+// prepares its table once.
+std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& table);
 
 // [0] intensity; picture = the table; prepared = its LookupCoordinates when it
 // has them. Needs channels holding whole numbers 0...255, as every stage leaves

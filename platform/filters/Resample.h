@@ -15,7 +15,9 @@
 namespace filters {
 
 // `source` itself when it already has that size; null when no framebuffer of
-// that size can be had.
+// that size can be had. A source that wraps a bitmap (a texture picture) is
+// stretched once per size and kept process-wide under that bitmap, so chains
+// made anew for every still picture do not stretch the same texture again.
 std::shared_ptr<const Framebuffer> stretched(const std::shared_ptr<const Framebuffer>& source,
                                              int width, int height, FramebufferPool& pool);
 
