@@ -20,6 +20,7 @@
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <utility>
 
 namespace {
 
@@ -242,6 +243,21 @@ void BM_OpenCV_ColourAdjustments_500x375(benchmark::State& state) {
     }
 }
 
+// The default vignette's per-pixel weights (start 0.3, end 0.75): how much of the
+// picture it keeps and how much of its colour it lays over it.
+std::pair<cv::Mat, cv::Mat> vignetteWeights(cv::Size size) {
+    cv::Mat keep(size, CV_32F), amount(size, CV_32F);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const double d =
+                std::hypot((x + 0.5) / size.width - 0.5, (y + 0.5) / size.height - 0.5);
+            const double t = std::clamp((d - 0.3) / 0.45, 0.0, 1.0);
+            amount.at<float>(y, x) = static_cast<float>(t * t * (3 - 2 * t));
+            keep.at<float>(y, x) = 1 - amount.at<float>(y, x);
+        }
+    return {keep, amount};
+}
+
 void BM_OpenCV_ToonVignette_500x375(benchmark::State& state) {
     const auto photo = syntheticPhoto(500, 375);
     const cv::Mat source = asMat(*photo);
@@ -250,15 +266,7 @@ void BM_OpenCV_ToonVignette_500x375(benchmark::State& state) {
     for (int i = 0; i < 256; ++i)
         posteriseTable.at<std::uint8_t>(i) =
             static_cast<std::uint8_t>(std::floor(std::floor(i / 255.0 * q + 0.5) / q * 255 + 0.5));
-    cv::Mat keep(source.size(), CV_32F), amount(source.size(), CV_32F);
-    for (int y = 0; y < source.rows; ++y)
-        for (int x = 0; x < source.cols; ++x) {
-            const double d =
-                std::hypot((x + 0.5) / source.cols - 0.5, (y + 0.5) / source.rows - 0.5);
-            const double t = std::clamp((d - 0.3) / 0.45, 0.0, 1.0);
-            amount.at<float>(y, x) = static_cast<float>(t * t * (3 - 2 * t));
-            keep.at<float>(y, x) = 1 - amount.at<float>(y, x);
-        }
+    const auto [keep, amount] = vignetteWeights(source.size());
     const cv::Mat black(source.size(), CV_8UC4, cv::Scalar(0, 0, 0, 255));
     cv::Mat dx, dy, magnitude, edges, posterised, out;
     for (auto _ : state) {
@@ -333,15 +341,7 @@ void BM_OpenCV_LiveHeavyChain_1280x720(benchmark::State& state) {
         for (int column = 0; column < 3; ++column)
             saturation(row, column) = (1 - s) * w[column] + (row == column ? s : 0);
     saturation(3, 3) = 1;
-    cv::Mat keep(source.size(), CV_32F), amount(source.size(), CV_32F);
-    for (int y = 0; y < source.rows; ++y)
-        for (int x = 0; x < source.cols; ++x) {
-            const double d =
-                std::hypot((x + 0.5) / source.cols - 0.5, (y + 0.5) / source.rows - 0.5);
-            const double t = std::clamp((d - 0.3) / 0.45, 0.0, 1.0);
-            amount.at<float>(y, x) = static_cast<float>(t * t * (3 - 2 * t));
-            keep.at<float>(y, x) = 1 - amount.at<float>(y, x);
-        }
+    const auto [keep, amount] = vignetteWeights(source.size());
     const cv::Mat black(source.size(), CV_8UC4, cv::Scalar(0, 0, 0, 255));
     cv::Mat saturated, blended, looked, out;
     for (auto _ : state) {
