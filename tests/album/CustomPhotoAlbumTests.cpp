@@ -2,7 +2,6 @@
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/Home.h"
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Transitioning.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScopedHome.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -30,11 +30,9 @@ struct CustomPhotoAlbumTest : ::testing::Test {
     std::shared_ptr<ui::Window> window =
         std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
-    std::filesystem::path originalHome = foundation::homeDirectory();
+    foundation::testing::ScopedHome home;
 
     CustomPhotoAlbumTest() {
-        static int run = 0;
-        foundation::setHomeDirectory(originalHome / ("album-" + std::to_string(++run)));
         photos::setPermissionPrompt(prompt);
         window->makeKeyAndVisible();
         window->setRootViewController(root);
@@ -42,7 +40,6 @@ struct CustomPhotoAlbumTest : ::testing::Test {
     ~CustomPhotoAlbumTest() override {
         window->setRootViewController(nullptr);
         photos::setPermissionPrompt(nullptr);
-        foundation::setHomeDirectory(originalHome);
     }
 
     static graphics::ImagePtr picture() {

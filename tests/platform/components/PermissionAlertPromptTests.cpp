@@ -1,13 +1,13 @@
 #include "platform/components/PermissionAlertPrompt.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/foundation/Home.h"
 #include "platform/media/CameraAuthorization.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Transitioning.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScopedHome.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using photos::AuthorizationStatus;
 // controller, and the alert prompt installed over a scripted fallback.
 struct PermissionAlertPromptTest : ::testing::Test {
     dispatch::ManualClockScope clock;
-    std::filesystem::path originalHome = foundation::homeDirectory();
+    foundation::testing::ScopedHome home;
     std::shared_ptr<photos::ScriptedPermissionPrompt> fallback =
         std::make_shared<photos::ScriptedPermissionPrompt>(AuthorizationStatus::denied);
     std::shared_ptr<ui::Window> window =
@@ -28,8 +28,6 @@ struct PermissionAlertPromptTest : ::testing::Test {
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
 
     PermissionAlertPromptTest() {
-        static int run = 0;
-        foundation::setHomeDirectory(originalHome / ("prompt-" + std::to_string(++run)));
         photos::setPermissionPrompt(
             std::make_shared<components::PermissionAlertPrompt>("Velmora", fallback));
         window->makeKeyAndVisible();
@@ -38,7 +36,6 @@ struct PermissionAlertPromptTest : ::testing::Test {
     ~PermissionAlertPromptTest() override {
         window->setRootViewController(nullptr);
         photos::setPermissionPrompt(nullptr);
-        foundation::setHomeDirectory(originalHome);
     }
 
     std::shared_ptr<ui::AlertController> shownAlert() {

@@ -1,6 +1,6 @@
-#include "ScopedHome.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
+#include "tests/support/ScopedHome.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "ScopedHome.h"
 #include "platform/foundation/FileManager.h"
+#include "tests/support/ScopedHome.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ScopedHome.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 #include <limits>

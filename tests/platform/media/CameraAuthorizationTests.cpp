@@ -3,7 +3,7 @@
 #include "platform/media/CameraAuthorization.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/Permissions.h"
-#include "tests/platform/foundation/ScopedHome.h"
+#include "tests/support/ScopedHome.h"
 
 #include <condition_variable>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "tests/platform/foundation/ScopedHome.h"
+#include "tests/support/ScopedHome.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,4 +1,4 @@
-//===- tests/platform/foundation/ScopedHome.h - A private home per test ----===//
+//===- tests/support/ScopedHome.h - A private home per test ----------------===//
 //
 // Points the home folder at a fresh subfolder of the run's home while it lives,
 // for tests that need an empty Documents/, Logs/ or preferences database.
