@@ -1,7 +1,7 @@
 #include "platform/backend/Analytics.h"
 
 #include "platform/backend/BackendCore.h"
-#include "platform/backend/LogFile.h"
+#include "platform/foundation/LogFile.h"
 
 #include <chrono>
 
@@ -15,7 +15,7 @@ void Analytics::logEvent(const std::string& name, const nlohmann::json& paramete
         {"time", std::chrono::duration<double>(since1970).count()},
         {"name", name},
         {"parameters", parameters.is_object() ? parameters : nlohmann::json::object()}};
-    appendLogLine("analytics.jsonl", record.dump());
+    foundation::appendLogLine("analytics.jsonl", record.dump());
 }
 
 } // namespace backend

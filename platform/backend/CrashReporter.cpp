@@ -1,9 +1,9 @@
 #include "platform/backend/CrashReporter.h"
 
 #include "platform/backend/BackendCore.h"
-#include "platform/backend/LogFile.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/LogFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +35,7 @@ void CrashReporter::log(std::string_view message) {
         return;
     std::lock_guard lock(m_mutex);
     m_lines.emplace_back(message);
-    appendLogLine("crash-log.txt", message);
+    foundation::appendLogLine("crash-log.txt", message);
 }
 
 void CrashReporter::log(std::string_view format, const std::vector<std::string>& arguments) {

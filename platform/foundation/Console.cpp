@@ -1,9 +1,8 @@
 #include "platform/foundation/Console.h"
 
-#include "platform/foundation/Home.h"
+#include "platform/foundation/LogFile.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -24,15 +23,6 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
-void appendToLog(std::string_view text) {
-    const auto log = homeSubdirectory("Logs") / "console.log";
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    writeAll(fd, text);
-    ::close(fd);
-}
-
 } // namespace
 
 void consolePrint(std::string_view line) {
@@ -43,7 +33,7 @@ void consolePrint(std::string_view line) {
         writeAll(STDERR_FILENO, text);
     for (auto* capture : activeCaptures)
         capture->m_lines.emplace_back(line);
-    appendToLog(text);
+    appendLogLine("console.log", line);
 }
 
 ConsoleCapture::ConsoleCapture() {
