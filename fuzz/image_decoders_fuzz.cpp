@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::uint64_t limit = 4'000'000;
 
     const auto full = decodeImage(bytes, {.pixelLimit = limit});
-    decodeImage(bytes, {.pixelLimit = limit, .minimumPixelSize = Size{17, 13}});
+    // Any answer is fine here, success or a refusal: only how it is reached counts.
+    (void)decodeImage(bytes, {.pixelLimit = limit, .minimumPixelSize = Size{17, 13}});
     if (full && full.value()->bitmap()->width() * full.value()->bitmap()->height() <= 65536) {
-        encodePng(*full.value());
-        encodeJpeg(*full.value(), 0.5);
+        (void)encodePng(*full.value());
+        (void)encodeJpeg(*full.value(), 0.5);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 //
 // The per-format decoders behind `decodeImage`. Each checks the pixel count its
 // header claims against `limit` before allocating, and reports every failure of
-// its library as an `ImageError`.
+// its library as a `foundation::Error`.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -11,15 +11,15 @@
 
 namespace graphics::detail {
 
-ImageResult<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                 std::uint64_t limit);
-ImageResult<ImagePtr> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                std::uint64_t limit);
-ImageResult<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                 std::uint64_t limit);
+foundation::Result<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes,
+                                        const DecodeOptions& options, std::uint64_t limit);
+foundation::Result<ImagePtr> decodePng(std::span<const std::uint8_t> bytes,
+                                       const DecodeOptions& options, std::uint64_t limit);
+foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
+                                        const DecodeOptions& options, std::uint64_t limit);
 
 // The error for a header that claims width x height pixels over `limit`, if it does.
-std::optional<ImageError> checkPixelLimit(std::uint64_t width, std::uint64_t height,
-                                          std::uint64_t limit);
+std::optional<foundation::Error> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                                 std::uint64_t limit);
 
 } // namespace graphics::detail

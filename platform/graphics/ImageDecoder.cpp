@@ -41,12 +41,13 @@ void setDecodePixelLimit(std::uint64_t pixels) {
     processPixelLimit.store(pixels);
 }
 
-ImageResult<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
-                                  const DecodeOptions& options) {
+foundation::Result<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
+                                         const DecodeOptions& options) {
     if (bytes.empty())
-        return ImageError{ImageErrorKind::empty, "the image data is empty"};
+        return foundation::Error{foundation::ErrorKind::empty, "the image data is empty"};
     if (!(options.scale > 0) || !std::isfinite(options.scale))
-        return ImageError{ImageErrorKind::invalidInput, "the image scale must be positive"};
+        return foundation::Error{foundation::ErrorKind::invalidInput,
+                                 "the image scale must be positive"};
     const std::uint64_t limit = options.pixelLimit.value_or(decodePixelLimit());
     switch (detectImageFormat(bytes)) {
     case ImageFormat::jpeg:
@@ -58,23 +59,25 @@ ImageResult<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
     case ImageFormat::unknown:
         break;
     }
-    return ImageError{ImageErrorKind::unsupported, "the data is not a JPEG, PNG or WebP image"};
+    return foundation::Error{foundation::ErrorKind::unsupported,
+                             "the data is not a JPEG, PNG or WebP image"};
 }
 
-ImageResult<ImagePtr> decodeImage(const foundation::Data& data, const DecodeOptions& options) {
+foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
+                                         const DecodeOptions& options) {
     return decodeImage(data.bytes(), options);
 }
 
-ImageResult<ImagePtr> decodeImageFile(const std::filesystem::path& path,
-                                      const DecodeOptions& options) {
+foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
+                                             const DecodeOptions& options) {
     std::ifstream file(path, std::ios::binary);
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!file || error)
-        return ImageError{ImageErrorKind::unreadable, "cannot read " + path.string()};
+        return foundation::Error{foundation::ErrorKind::io, "cannot read " + path.string()};
     std::vector<std::uint8_t> bytes(size);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return ImageError{ImageErrorKind::unreadable, "cannot read " + path.string()};
+        return foundation::Error{foundation::ErrorKind::io, "cannot read " + path.string()};
     return decodeImage(std::span<const std::uint8_t>(bytes), options);
 }
 
@@ -91,15 +94,17 @@ int jpegScaleNumerator(Size stored, Size wanted) {
 
 namespace detail {
 
-std::optional<ImageError> checkPixelLimit(std::uint64_t width, std::uint64_t height,
-                                          std::uint64_t limit) {
+std::optional<foundation::Error> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                                 std::uint64_t limit) {
     if (width == 0 || height == 0)
-        return ImageError{ImageErrorKind::corrupt, "the image header claims an empty picture"};
+        return foundation::Error{foundation::ErrorKind::corrupt,
+                                 "the image header claims an empty picture"};
     if (width * height <= limit)
         return std::nullopt;
-    return ImageError{ImageErrorKind::tooLarge,
-                      "the image claims " + std::to_string(width) + "x" + std::to_string(height) +
-                          " pixels, more than the limit of " + std::to_string(limit)};
+    return foundation::Error{foundation::ErrorKind::tooLarge,
+                             "the image claims " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " pixels, more than the limit of " +
+                                 std::to_string(limit)};
 }
 
 } // namespace detail

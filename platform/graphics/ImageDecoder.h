@@ -5,7 +5,7 @@
 // orientation flag, and drawing applies it.
 //
 // Decoding is bounded. A picture whose header claims more pixels than the decode
-// limit is refused with `ImageErrorKind::tooLarge` before any pixel memory is
+// limit is refused with `foundation::ErrorKind::tooLarge` before any pixel memory is
 // allocated. The limit is process-wide (`setDecodePixelLimit`) and can be
 // overridden per call (`DecodeOptions::pixelLimit`).
 //
@@ -20,8 +20,8 @@
 #pragma once
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ImageError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,11 +51,12 @@ struct DecodeOptions {
     std::optional<Size> minimumPixelSize;
 };
 
-ImageResult<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
-                                  const DecodeOptions& options = {});
-ImageResult<ImagePtr> decodeImage(const foundation::Data& data, const DecodeOptions& options = {});
-ImageResult<ImagePtr> decodeImageFile(const std::filesystem::path& path,
-                                      const DecodeOptions& options = {});
+foundation::Result<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
+                                         const DecodeOptions& options = {});
+foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
+                                         const DecodeOptions& options = {});
+foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
+                                             const DecodeOptions& options = {});
 
 // The n in the n/8 reduction libjpeg is asked for: the smallest that keeps a
 // picture of `stored` pixels at least `wanted` pixels in each direction.

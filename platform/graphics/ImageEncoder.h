@@ -11,15 +11,15 @@
 #pragma once
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ImageError.h"
 
 namespace graphics {
 
-ImageResult<foundation::Data> encodePng(const Image& image);
+foundation::Result<foundation::Data> encodePng(const Image& image);
 
 // `quality` runs from 0 (smallest) to 1 (best); values outside are clamped. From
 // 0.9 up, colour is kept at full resolution (no chroma subsampling).
-ImageResult<foundation::Data> encodeJpeg(const Image& image, double quality);
+foundation::Result<foundation::Data> encodeJpeg(const Image& image, double quality);
 
 } // namespace graphics

@@ -33,7 +33,7 @@ struct JpegSession {
     jpeg_progress_mgr progress{};
     std::shared_ptr<Bitmap> bitmap;
     Orientation orientation = Orientation::up;
-    std::optional<ImageError> refusal;
+    std::optional<foundation::Error> refusal;
 
     JpegSession() {
         info.err = jpeg_std_error(&errors.base);
@@ -120,7 +120,8 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
         Bitmap::makeUninitialized(static_cast<int>(s.info.output_width),
                                   static_cast<int>(s.info.output_height), AlphaInfo::noneSkipFirst);
     if (!s.bitmap) {
-        s.refusal = ImageError{ImageErrorKind::tooLarge, "the JPEG is too large to hold"};
+        s.refusal =
+            foundation::Error{foundation::ErrorKind::tooLarge, "the JPEG is too large to hold"};
         return true;
     }
     while (s.info.output_scanline < s.info.output_height) {
@@ -137,20 +138,21 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
 
 } // namespace
 
-ImageResult<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                 std::uint64_t limit) {
+foundation::Result<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes,
+                                        const DecodeOptions& options, std::uint64_t limit) {
     JpegSession session;
     if (!runDecoder(session, bytes, options, limit)) {
         const auto kind =
             session.errors.sawEndOfData || session.errors.base.msg_code == JERR_INPUT_EOF
-                ? ImageErrorKind::truncated
-                : ImageErrorKind::corrupt;
-        return ImageError{kind, std::string("JPEG: ") + session.errors.message};
+                ? foundation::ErrorKind::truncated
+                : foundation::ErrorKind::corrupt;
+        return foundation::Error{kind, std::string("JPEG: ") + session.errors.message};
     }
     if (session.refusal)
         return *session.refusal;
     if (session.errors.sawEndOfData)
-        return ImageError{ImageErrorKind::truncated, "JPEG: the data ends inside the picture"};
+        return foundation::Error{foundation::ErrorKind::truncated,
+                                 "JPEG: the data ends inside the picture"};
     return Image::make(std::move(session.bitmap), options.scale, session.orientation);
 }
 

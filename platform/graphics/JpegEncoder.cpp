@@ -77,20 +77,23 @@ bool runEncoder(JpegWriteSession& s, const Bitmap& bitmap, int quality) {
 
 } // namespace
 
-ImageResult<foundation::Data> encodeJpeg(const Image& image, double quality) {
+foundation::Result<foundation::Data> encodeJpeg(const Image& image, double quality) {
     const auto& bitmap = image.bitmap();
     if (!bitmap)
-        return ImageError{ImageErrorKind::invalidInput, "JPEG: the image has no pixels"};
+        return foundation::Error{foundation::ErrorKind::invalidInput,
+                                 "JPEG: the image has no pixels"};
     if (bitmap->width() > JPEG_MAX_DIMENSION || bitmap->height() > JPEG_MAX_DIMENSION)
-        return ImageError{ImageErrorKind::tooLarge, "JPEG: the picture is wider or taller than "
-                                                    "the format allows"};
+        return foundation::Error{foundation::ErrorKind::tooLarge,
+                                 "JPEG: the picture is wider or taller than "
+                                 "the format allows"};
     const double clamped = std::isnan(quality) ? 1.0 : std::clamp(quality, 0.0, 1.0);
     const int libjpegQuality = std::max(1, static_cast<int>(std::lround(clamped * 100)));
     JpegWriteSession session;
     if (image.orientation() != Orientation::up)
         session.exif = detail::exifBlockWithOrientation(image.orientation());
     if (!runEncoder(session, *bitmap, libjpegQuality))
-        return ImageError{ImageErrorKind::corrupt, std::string("JPEG: ") + session.errors.message};
+        return foundation::Error{foundation::ErrorKind::corrupt,
+                                 std::string("JPEG: ") + session.errors.message};
     return foundation::Data(session.output, session.outputSize);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view imagesFolder = "assets/images";
 
-ImageResult<ImagePtr> loadNamedImage(const std::string& name, double scale) {
+foundation::Result<ImagePtr> loadNamedImage(const std::string& name, double scale) {
     const foundation::Bundle bundle = foundation::Bundle::main();
     if (const auto svg = bundle.path(name, "svg", imagesFolder))
         return renderSvgFile(*svg, scale);
@@ -29,7 +29,7 @@ ImageResult<ImagePtr> loadNamedImage(const std::string& name, double scale) {
     }
     if (const auto png = bundle.path(name, "png", imagesFolder))
         return decodeImageFile(*png);
-    return ImageError{ImageErrorKind::unreadable, "no such picture in the bundle"};
+    return foundation::Error{foundation::ErrorKind::io, "no such picture in the bundle"};
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct PngSession {
     char message[200] = "unknown error";
     std::shared_ptr<Bitmap> bitmap;
     std::vector<png_bytep> rows;
-    std::optional<ImageError> refusal;
+    std::optional<foundation::Error> refusal;
     bool hasAlpha = false;
 
     explicit PngSession(std::span<const std::uint8_t> bytes) : reader{bytes} {
@@ -107,7 +107,8 @@ bool runDecoder(PngSession& s) {
                                          s.hasAlpha ? AlphaInfo::premultipliedFirst
                                                     : AlphaInfo::noneSkipFirst);
     if (!s.bitmap) {
-        s.refusal = ImageError{ImageErrorKind::tooLarge, "PNG: the picture is too large to hold"};
+        s.refusal = foundation::Error{foundation::ErrorKind::tooLarge,
+                                      "PNG: the picture is too large to hold"};
         return true;
     }
     s.rows.resize(height);
@@ -120,8 +121,8 @@ bool runDecoder(PngSession& s) {
 
 } // namespace
 
-ImageResult<ImagePtr> decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                std::uint64_t limit) {
+foundation::Result<ImagePtr> decodePng(std::span<const std::uint8_t> bytes,
+                                       const DecodeOptions& options, std::uint64_t limit) {
     // The header comes first in every PNG: refuse an oversized claim before libpng
     // reads on, so a file that is nothing but a huge header is refused as such.
     constexpr std::size_t headerEnd = 8 + 8 + 13;
@@ -132,11 +133,11 @@ ImageResult<ImagePtr> decodePng(std::span<const std::uint8_t> bytes, const Decod
     }
     PngSession session(bytes);
     if (!session.png || !session.info)
-        return ImageError{ImageErrorKind::tooLarge, "PNG: out of memory"};
+        return foundation::Error{foundation::ErrorKind::tooLarge, "PNG: out of memory"};
     if (!runDecoder(session)) {
-        return ImageError{session.reader.ranOut ? ImageErrorKind::truncated
-                                                : ImageErrorKind::corrupt,
-                          std::string("PNG: ") + session.message};
+        return foundation::Error{session.reader.ranOut ? foundation::ErrorKind::truncated
+                                                       : foundation::ErrorKind::corrupt,
+                                 std::string("PNG: ") + session.message};
     }
     if (session.refusal)
         return *session.refusal;

@@ -76,16 +76,18 @@ bool runEncoder(PngWriteSession& s, const Bitmap& bitmap) {
 
 } // namespace
 
-ImageResult<foundation::Data> encodePng(const Image& image) {
+foundation::Result<foundation::Data> encodePng(const Image& image) {
     const auto& bitmap = image.bitmap();
     if (!bitmap)
-        return ImageError{ImageErrorKind::invalidInput, "PNG: the image has no pixels"};
+        return foundation::Error{foundation::ErrorKind::invalidInput,
+                                 "PNG: the image has no pixels"};
     PngWriteSession session;
     if (!session.png || !session.info)
-        return ImageError{ImageErrorKind::tooLarge, "PNG: out of memory"};
+        return foundation::Error{foundation::ErrorKind::tooLarge, "PNG: out of memory"};
     session.row.resize(static_cast<std::size_t>(bitmap->width()) * 4);
     if (!runEncoder(session, *bitmap))
-        return ImageError{ImageErrorKind::corrupt, std::string("PNG: ") + session.message};
+        return foundation::Error{foundation::ErrorKind::corrupt,
+                                 std::string("PNG: ") + session.message};
     return foundation::Data(std::move(session.output));
 }
 

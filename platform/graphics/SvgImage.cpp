@@ -23,19 +23,19 @@ std::string describe(GError* error) {
 
 } // namespace
 
-ImageResult<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale) {
+foundation::Result<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale) {
     GError* rawError = nullptr;
     std::unique_ptr<RsvgHandle, GObjectRelease> handle(
         rsvg_handle_new_from_file(path.c_str(), &rawError));
     std::unique_ptr<GError, GErrorRelease> error(rawError);
     if (!handle)
-        return ImageError{ImageErrorKind::corrupt,
-                          "SVG " + path.string() + ": " + describe(error.get())};
+        return foundation::Error{foundation::ErrorKind::corrupt,
+                                 "SVG " + path.string() + ": " + describe(error.get())};
     double width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || width <= 0 ||
         height <= 0)
-        return ImageError{ImageErrorKind::unsupported,
-                          "SVG " + path.string() + ": the document has no size of its own"};
+        return foundation::Error{foundation::ErrorKind::unsupported,
+                                 "SVG " + path.string() + ": the document has no size of its own"};
 
     bool rendered = true;
     ImagePtr image =
@@ -47,10 +47,11 @@ ImageResult<ImagePtr> renderSvgFile(const std::filesystem::path& path, double sc
             error.reset(renderError);
         });
     if (!rendered)
-        return ImageError{ImageErrorKind::corrupt,
-                          "SVG " + path.string() + ": " + describe(error.get())};
+        return foundation::Error{foundation::ErrorKind::corrupt,
+                                 "SVG " + path.string() + ": " + describe(error.get())};
     if (!image->bitmap())
-        return ImageError{ImageErrorKind::tooLarge, "SVG " + path.string() + ": too large"};
+        return foundation::Error{foundation::ErrorKind::tooLarge,
+                                 "SVG " + path.string() + ": too large"};
     return image;
 }
 

@@ -6,13 +6,13 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
-#include "platform/graphics/ImageError.h"
 
 #include <filesystem>
 
 namespace graphics {
 
-ImageResult<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale);
+foundation::Result<ImagePtr> renderSvgFile(const std::filesystem::path& path, double scale);
 
 } // namespace graphics

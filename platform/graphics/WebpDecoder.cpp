@@ -7,31 +7,33 @@ namespace graphics::detail {
 
 namespace {
 
-ImageError errorFor(VP8StatusCode status) {
+foundation::Error errorFor(VP8StatusCode status) {
     switch (status) {
     case VP8_STATUS_NOT_ENOUGH_DATA:
-        return {ImageErrorKind::truncated, "WebP: the data ends inside the picture"};
+        return {foundation::ErrorKind::truncated, "WebP: the data ends inside the picture"};
     case VP8_STATUS_UNSUPPORTED_FEATURE:
-        return {ImageErrorKind::unsupported, "WebP: the file uses a feature we don't read"};
+        return {foundation::ErrorKind::unsupported, "WebP: the file uses a feature we don't read"};
     case VP8_STATUS_OUT_OF_MEMORY:
-        return {ImageErrorKind::tooLarge, "WebP: out of memory"};
+        return {foundation::ErrorKind::tooLarge, "WebP: out of memory"};
     default:
-        return {ImageErrorKind::corrupt, "WebP: the data is damaged"};
+        return {foundation::ErrorKind::corrupt, "WebP: the data is damaged"};
     }
 }
 
 } // namespace
 
-ImageResult<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                                 std::uint64_t limit) {
+foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
+                                        const DecodeOptions& options, std::uint64_t limit) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
-        return ImageError{ImageErrorKind::unsupported, "WebP: the library version differs"};
+        return foundation::Error{foundation::ErrorKind::unsupported,
+                                 "WebP: the library version differs"};
     if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
         status != VP8_STATUS_OK)
         return errorFor(status);
     if (config.input.has_animation)
-        return ImageError{ImageErrorKind::unsupported, "WebP: animations are not read"};
+        return foundation::Error{foundation::ErrorKind::unsupported,
+                                 "WebP: animations are not read"};
     if (auto refusal = checkPixelLimit(static_cast<std::uint64_t>(config.input.width),
                                        static_cast<std::uint64_t>(config.input.height), limit))
         return *refusal;
@@ -40,7 +42,8 @@ ImageResult<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes, const Deco
                                             config.input.has_alpha ? AlphaInfo::premultipliedFirst
                                                                    : AlphaInfo::noneSkipFirst);
     if (!bitmap)
-        return ImageError{ImageErrorKind::tooLarge, "WebP: the picture is too large to hold"};
+        return foundation::Error{foundation::ErrorKind::tooLarge,
+                                 "WebP: the picture is too large to hold"};
     config.output.colorspace = MODE_bgrA;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = bitmap->pixels();

@@ -55,8 +55,8 @@ public:
             foundation::Result<void> saved;
             if (const auto* image = std::get_if<graphics::ImagePtr>(&item)) {
                 auto png = *image ? graphics::encodePng(**image)
-                                  : graphics::ImageResult<foundation::Data>(
-                                        graphics::ImageError{{}, "no picture"});
+                                  : foundation::Result<foundation::Data>(foundation::Error{
+                                        foundation::ErrorKind::empty, "no picture"});
                 saved = png ? foundation::writeAtomically(freeName(folder, "Image", ".png"),
                                                           png.value())
                             : foundation::Result<void>(foundation::Error{png.error().message});

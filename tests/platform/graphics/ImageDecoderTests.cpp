@@ -15,7 +15,7 @@ Rgba gradient(int x, int y) {
     return {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(60 * y), 200, 255};
 }
 
-ImageResult<ImagePtr> decode(const Bytes& bytes, DecodeOptions options = {}) {
+foundation::Result<ImagePtr> decode(const Bytes& bytes, DecodeOptions options = {}) {
     return decodeImage(std::span<const std::uint8_t>(bytes), options);
 }
 
@@ -249,7 +249,7 @@ Bytes jpegClaiming(std::uint16_t width, std::uint16_t height) {
 struct BadCase {
     const char* name;
     std::function<Bytes()> bytes;
-    ImageErrorKind kind;
+    foundation::ErrorKind kind;
     std::optional<std::uint64_t> limit = std::nullopt;
 };
 
@@ -275,37 +275,39 @@ Bytes webp() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeBadInput,
-    ::testing::Values(
-        BadCase{"zeroBytes", [] { return Bytes{}; }, ImageErrorKind::empty},
-        BadCase{"text",
-                [] {
-                    return Bytes{'h', 'e', 'l', 'l', 'o'};
-                },
-                ImageErrorKind::unsupported},
-        BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); }, ImageErrorKind::truncated},
-        BadCase{"jpegOnlySoi",
-                [] {
-                    return Bytes{0xFF, 0xD8, 0xFF};
-                },
-                ImageErrorKind::truncated},
-        BadCase{"jpegBadFrameLength",
-                [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
-                ImageErrorKind::corrupt},
-        BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
-                ImageErrorKind::tooLarge},
-        BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); }, ImageErrorKind::truncated},
-        BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
-                ImageErrorKind::corrupt},
-        BadCase{"pngHeaderClaims100000Squared",
-                [] { return testing::pngHeaderClaiming(100000, 100000); },
-                ImageErrorKind::tooLarge},
-        BadCase{"pngOverPerCallLimit", rgbaPng, ImageErrorKind::tooLarge, 11},
-        BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
-                ImageErrorKind::corrupt},
-        BadCase{"webpTruncated", [] { return truncatedHalf(webp()); }, ImageErrorKind::truncated},
-        BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
-                ImageErrorKind::corrupt},
-        BadCase{"webpOverPerCallLimit", webp, ImageErrorKind::tooLarge, 1000}),
+    ::testing::Values(BadCase{"zeroBytes", [] { return Bytes{}; }, foundation::ErrorKind::empty},
+                      BadCase{"text",
+                              [] {
+                                  return Bytes{'h', 'e', 'l', 'l', 'o'};
+                              },
+                              foundation::ErrorKind::unsupported},
+                      BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); },
+                              foundation::ErrorKind::truncated},
+                      BadCase{"jpegOnlySoi",
+                              [] {
+                                  return Bytes{0xFF, 0xD8, 0xFF};
+                              },
+                              foundation::ErrorKind::truncated},
+                      BadCase{"jpegBadFrameLength",
+                              [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
+                              foundation::ErrorKind::corrupt},
+                      BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
+                              foundation::ErrorKind::tooLarge},
+                      BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); },
+                              foundation::ErrorKind::truncated},
+                      BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
+                              foundation::ErrorKind::corrupt},
+                      BadCase{"pngHeaderClaims100000Squared",
+                              [] { return testing::pngHeaderClaiming(100000, 100000); },
+                              foundation::ErrorKind::tooLarge},
+                      BadCase{"pngOverPerCallLimit", rgbaPng, foundation::ErrorKind::tooLarge, 11},
+                      BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
+                              foundation::ErrorKind::corrupt},
+                      BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
+                              foundation::ErrorKind::truncated},
+                      BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
+                              foundation::ErrorKind::corrupt},
+                      BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodePixelLimit, ProcessWideLimitAppliesUnlessTheCallOverridesIt) {
@@ -315,14 +317,14 @@ TEST(DecodePixelLimit, ProcessWideLimitAppliesUnlessTheCallOverridesIt) {
     const auto allowed = decode(png, {.pixelLimit = 12});
     setDecodePixelLimit(defaultDecodePixelLimit);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, ImageErrorKind::tooLarge);
+    EXPECT_EQ(refused.error().kind, foundation::ErrorKind::tooLarge);
     EXPECT_TRUE(allowed);
 }
 
 TEST(DecodeFile, ReadsFromAPathAndReportsMissingFiles) {
     const auto missing = decodeImageFile("/nonexistent/photo.jpg");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, ImageErrorKind::unreadable);
+    EXPECT_EQ(missing.error().kind, foundation::ErrorKind::io);
 }
 
 TEST(JpegScaleNumerator, PicksTheSmallestCoveringEighth) {

@@ -90,8 +90,8 @@ TEST(EncodeJpeg, RecordsTheOrientationAndWritesPixelsAsStored) {
 
 TEST(Encode, ImagesWithoutPixelsAreRefused) {
     const auto empty = Image::withoutBitmap({10, 10});
-    EXPECT_EQ(encodePng(*empty).error().kind, ImageErrorKind::invalidInput);
-    EXPECT_EQ(encodeJpeg(*empty, 1).error().kind, ImageErrorKind::invalidInput);
+    EXPECT_EQ(encodePng(*empty).error().kind, foundation::ErrorKind::invalidInput);
+    EXPECT_EQ(encodeJpeg(*empty, 1).error().kind, foundation::ErrorKind::invalidInput);
 }
 
 } // namespace
