@@ -170,6 +170,29 @@ std::vector<ViewControllerPtr> NavigationController::childrenForAppearance() con
     return {m_stack.back()};
 }
 
+std::shared_ptr<NavigationController>
+NavigationController::navigationControllerForChildren() const {
+    return std::static_pointer_cast<NavigationController>(
+        std::const_pointer_cast<ViewController>(shared_from_this()));
+}
+
+std::vector<ViewControllerPtr> NavigationController::childrenInUnwindOrder() const {
+    return {children().rbegin(), children().rend()};
+}
+
+std::vector<ViewControllerPtr>
+NavigationController::screensBelow(const ViewController& child) const {
+    // A child outside the stack has all of the stack below it.
+    auto at = std::find_if(m_stack.begin(), m_stack.end(),
+                           [&](const auto& entry) { return entry.get() == &child; });
+    return {std::make_reverse_iterator(at), m_stack.rend()};
+}
+
+bool NavigationController::unwindTo(const ViewControllerPtr& child) {
+    popToViewController(child, true);
+    return true;
+}
+
 void NavigationController::setViewControllers(std::vector<ViewControllerPtr> controllers,
                                               bool animated) {
     std::vector<ViewControllerPtr> unique;

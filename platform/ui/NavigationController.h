@@ -90,6 +90,12 @@ public:
 
 protected:
     std::vector<ViewControllerPtr> childrenForAppearance() const override;
+    std::shared_ptr<NavigationController> navigationControllerForChildren() const override;
+    // The top of the stack first.
+    std::vector<ViewControllerPtr> childrenInUnwindOrder() const override;
+    std::vector<ViewControllerPtr> screensBelow(const ViewController& child) const override;
+    // Pops to `child`, animated.
+    bool unwindTo(const ViewControllerPtr& child) override;
 
 private:
     struct Transition;

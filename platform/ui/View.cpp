@@ -6,7 +6,6 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/LayoutGuide.h"
-#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -249,7 +248,6 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index)
     if (!view || view.get() == this || isDescendant(*view))
         return;
     const auto keepAlive = view;
-    const auto oldWindow = view->window();
     if (view->superview().get() == this) {
         // A move within this view keeps constraints and does not announce a new superview.
         m_subviews.erase(std::find(m_subviews.begin(), m_subviews.end(), view));
@@ -269,12 +267,13 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index)
     m_subviews.insert(
         m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())), view);
     view->m_superview = self;
+    const bool windowChanged = view->linkToWindow(window());
     LayoutEngine::invalidate();
     setNeedsLayout();
     view->setNeedsLayout();
     view->didMoveToSuperview();
     didAddSubview(view);
-    view->notifyMovedToWindow(oldWindow != view->window());
+    view->notifyMovedToWindow(windowChanged);
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
@@ -296,16 +295,28 @@ void View::removeFromSuperview() {
     if (!parent)
         return;
     const auto self = shared_from_this();
-    const auto oldWindow = window();
     willMoveToSuperview(nullptr);
     deactivateConstraintsLeavingSubtree();
     parent->willRemoveSubview(self);
     parent->m_subviews.erase(std::find(parent->m_subviews.begin(), parent->m_subviews.end(), self));
     m_superview.reset();
+    const bool windowChanged = linkToWindow(nullptr);
     parent->setNeedsLayout();
     LayoutEngine::invalidate();
     didMoveToSuperview();
-    notifyMovedToWindow(oldWindow != nullptr);
+    notifyMovedToWindow(windowChanged);
+}
+
+bool View::linkToWindow(const std::shared_ptr<Window>& window) {
+    const auto before = this->window();
+    m_window = window;
+    // A window stays its own, and so its subtree stays linked to it.
+    const auto after = this->window();
+    if (after == before)
+        return false;
+    for (const auto& child : m_subviews)
+        child->linkToWindow(after);
+    return true;
 }
 
 void View::notifyMovedToWindow(bool windowChanged) {
@@ -343,8 +354,7 @@ const View* View::root() const {
 }
 
 std::shared_ptr<Window> View::window() const {
-    auto top = const_cast<View*>(root())->weak_from_this().lock();
-    return std::dynamic_pointer_cast<Window>(top);
+    return m_window.lock();
 }
 
 bool View::isDescendant(const View& ancestor) const {
@@ -609,16 +619,21 @@ void View::uninstallConstraint(const LayoutConstraint& constraint) {
 }
 
 EdgeInsets View::safeAreaInsets() const {
-    auto win = window();
-    if (!win)
+    const View* top = root();
+    const auto rootInsets = top->rootSafeAreaInsets();
+    if (!rootInsets)
         return {};
-    const EdgeInsets insets = win->windowSafeAreaInsets();
-    const Rect inWindow = convert(m_bounds, win.get());
-    const Rect windowBounds = win->bounds();
-    return {std::max(0.0, insets.top - (inWindow.minY() - windowBounds.minY())),
-            std::max(0.0, insets.left - (inWindow.minX() - windowBounds.minX())),
-            std::max(0.0, inWindow.maxY() - (windowBounds.maxY() - insets.bottom)),
-            std::max(0.0, inWindow.maxX() - (windowBounds.maxX() - insets.right))};
+    const EdgeInsets insets = *rootInsets;
+    const Rect inRoot = convert(m_bounds, nullptr);
+    const Rect rootBounds = top->bounds();
+    return {std::max(0.0, insets.top - (inRoot.minY() - rootBounds.minY())),
+            std::max(0.0, insets.left - (inRoot.minX() - rootBounds.minX())),
+            std::max(0.0, inRoot.maxY() - (rootBounds.maxY() - insets.bottom)),
+            std::max(0.0, inRoot.maxX() - (rootBounds.maxX() - insets.right))};
+}
+
+std::optional<EdgeInsets> View::rootSafeAreaInsets() const {
+    return std::nullopt;
 }
 
 const std::shared_ptr<LayoutGuide>& View::safeAreaLayoutGuide() {

@@ -164,8 +164,9 @@ public:
     void sendSubviewToBack(const std::shared_ptr<View>& view);
     // Also deactivates the constraints that tie this subtree to views outside it.
     void removeFromSuperview();
-    // The window at the root of this view's tree, if the root is one.
-    std::shared_ptr<Window> window() const;
+    // The window at the root of this view's tree, if the root is one (a window is its
+    // own). A stored link, set and cleared as the view's subtree joins and leaves trees.
+    virtual std::shared_ptr<Window> window() const;
     bool isDescendant(const View& ancestor) const;
     // This view or the first descendant (depth first) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
@@ -266,6 +267,9 @@ protected:
     // The extra factor the layout engine multiplies this view's size by: the scroll
     // view's zoom for the view it zooms.
     virtual double layoutScaleFor(const View& subview) const;
+    // The insets a tree's root gives the safe area of every view in it; none when the
+    // root has no safe area (a window has the device's).
+    virtual std::optional<EdgeInsets> rootSafeAreaInsets() const;
 
 private:
     friend class LayoutEngine;
@@ -276,6 +280,8 @@ private:
     LayoutYAxisAnchor yAnchor(LayoutAttribute attribute);
     LayoutDimension dimension(LayoutAttribute attribute);
     void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
+    // Links this subtree to `window`; answers whether this view's window changed.
+    bool linkToWindow(const std::shared_ptr<Window>& window);
     void notifyMovedToWindow(bool windowChanged);
     void resizeSubviewsWithOldSize(Size oldSize);
     void installConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
@@ -302,6 +308,7 @@ private:
     Layer m_layer;
 
     std::weak_ptr<View> m_superview;
+    std::weak_ptr<Window> m_window;
     std::vector<std::shared_ptr<View>> m_subviews;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
 

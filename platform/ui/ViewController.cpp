@@ -2,7 +2,6 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Console.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Transitioning.h"
@@ -82,24 +81,6 @@ public:
 std::string describe(const ViewController& controller) {
     const std::string& id = controller.storyboardIdentifier();
     return id.empty() ? std::string(typeid(controller).name()) : id;
-}
-
-// The first controller of `root`'s subtree answering `action`, the top of a navigation
-// stack before the screens below it.
-ViewControllerPtr findUnwindTarget(const ViewControllerPtr& root, std::string_view action,
-                                   const ViewController* exclude) {
-    if (!root)
-        return nullptr;
-    std::vector<ViewControllerPtr> children = root->children();
-    if (dynamic_cast<NavigationController*>(root.get()))
-        std::reverse(children.begin(), children.end());
-    for (const auto& child : children) {
-        if (auto found = findUnwindTarget(child, action, exclude))
-            return found;
-    }
-    if (root.get() != exclude && root->canPerformUnwindAction(action))
-        return root;
-    return nullptr;
 }
 
 } // namespace
@@ -226,11 +207,12 @@ void ViewController::removeFromParent() {
 }
 
 std::shared_ptr<NavigationController> ViewController::navigationController() const {
-    for (auto ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
-        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(ancestor))
-            return navigation;
-    }
-    return nullptr;
+    const auto container = parent();
+    return container ? container->navigationControllerForChildren() : nullptr;
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationControllerForChildren() const {
+    return navigationController();
 }
 
 TraitCollection ViewController::traitCollection() const {
@@ -470,38 +452,59 @@ void ViewController::dismissPresentedNow(bool animated, Completion completion) {
     context->completeTransition(true);
 }
 
+std::vector<ViewControllerPtr> ViewController::childrenInUnwindOrder() const {
+    return m_children;
+}
+
+std::vector<ViewControllerPtr> ViewController::screensBelow(const ViewController&) const {
+    return {};
+}
+
+bool ViewController::unwindTo(const ViewControllerPtr&) {
+    return false;
+}
+
+ViewControllerPtr ViewController::findUnwindTarget(std::string_view action,
+                                                   const ViewController* exclude) {
+    for (const auto& child : childrenInUnwindOrder()) {
+        if (auto found = child->findUnwindTarget(action, exclude))
+            return found;
+    }
+    if (this != exclude && canPerformUnwindAction(action))
+        return shared_from_this();
+    return nullptr;
+}
+
 bool ViewController::unwind(std::string_view action) {
     auto source = shared_from_this();
     ViewControllerPtr target;
-    // First the screens below the source in its own navigation stacks.
+    // First the screens below the source in the stacks it is in.
     for (auto current = source; current && !target; current = current->parent()) {
-        auto navigation = std::dynamic_pointer_cast<NavigationController>(current->parent());
-        if (!navigation)
+        const auto container = current->parent();
+        if (!container)
             continue;
-        const auto& stack = navigation->viewControllers();
-        auto at = std::find(stack.begin(), stack.end(), current);
-        while (at != stack.begin() && !target) {
-            --at;
-            target = findUnwindTarget(*at, action, source.get());
+        for (const auto& below : container->screensBelow(*current)) {
+            target = below->findUnwindTarget(action, source.get());
+            if (target)
+                break;
         }
     }
     // Then down the presenting chain.
     for (auto presenting = source->presentationContext()->presentingViewController();
          presenting && !target;
          presenting = presenting->presentationContext()->presentingViewController())
-        target = findUnwindTarget(presenting, action, source.get());
+        target = presenting->findUnwindTarget(action, source.get());
     if (!target)
         return false;
     target->performUnwindAction(action, *source);
     auto context = target->presentationContext();
     if (context->presentedViewController())
         context->dismiss(true);
-    if (auto navigation = target->navigationController()) {
-        auto entry = target;
-        while (entry->parent() && entry->parent() != navigation)
-            entry = entry->parent();
-        navigation->popToViewController(entry, true);
-    }
+    // The nearest container that stacks the target's screen takes away what is above it.
+    auto entry = target;
+    for (auto container = entry->parent(); container && !container->unwindTo(entry);
+         container = container->parent())
+        entry = container;
     return true;
 }
 

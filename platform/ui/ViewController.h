@@ -205,11 +205,27 @@ protected:
     // views are inside this controller's view.
     virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const;
 
+    // --- What a container that stacks its children (navigation) tells the base ---
+    // The navigation controller the children of this one are in: this one's own.
+    virtual std::shared_ptr<NavigationController> navigationControllerForChildren() const;
+    // The children in the order unwinding searches them: as added by default.
+    virtual std::vector<std::shared_ptr<ViewController>> childrenInUnwindOrder() const;
+    // The screens this container shows below `child`, nearest first, which unwinding
+    // from inside `child` searches before the presenting chain; none by default.
+    virtual std::vector<std::shared_ptr<ViewController>>
+    screensBelow(const ViewController& child) const;
+    // Takes away what this container shows above `child` at the end of an unwind;
+    // false (nothing done) by default.
+    virtual bool unwindTo(const std::shared_ptr<ViewController>& child);
+
 private:
     friend class Storyboard;
     friend class NavigationController;
     friend struct Presentation;
 
+    // The first controller of this subtree other than `exclude` that answers `action`.
+    std::shared_ptr<ViewController> findUnwindTarget(std::string_view action,
+                                                     const ViewController* exclude);
     void presentNow(const std::shared_ptr<ViewController>& controller, bool animated,
                     Completion completion);
     void dismissPresentedNow(bool animated, Completion completion);

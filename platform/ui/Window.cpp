@@ -24,6 +24,10 @@ constexpr double multipleTapDistance = 20;
 Window::Window(Rect frame) : View(frame) {
 }
 
+std::shared_ptr<Window> Window::window() const {
+    return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(weak_from_this().lock()));
+}
+
 void Window::setSafeAreaInsets(EdgeInsets insets) {
     if (insets == m_safeAreaInsets)
         return;

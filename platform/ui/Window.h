@@ -17,6 +17,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -32,6 +33,9 @@ struct TouchPoint {
 class Window : public View {
 public:
     explicit Window(Rect frame = {});
+
+    // A window is its own window.
+    std::shared_ptr<Window> window() const override;
 
     // The insets every view's safe area derives from.
     EdgeInsets windowSafeAreaInsets() const { return m_safeAreaInsets; }
@@ -60,6 +64,9 @@ public:
     void sendTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
     // The fingers down now.
     const std::vector<std::shared_ptr<Touch>>& activeTouches() const { return m_touches; }
+
+protected:
+    std::optional<EdgeInsets> rootSafeAreaInsets() const override { return m_safeAreaInsets; }
 
 private:
     void deliver(const Event& event, const std::vector<std::shared_ptr<Touch>>& changed,
