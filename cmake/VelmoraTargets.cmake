@@ -20,7 +20,9 @@ function(velmora_tests)
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_DEPS} velmora_testsupport
                           GTest::gtest GTest::gmock)
     add_dependencies(${ARG_NAME}_tests velmora_bundle)
-    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST)
+    # NO_PRETTY_VALUES: the test name is the case's name from its suite; otherwise CMake
+    # appends the parameter as GoogleTest prints it, raw object bytes that change per build.
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # A benchmark executable: velmora_bench(NAME <name> DEPS <targets...>).
