@@ -1,12 +1,12 @@
 // Layout: constraints the screens rely on, autoresizing, stack views, scroll content.
 #include "UiTestSupport.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/EdgePinning.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/LayoutGuide.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/StackView.h"
+#include "platform/ui/layout/EdgePinning.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutGuide.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/StackView.h"
 
 #include <gtest/gtest.h>
 
