@@ -3,7 +3,6 @@
 
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
-#include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/View.h"
 
 #include <algorithm>
@@ -283,15 +282,15 @@ private:
             return rect;
         }
         case LayoutGuide::Kind::content:
-            return contentRect(static_cast<ScrollView&>(*owner));
+            return contentRect(*owner);
         }
         return rect;
     }
 
-    RectExpression contentRect(ScrollView& scrollView) {
+    RectExpression contentRect(View& scrollView) {
         auto found = m_contentSizes.find(&scrollView);
         if (found == m_contentSizes.end()) {
-            const Size size = scrollView.contentSize();
+            const Size size = LayoutEngine::constrainedContentSize(scrollView).value_or(Size{});
             const int width = stayingVariable(size.width);
             const int height = stayingVariable(size.height);
             found = m_contentSizes.emplace(&scrollView, std::pair{width, height}).first;
@@ -307,10 +306,10 @@ private:
         if (auto* guide = dynamic_cast<LayoutGuide*>(&item))
             return guideRect(*guide);
         View& view = *item.owningView();
-        if (auto* scrollView = dynamic_cast<ScrollView*>(&view)) {
+        if (LayoutEngine::constrainedContentSize(view)) {
             View* otherView = other ? other->owningView() : nullptr;
             if (otherView && otherView != &view && otherView->isDescendant(view))
-                return contentRect(*scrollView);
+                return contentRect(view);
         }
         return layoutRect(view);
     }
@@ -428,8 +427,8 @@ private:
             }
         }
         for (const auto& [scrollView, variables] : m_contentSizes)
-            scrollView->setContentSize(
-                {m_solver.value(variables.first), m_solver.value(variables.second)});
+            LayoutEngine::storeSolvedContentSize(
+                *scrollView, {m_solver.value(variables.first), m_solver.value(variables.second)});
     }
 
     double value(const Expression& expression) const {
@@ -445,7 +444,7 @@ private:
     // Each involved view's unknowns: position relative to its superview, and size.
     std::unordered_map<View*, RectExpression> m_rects;
     std::vector<View*> m_order;
-    std::map<ScrollView*, std::pair<int, int>> m_contentSizes;
+    std::map<View*, std::pair<int, int>> m_contentSizes;
     std::vector<std::pair<int, double>> m_stays;
 };
 
@@ -462,6 +461,14 @@ double LayoutEngine::layoutScale(const View& view) {
 
 void LayoutEngine::storeSolvedFrame(View& view, std::optional<graphics::Rect> frame) {
     view.m_solvedFrame = frame;
+}
+
+std::optional<graphics::Size> LayoutEngine::constrainedContentSize(const View& view) {
+    return view.constrainedContentSize();
+}
+
+void LayoutEngine::storeSolvedContentSize(View& view, graphics::Size size) {
+    view.setConstrainedContentSize(size);
 }
 
 bool LayoutEngine::isApplying() {

@@ -42,6 +42,10 @@ public:
     // Records the rectangle the solve gave a view (null: none), for its superview's
     // layoutSubviews.
     static void storeSolvedFrame(View& view, std::optional<graphics::Rect> frame);
+    // The size of the content area the constraints size inside a view (a scroll view's),
+    // or none; and where the solved size goes.
+    static std::optional<graphics::Size> constrainedContentSize(const View& view);
+    static void storeSolvedContentSize(View& view, graphics::Size size);
 
     class ApplyingScope {
     public:

@@ -114,6 +114,8 @@ public:
 
 protected:
     double layoutScaleFor(const View& subview) const override;
+    std::optional<Size> constrainedContentSize() const override { return m_contentSize; }
+    void setConstrainedContentSize(Size size) override { setContentSize(size); }
     void didMoveToWindow() override;
 
 private:

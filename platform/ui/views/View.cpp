@@ -632,6 +632,13 @@ EdgeInsets View::safeAreaInsets() const {
             std::max(0.0, inRoot.maxX() - (rootBounds.maxX() - insets.right))};
 }
 
+std::optional<Size> View::constrainedContentSize() const {
+    return std::nullopt;
+}
+
+void View::setConstrainedContentSize(Size) {
+}
+
 std::optional<EdgeInsets> View::rootSafeAreaInsets() const {
     return std::nullopt;
 }

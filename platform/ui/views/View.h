@@ -267,6 +267,11 @@ protected:
     // The extra factor the layout engine multiplies this view's size by: the scroll
     // view's zoom for the view it zooms.
     virtual double layoutScaleFor(const View& subview) const;
+    // A view whose content area the constraints size (the scroll view: its content
+    // layout guide, and its own edges seen from inside it) answers the area's size
+    // and takes the solved one; the others have none.
+    virtual std::optional<Size> constrainedContentSize() const;
+    virtual void setConstrainedContentSize(Size size);
     // The insets a tree's root gives the safe area of every view in it; none when the
     // root has no safe area (a window has the device's).
     virtual std::optional<EdgeInsets> rootSafeAreaInsets() const;
