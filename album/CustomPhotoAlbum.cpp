@@ -7,9 +7,9 @@
 #include "platform/foundation/Console.h"
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/ActivityViewController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/PresentationController.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/PresentationController.h"
 
 CustomPhotoAlbum& CustomPhotoAlbum::shared() {
     static CustomPhotoAlbum instance;

@@ -1,10 +1,15 @@
 # One library per folder: velmora_module(NAME <name> DIR <folder> DEPS <targets...>)
-# compiles every .cpp in the folder into the static library velmora_<name>. The
-# repository root is the include root, so headers are included by their path
+# compiles every .cpp in the folder into the static library velmora_<name>; with
+# RECURSE, also those of its sub-folders (a module sorted into folders by concern).
+# The repository root is the include root, so headers are included by their path
 # ("platform/graphics/Image.h").
 function(velmora_module)
-    cmake_parse_arguments(ARG "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_library(velmora_${ARG_NAME} STATIC ${sources})
     target_include_directories(velmora_${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(velmora_${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -20,7 +25,9 @@ function(velmora_tests)
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_DEPS} velmora_testsupport
                           GTest::gtest GTest::gmock)
     add_dependencies(${ARG_NAME}_tests velmora_bundle)
-    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST)
+    # NO_PRETTY_VALUES: the test name is the case's name from its suite; otherwise CMake
+    # appends the parameter as GoogleTest prints it, raw object bytes that change per build.
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # A benchmark executable: velmora_bench(NAME <name> DEPS <targets...>).

@@ -1,8 +1,8 @@
 //===- common/AlertController.cpp - The one-button alert --------------------===//
 #include "common/AlertController.h"
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/AlertController.h"
 
 void AlertController::showAlert(const std::string& title, const std::string& message,
                                 std::function<void()> completion) {

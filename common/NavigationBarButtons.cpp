@@ -1,7 +1,7 @@
 //===- common/NavigationBarButtons.cpp - A screen's navigation buttons ------===//
 #include "common/NavigationBarButtons.h"
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 
 namespace {
 

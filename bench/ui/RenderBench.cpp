@@ -3,14 +3,14 @@
 // drawn again), and what the first frame of a new screen costs.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/StackView.h"
-#include "platform/ui/VisualEffectView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/StackView.h"
+#include "platform/ui/views/VisualEffectView.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/components/PermissionAlertPrompt.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/AlertController.h"
 
 #include <utility>
 #include <vector>

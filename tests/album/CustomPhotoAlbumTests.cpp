@@ -5,12 +5,12 @@
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/ActivityViewController.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Transitioning.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/Transitioning.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>

@@ -1,10 +1,10 @@
 //===- tests/common/AlertControllerTests.cpp - The one-button alert -------===//
 #include "common/AlertController.h"
 #include "platform/dispatch/ManualClock.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Transitioning.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/Transitioning.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <gtest/gtest.h>
 

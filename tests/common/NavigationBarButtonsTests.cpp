@@ -1,7 +1,7 @@
 //===- tests/common/NavigationBarButtonsTests.cpp - Buttons on and off ----===//
 #include "common/NavigationBarButtons.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controls/BarButtonItem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/media/CameraAuthorization.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Transitioning.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/Transitioning.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>

@@ -2,9 +2,9 @@
 #include "ControllerTestSupport.h"
 #include "platform/foundation/Home.h"
 #include "platform/graphics/ImageRenderer.h"
-#include "platform/ui/ActivityViewController.h"
-#include "platform/ui/Pasteboard.h"
-#include "platform/ui/Transitioning.h"
+#include "platform/ui/app/Pasteboard.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/Transitioning.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 //===- tests/platform/ui/CollectionViewControllerTests.cpp - Grids and strips =//
 #include "ControllerTestSupport.h"
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/collections/CollectionView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/dispatch/ManualClock.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <memory>
 #include <string>

@@ -1,16 +1,16 @@
 //===- tests/platform/ui/DriverTests.cpp - A small app driven end to end ----===//
 #include "platform/dispatch/ManualClock.h"
 #include "platform/foundation/Home.h"
-#include "platform/ui/ActivityViewController.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/Transitioning.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/Storyboard.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Transitioning.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/driver/Driver.h"
+#include "platform/ui/views/Label.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Hit testing and coordinate conversion through transforms, hidden and inert views.
 #include "UiTestSupport.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <gtest/gtest.h>
 

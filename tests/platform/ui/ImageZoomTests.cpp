@@ -1,8 +1,8 @@
 // The pinch action of image views: it only ever zooms in.
 #include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/gestures/PinchGestureRecognizer.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Layout: constraints the screens rely on, autoresizing, stack views, scroll content.
 #include "UiTestSupport.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/EdgePinning.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/LayoutGuide.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/StackView.h"
+#include "platform/ui/layout/EdgePinning.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutGuide.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/StackView.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@ protected:
 };
 
 struct PinCase {
+    const char* name;
     double top, leading, bottom, trailing;
 };
 
@@ -57,8 +58,10 @@ TEST_P(PinToSuperviewTest, PositiveValuesInsetEverySide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Insets, PinToSuperviewTest,
-                         ::testing::Values(PinCase{0, 0, 0, 0}, PinCase{10, 20, 30, 40},
-                                           PinCase{-5, -5, -5, -5}));
+                         ::testing::Values(PinCase{"none", 0, 0, 0, 0},
+                                           PinCase{"differentOnEachSide", 10, 20, 30, 40},
+                                           PinCase{"negativeOutsets", -5, -5, -5, -5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, PinToSuperviewWithoutSuperviewChangesNothing) {
     auto lonely = std::make_shared<View>(Rect::make(5, 6, 7, 8));

@@ -1,12 +1,12 @@
 // The navigation bar: where its items go and what tapping them does.
 #include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/NavigationBar.h"
+#include "platform/ui/driver/Driver.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/Label.h"
 
 #include <gtest/gtest.h>
 

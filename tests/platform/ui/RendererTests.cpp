@@ -3,10 +3,10 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/VisualEffectView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 //===- tests/platform/ui/TableViewTests.cpp - Rows, reuse and selection ----===//
 #include "ControllerTestSupport.h"
 #include "UiTestSupport.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/collections/TableView.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/Label.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Window.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 //===- tests/platform/ui/ViewControllerLayoutTests.cpp - Roots and layouts =//
 #include "ControllerTestSupport.h"
-#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutConstraint.h"
 
 #include <gtest/gtest.h>
 

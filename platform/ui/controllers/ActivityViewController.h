@@ -1,0 +1,139 @@
+//===- platform/ui/controllers/ActivityViewController.h - The share sheet -===//
+//
+// The share sheet offers activities for a list of items (pictures, texts,
+// addresses, or item sources that answer per activity) and performs the one
+// the person picks. Offered, in order: the application's own activities, then
+// the built-in ones, leaving out the excluded activity types and the
+// activities that cannot handle the items. The built-ins on this platform:
+//
+//   Save to Files   writes the items under the home's Shared/ folder (pictures
+//                   as PNG, texts as .txt, file addresses copied, other
+//                   addresses as a .txt of the address), never overwriting;
+//   Copy            puts the items on the general pasteboard (Pasteboard.h);
+//   AirDrop, Mail, Message, Add to Reading List (web addresses), Save Image
+//   (the camera roll; pictures), Markup as PDF (pictures), Facebook, Twitter,
+//   Flickr, Weibo   stand-ins for the phone's services: performing one records
+//                   a console line naming the activity, the item count and,
+//                   where there is one, the subject.
+//
+// Picking an activity (a tap on its row, or `performActivity`) performs it,
+// dismisses the sheet, and then calls the completion-with-items handler with
+// the activity type and whether it completed; Cancel reports no type and false.
+// The sheet is presented like any controller, as a popover (a bottom sheet
+// here) whose source view the caller may set.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/foundation/Url.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/controllers/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ui {
+
+class ActivityViewController;
+
+using ActivityType = std::string;
+
+namespace activityType {
+inline const ActivityType airDrop = "com.apple.UIKit.activity.AirDrop";
+inline const ActivityType mail = "com.apple.UIKit.activity.Mail";
+inline const ActivityType message = "com.apple.UIKit.activity.Message";
+inline const ActivityType addToReadingList = "com.apple.UIKit.activity.AddToReadingList";
+inline const ActivityType saveToCameraRoll = "com.apple.UIKit.activity.SaveToCameraRoll";
+inline const ActivityType markupAsPDF = "com.apple.UIKit.activity.MarkupAsPDF";
+inline const ActivityType postToFacebook = "com.apple.UIKit.activity.PostToFacebook";
+inline const ActivityType postToTwitter = "com.apple.UIKit.activity.PostToTwitter";
+inline const ActivityType postToFlickr = "com.apple.UIKit.activity.PostToFlickr";
+inline const ActivityType postToWeibo = "com.apple.UIKit.activity.PostToWeibo";
+inline const ActivityType copyToPasteboard = "com.apple.UIKit.activity.CopyToPasteboard";
+inline const ActivityType saveToFiles = "com.apple.DocumentManagerUICore.SaveToFiles";
+} // namespace activityType
+
+// An item as an activity receives it.
+using SharedItem = std::variant<graphics::ImagePtr, std::string, foundation::Url>;
+
+// Answers for one item, per activity.
+class ActivityItemSource {
+public:
+    virtual ~ActivityItemSource() = default;
+    // Stands for the item while the sheet decides what it can offer.
+    virtual SharedItem placeholderItem(ActivityViewController&) = 0;
+    // The item for the activity; absent leaves it out.
+    virtual std::optional<SharedItem> item(ActivityViewController&, const ActivityType&) = 0;
+    virtual std::string subject(ActivityViewController&, const ActivityType&) { return {}; }
+    virtual std::string dataTypeIdentifier(ActivityViewController&, const ActivityType&) {
+        return {};
+    }
+    virtual graphics::ImagePtr thumbnail(ActivityViewController&, const ActivityType&,
+                                         graphics::Size) {
+        return nullptr;
+    }
+};
+
+using ActivityItem = std::variant<graphics::ImagePtr, std::string, foundation::Url,
+                                  std::shared_ptr<ActivityItemSource>>;
+
+// One thing the sheet offers. Application activities derive from it.
+class Activity {
+public:
+    virtual ~Activity() = default;
+    virtual ActivityType activityType() const = 0;
+    virtual std::string title() const = 0;
+    virtual bool canPerform(const std::vector<SharedItem>& items) const = 0;
+    // Does the work; answers whether it completed. `subject` is the items' subject for
+    // this activity (empty without one).
+    virtual bool perform(const std::vector<SharedItem>& items, const std::string& subject) = 0;
+};
+
+class ActivityViewController : public ViewController {
+public:
+    using CompletionWithItemsHandler =
+        std::function<void(std::optional<ActivityType> type, bool completed)>;
+
+    ActivityViewController(std::vector<ActivityItem> items,
+                           std::vector<std::shared_ptr<Activity>> applicationActivities);
+
+    const std::vector<ActivityItem>& activityItems() const { return m_items; }
+    const std::vector<ActivityType>& excludedActivityTypes() const { return m_excluded; }
+    void setExcludedActivityTypes(std::vector<ActivityType> types) {
+        m_excluded = std::move(types);
+    }
+    void setCompletionWithItemsHandler(CompletionWithItemsHandler handler) {
+        m_completion = std::move(handler);
+    }
+
+    // What the sheet offers now (see the file comment).
+    std::vector<std::shared_ptr<Activity>> availableActivities();
+    // The items as `type` receives them (item sources asked), and their subject.
+    std::vector<SharedItem> itemsFor(const ActivityType& type);
+    std::string subjectFor(const ActivityType& type);
+
+    // What a tap on the activity's row does; false when it is not offered.
+    bool performActivity(const ActivityType& type);
+    // What Cancel does.
+    void cancel();
+
+    void loadView() override;
+
+private:
+    void finish(std::optional<ActivityType> type, bool completed);
+
+    std::vector<ActivityItem> m_items;
+    std::vector<std::shared_ptr<Activity>> m_applicationActivities;
+    std::vector<ActivityType> m_excluded;
+    CompletionWithItemsHandler m_completion;
+    bool m_finished = false;
+};
+
+// The built-in activities, in the order the sheet offers them.
+std::vector<std::shared_ptr<Activity>> builtInActivities();
+
+} // namespace ui

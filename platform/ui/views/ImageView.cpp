@@ -1,0 +1,129 @@
+//===- platform/ui/views/ImageView.cpp - A view that shows a picture ------===//
+#include "platform/ui/views/ImageView.h"
+
+#include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/gestures/PinchGestureRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+Rect rectForContentMode(ContentMode mode, Size content, Rect bounds) {
+    if (content.isEmpty())
+        return bounds;
+    const double w = content.width, h = content.height;
+    switch (mode) {
+    case ContentMode::scaleToFill:
+    case ContentMode::redraw:
+        return bounds;
+    case ContentMode::scaleAspectFit:
+    case ContentMode::scaleAspectFill: {
+        const double sx = bounds.width() / w, sy = bounds.height() / h;
+        const double s = mode == ContentMode::scaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        return Rect::make(bounds.midX() - w * s / 2, bounds.midY() - h * s / 2, w * s, h * s);
+    }
+    case ContentMode::center:
+        return Rect::make(bounds.midX() - w / 2, bounds.midY() - h / 2, w, h);
+    case ContentMode::top:
+        return Rect::make(bounds.midX() - w / 2, bounds.minY(), w, h);
+    case ContentMode::bottom:
+        return Rect::make(bounds.midX() - w / 2, bounds.maxY() - h, w, h);
+    case ContentMode::left:
+        return Rect::make(bounds.minX(), bounds.midY() - h / 2, w, h);
+    case ContentMode::right:
+        return Rect::make(bounds.maxX() - w, bounds.midY() - h / 2, w, h);
+    case ContentMode::topLeft:
+        return Rect::make(bounds.minX(), bounds.minY(), w, h);
+    case ContentMode::topRight:
+        return Rect::make(bounds.maxX() - w, bounds.minY(), w, h);
+    case ContentMode::bottomLeft:
+        return Rect::make(bounds.minX(), bounds.maxY() - h, w, h);
+    case ContentMode::bottomRight:
+        return Rect::make(bounds.maxX() - w, bounds.maxY() - h, w, h);
+    }
+    return bounds;
+}
+
+ImageView::ImageView(graphics::ImagePtr image)
+    : View(image ? Rect{{0, 0}, image->size()} : Rect{}), m_image(std::move(image)) {
+    setUserInteractionEnabled(false);
+}
+
+void ImageView::setImage(graphics::ImagePtr image) {
+    if (image == m_image)
+        return;
+    const bool sizeChanges = !image || !m_image || image->size() != m_image->size();
+    m_image = std::move(image);
+    if (sizeChanges)
+        invalidateIntrinsicContentSize();
+}
+
+Size ImageView::intrinsicContentSize() const {
+    if (!m_image)
+        return {noIntrinsicMetric, noIntrinsicMetric};
+    return m_image->size();
+}
+
+void ImageView::draw(cairo_t* cr) const {
+    if (!m_image || !m_image->bitmap())
+        return;
+    const Rect target =
+        rectForContentMode(contentMode(), m_image->size(), Rect{{0, 0}, bounds().size});
+    if (m_renderingMode != ImageRenderingMode::alwaysTemplate) {
+        drawPicture(cr, target);
+        return;
+    }
+    // The tint through the image's coverage.
+    cairo_push_group(cr);
+    drawPicture(cr, target);
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    const Color tint = tintColor();
+    cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+}
+
+void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
+    graphics::GraphicsContext context(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    const int width = static_cast<int>(std::lround(rect.width() * m.xx));
+    const int height = static_cast<int>(std::lround(rect.height() * m.yy));
+    // Copies pay off for pictures shrunk on screen, and must stay small.
+    const bool worthCopying = upright && width > 0 && height > 0 && width <= 4096 &&
+                              height <= 4096 && m_image->pixelSize().width > width;
+    if (!worthCopying) {
+        context.drawImage(*m_image, rect);
+        return;
+    }
+    if (m_scaledCopy.source != m_image || m_scaledCopy.width != width ||
+        m_scaledCopy.height != height) {
+        auto canvas = graphics::BitmapContext::make(width, height);
+        if (!canvas) {
+            context.drawImage(*m_image, rect);
+            return;
+        }
+        canvas->setInterpolationQuality(graphics::InterpolationQuality::medium);
+        canvas->context().drawImage(*m_image, Rect::make(0, 0, width, height));
+        m_scaledCopy = {m_image, width, height, canvas->makeImage()};
+    }
+    context.setInterpolationQuality(graphics::InterpolationQuality::low);
+    context.drawBitmap(*m_scaledCopy.pixels->bitmap(), rect);
+}
+
+void ImageView::startZooming(PinchGestureRecognizer& recognizer) {
+    auto view = recognizer.view();
+    if (!view)
+        return;
+    const double scale = recognizer.scale();
+    const AffineTransform zoomed = view->transform().scaledBy(scale, scale);
+    if (zoomed.xScale() > 1 && zoomed.yScale() > 1) {
+        view->setTransform(zoomed);
+        recognizer.setScale(1);
+    }
+}
+
+} // namespace ui
