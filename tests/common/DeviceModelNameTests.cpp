@@ -23,6 +23,12 @@ std::string identifierFrom(std::string text) {
     return text;
 }
 
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.identifier;
+    if (c.simulatorVariable)
+        *out << " simulating " << c.simulatorVariable;
+}
+
 class DeviceModelNameTest : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(DeviceModelNameTest, MapsIdentifierToMarketingName) {

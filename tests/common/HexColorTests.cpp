@@ -20,6 +20,10 @@ std::string identifierFrom(std::string text) {
     return text;
 }
 
+void PrintTo(const HexCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
 class HexColorTest : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexColorTest, ReadsTheLowest24Bits) {
