@@ -216,6 +216,9 @@ struct WebViewHttpTest : WebViewTest {
             res.status = 404;
             res.set_content("<h1>Not here</h1>", "text/html");
         });
+        server.server.Get("/huge.html", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<p>" + std::string(8192, 'x') + "</p>", "text/html");
+        });
         server.server.Get("/never.html", [this](const httplib::Request&, httplib::Response& res) {
             server.waitForRelease();
             res.set_content(termsPage, "text/html");
@@ -244,7 +247,9 @@ TEST_F(WebViewHttpTest, FailingAnswersEndLoadingWithAMessage) {
         const char* path;
         const char* message;
     } cases[] = {{"/gone.html", "The page could not be loaded."},
-                 {"/data.json", "This page cannot be shown."}};
+                 {"/data.json", "This page cannot be shown."},
+                 {"/huge.html", "This page is too large to show."}};
+    web->setMaximumPageBytes(4096);
     for (const auto& c : cases) {
         changes.clear();
         web->load(httpRequest(c.path));
