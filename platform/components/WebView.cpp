@@ -109,7 +109,7 @@ private:
 } // namespace
 
 std::shared_ptr<WebView> WebView::make(graphics::Rect frame) {
-    auto view = std::make_shared<WebView>(frame);
+    auto view = std::make_shared<WebView>(ConstructionKey{}, frame);
     view->m_scroll = std::make_shared<ui::ScrollView>();
     view->m_scroll->setAlwaysBounceVertical(true);
     view->m_scroll->setBackgroundColor(graphics::Color::white());
@@ -126,7 +126,7 @@ std::shared_ptr<WebView> WebView::make(graphics::Rect frame) {
     return view;
 }
 
-WebView::WebView(graphics::Rect frame) : View(frame) {
+WebView::WebView(ConstructionKey, graphics::Rect frame) : View(frame) {
     setBackgroundColor(graphics::Color::white());
     setAccessibilityIdentifier("WebView");
 }

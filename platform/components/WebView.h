@@ -62,12 +62,16 @@ public:
 };
 
 class WebView : public ui::View {
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
 public:
     static constexpr std::uint64_t defaultMaximumPageBytes = 4u << 20;
 
-    // The view and its scroll view; always made through make().
+    // The view with its scroll view and page.
     static std::shared_ptr<WebView> make(graphics::Rect frame = {});
-    WebView(graphics::Rect frame);
+    WebView(ConstructionKey, graphics::Rect frame);
     ~WebView() override;
 
     void load(URLRequest request);
