@@ -192,11 +192,8 @@ void ImagePickerController::finish(ImagePickerInfo info) {
         const std::weak_ptr<ImagePickerController> weak =
             std::static_pointer_cast<ImagePickerController>(shared_from_this());
         auto step = std::make_shared<EditingStep>(std::move(info), [weak](ImagePickerInfo edited) {
-            if (const auto self = weak.lock()) {
-                self->m_allowsEditing = false;
-                self->finish(std::move(edited));
-                self->m_allowsEditing = true;
-            }
+            if (const auto self = weak.lock())
+                self->deliver(edited);
         });
         crop->setDelegate(step);
         // The crop view holds its delegate weakly; the picker keeps the step.
@@ -204,6 +201,10 @@ void ImagePickerController::finish(ImagePickerInfo info) {
         pushViewController(crop, true);
         return;
     }
+    deliver(info);
+}
+
+void ImagePickerController::deliver(const ImagePickerInfo& info) {
     if (const auto d = delegate())
         d->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
     else

@@ -112,7 +112,9 @@ public:
 
 private:
     void decodeAndFinish(const std::filesystem::path& file);
+    // Through the crop view first when editing is allowed and there is a picture.
     void finish(ImagePickerInfo info);
+    void deliver(const ImagePickerInfo& info);
 
     ImagePickerSourceType m_sourceType = ImagePickerSourceType::photoLibrary;
     bool m_allowsEditing = false;
