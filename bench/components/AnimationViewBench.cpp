@@ -5,7 +5,7 @@
 #include "platform/components/AnimationView.h"
 #include "platform/components/LottieAnimation.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <benchmark/benchmark.h>
 

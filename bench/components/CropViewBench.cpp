@@ -4,9 +4,9 @@
 // unchanged crop screen shows what each later frame costs.
 #include "platform/components/CropViewController.h"
 #include "platform/components/ScreenSizedCopy.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "platform/components/CropGeometry.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/gestures/PanGestureRecognizer.h"
+#include "platform/ui/gestures/PinchGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

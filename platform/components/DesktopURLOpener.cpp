@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Device.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -3,11 +3,11 @@
 #include "platform/components/ImagePickerController.h"
 #include "platform/components/PickerStyle.h"
 #include "platform/graphics/Font.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/collections/TableViewCell.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/NavigationItem.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 #include <algorithm>
 #include <cctype>

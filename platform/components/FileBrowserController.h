@@ -9,8 +9,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/collections/TableView.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <filesystem>
 #include <memory>

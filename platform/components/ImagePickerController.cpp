@@ -11,7 +11,7 @@
 #include "platform/filters/Camera.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/ui/NavigationBar.h"
+#include "platform/ui/controls/NavigationBar.h"
 
 #include <algorithm>
 #include <fstream>
@@ -23,26 +23,6 @@ using foundation::Error;
 using foundation::ErrorKind;
 
 namespace {
-
-ErrorKind kindOf(graphics::ImageErrorKind kind) {
-    switch (kind) {
-    case graphics::ImageErrorKind::empty:
-        return ErrorKind::empty;
-    case graphics::ImageErrorKind::unsupported:
-        return ErrorKind::unsupported;
-    case graphics::ImageErrorKind::truncated:
-        return ErrorKind::truncated;
-    case graphics::ImageErrorKind::corrupt:
-        return ErrorKind::corrupt;
-    case graphics::ImageErrorKind::tooLarge:
-        return ErrorKind::tooLarge;
-    case graphics::ImageErrorKind::unreadable:
-        return ErrorKind::io;
-    case graphics::ImageErrorKind::invalidInput:
-        return ErrorKind::invalidInput;
-    }
-    return ErrorKind::failed;
-}
 
 // Crop-view delegate for pickers that allow editing: the crop adds the edited
 // picture to the info and ends the pick.
@@ -83,8 +63,7 @@ foundation::Result<graphics::ImagePtr> decodePictureFile(const std::filesystem::
         return Error{ErrorKind::tooLarge, "\"" + name + "\" is too large to be a photo"};
     auto decoded = graphics::decodeImageFile(file);
     if (!decoded)
-        return Error{kindOf(decoded.error().kind),
-                     "\"" + name + "\" is not a picture we can read: " + decoded.error().message};
+        return decoded.error().prefixed("\"" + name + "\" is not a picture we can read: ");
     return std::move(decoded).value();
 }
 

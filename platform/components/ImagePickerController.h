@@ -34,7 +34,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,11 +4,11 @@
 #include "platform/components/PickerStyle.h"
 #include "platform/graphics/Font.h"
 #include "platform/photos/ImageManager.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/photos/Asset.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <memory>
 #include <vector>

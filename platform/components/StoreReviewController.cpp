@@ -5,10 +5,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/Label.h"
 
 #include <chrono>
 #include <cmath>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "platform/components/WebDocument.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <memory>
 #include <optional>

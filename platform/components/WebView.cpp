@@ -3,9 +3,9 @@
 #include "platform/components/WebPageView.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/gestures/TapGestureRecognizer.h"
+#include "platform/ui/views/ScrollView.h"
 
 #include <algorithm>
 #include <cctype>

@@ -26,7 +26,7 @@
 #include "platform/components/WebDocument.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <cstdint>
 #include <functional>

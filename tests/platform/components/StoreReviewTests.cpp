@@ -2,8 +2,8 @@
 #include "platform/components/StoreReviewController.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controls/Button.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 #include "tests/support/ScopedHome.h"
 
