@@ -1,8 +1,9 @@
 //===- platform/graphics/DecoderBackends.h - One decoder per format ---------===//
 //
 // The per-format decoders behind `decodeImage`. Each checks the pixel count its
-// header claims against `limit` before allocating, and reports every failure of
-// its library as a `foundation::Error`.
+// header claims against `limit`, and its own working memory against
+// `decodeWorkingMemoryLimit(limit)`, before allocating, and reports every failure
+// of its library as a `foundation::Error`.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -344,6 +344,13 @@ INSTANTIATE_TEST_SUITE_P(
                               foundation::ErrorKind::corrupt},
                       BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
                               foundation::ErrorKind::truncated},
+                      BadCase{"webpRiffSizeClaimsMoreThanFollows",
+                              [] {
+                                  Bytes bytes = webp();
+                                  bytes.at(5) = static_cast<std::uint8_t>(bytes.at(5) + 1);
+                                  return bytes;
+                              },
+                              foundation::ErrorKind::truncated},
                       BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
                               foundation::ErrorKind::corrupt},
                       BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
