@@ -298,62 +298,71 @@ Bytes webp() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeBadInput,
-    ::testing::Values(BadCase{"zeroBytes", [] { return Bytes{}; }, foundation::ErrorKind::empty},
-                      BadCase{"text",
-                              [] {
-                                  return Bytes{'h', 'e', 'l', 'l', 'o'};
-                              },
-                              foundation::ErrorKind::unsupported},
-                      BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"jpegOnlySoi",
-                              [] {
-                                  return Bytes{0xFF, 0xD8, 0xFF};
-                              },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"jpegBadFrameLength",
-                              [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
-                              foundation::ErrorKind::tooLarge},
-                      BadCase{"jpegWithDamagedScan", jpegWithDamagedScan,
-                              foundation::ErrorKind::corrupt},
-                      // Within the pixel limit, but a progressive CMYK picture keeps
-                      // 8 bytes of coefficients per pixel for the whole image.
-                      BadCase{"progressiveCmykJpegClaims10000Squared",
-                              [] {
-                                  const std::uint8_t cyan[4] = {255, 0, 0, 0};
-                                  return testing::jpegClaiming(
-                                      testing::writeCmykJpeg(8, 8, cyan, true), 10000, 10000);
-                              },
-                              foundation::ErrorKind::tooLarge},
-                      BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"pngHeaderClaims100000Squared",
-                              [] { return testing::pngHeaderClaiming(100000, 100000); },
-                              foundation::ErrorKind::tooLarge},
-                      // Within the pixel limit, but libpng's row buffers alone would
-                      // take gigabytes.
-                      BadCase{"pngHeaderClaimsOneRowOf100Million",
-                              [] { return testing::pngHeaderClaiming(100'000'000, 1); },
-                              foundation::ErrorKind::tooLarge},
-                      BadCase{"pngOverPerCallLimit", rgbaPng, foundation::ErrorKind::tooLarge, 11},
-                      BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"webpRiffSizeClaimsMoreThanFollows",
-                              [] {
-                                  Bytes bytes = webp();
-                                  bytes.at(5) = static_cast<std::uint8_t>(bytes.at(5) + 1);
-                                  return bytes;
-                              },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
+    ::testing::Values(
+        BadCase{"zeroBytes", [] { return Bytes{}; }, foundation::ErrorKind::empty},
+        BadCase{"text",
+                [] {
+                    return Bytes{'h', 'e', 'l', 'l', 'o'};
+                },
+                foundation::ErrorKind::unsupported},
+        BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"jpegOnlySoi",
+                [] {
+                    return Bytes{0xFF, 0xD8, 0xFF};
+                },
+                foundation::ErrorKind::truncated},
+        BadCase{"jpegBadFrameLength",
+                [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"jpegWithDamagedScan", jpegWithDamagedScan, foundation::ErrorKind::corrupt},
+        // The scans hold 16x16 pixels; libjpeg would fill the rest grey.
+        BadCase{"jpegScansHoldLessThanTheFrame", [] { return jpegClaiming(64, 64); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"progressiveJpegScansHoldLessThanTheFrame",
+                [] {
+                    const std::uint8_t cyan[4] = {255, 0, 0, 0};
+                    return testing::jpegClaiming(testing::writeCmykJpeg(8, 8, cyan, true), 64, 64);
+                },
+                foundation::ErrorKind::corrupt},
+        // Within the pixel limit, but a progressive CMYK picture keeps
+        // 8 bytes of coefficients per pixel for the whole image.
+        BadCase{"progressiveCmykJpegClaims10000Squared",
+                [] {
+                    const std::uint8_t cyan[4] = {255, 0, 0, 0};
+                    return testing::jpegClaiming(testing::writeCmykJpeg(8, 8, cyan, true), 10000,
+                                                 10000);
+                },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"pngHeaderClaims100000Squared",
+                [] { return testing::pngHeaderClaiming(100000, 100000); },
+                foundation::ErrorKind::tooLarge},
+        // Within the pixel limit, but libpng's row buffers alone would
+        // take gigabytes.
+        BadCase{"pngHeaderClaimsOneRowOf100Million",
+                [] { return testing::pngHeaderClaiming(100'000'000, 1); },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"pngOverPerCallLimit", rgbaPng, foundation::ErrorKind::tooLarge, 11},
+        BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"webpRiffSizeClaimsMoreThanFollows",
+                [] {
+                    Bytes bytes = webp();
+                    bytes.at(5) = static_cast<std::uint8_t>(bytes.at(5) + 1);
+                    return bytes;
+                },
+                foundation::ErrorKind::truncated},
+        BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodePixelLimit, ProcessWideLimitAppliesUnlessTheCallOverridesIt) {
