@@ -10,9 +10,9 @@
 // overridden per call (`DecodeOptions::pixelLimit`). The decoders' own working
 // memory is held to `decodeWorkingMemoryLimit` of that pixel limit, so a small
 // file cannot make them reserve more than the largest picture they may deliver:
-// a progressive or CMYK JPEG keeps coefficients for the whole picture, and a PNG
-// a few rows at up to 8 bytes a pixel, and either is refused as `tooLarge` when
-// its header asks for more.
+// a progressive or multi-scan JPEG keeps coefficients for the whole picture (8
+// bytes a pixel for CMYK), a PNG two rows of up to 8 bytes a pixel, and either is
+// refused as `tooLarge` when its header asks for more.
 //
 // A damaged file is an error, never a partly grey picture: data that ends early
 // answers `truncated`, a JPEG whose compressed data libjpeg finds broken answers

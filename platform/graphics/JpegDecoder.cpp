@@ -46,8 +46,6 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool sawEndOfData;
-    // The first warning about damaged data, if any.
-    char damage[JMSG_LENGTH_MAX];
 };
 
 struct JpegSession {
@@ -66,15 +64,16 @@ struct JpegSession {
             std::longjmp(manager->jump, 1);
         };
         errors.base.emit_message = [](j_common_ptr common, int level) {
-            // Level -1 is a warning; libjpeg carries on with grey filler, which
-            // for a file that ends early or is damaged is not the picture.
+            // Level -1 is a warning. Past data that ends early or is damaged
+            // libjpeg carries on with grey filler, which is not the picture: stop
+            // there, as libjpeg's own strict mode does.
             auto* manager = reinterpret_cast<ErrorManager*>(common->err);
             if (level >= 0)
                 return;
             if (common->err->msg_code == JWRN_JPEG_EOF)
                 manager->sawEndOfData = true;
-            else if (meansDamagedData(common->err->msg_code) && !manager->damage[0])
-                common->err->format_message(common, manager->damage);
+            if (manager->sawEndOfData || meansDamagedData(common->err->msg_code))
+                common->err->error_exit(common);
         };
         jpeg_create_decompress(&info);
         progress.progress_monitor = [](j_common_ptr common) {
@@ -187,16 +186,12 @@ foundation::Result<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes,
                          "JPEG: decoding would take more than " +
                              std::to_string(decodeWorkingMemoryLimit(limit) >> 20) +
                              " MiB of working memory"};
-        const auto kind = errors.sawEndOfData || code == JERR_INPUT_EOF ? ErrorKind::truncated
-                                                                        : ErrorKind::corrupt;
-        return Error{kind, std::string("JPEG: ") + errors.message};
+        if (errors.sawEndOfData || code == JERR_INPUT_EOF)
+            return Error{ErrorKind::truncated, "JPEG: the data ends inside the picture"};
+        return Error{ErrorKind::corrupt, std::string("JPEG: ") + errors.message};
     }
     if (session.refusal)
         return *session.refusal;
-    if (errors.sawEndOfData)
-        return Error{ErrorKind::truncated, "JPEG: the data ends inside the picture"};
-    if (errors.damage[0])
-        return Error{ErrorKind::corrupt, std::string("JPEG: ") + errors.damage};
     return Image::make(std::move(session.bitmap), options.scale, session.orientation);
 }
 
