@@ -49,6 +49,8 @@ foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
         return errorFor(status);
     if (config.input.has_animation)
         return Error{ErrorKind::unsupported, "WebP: animations are not read"};
+    // libwebp's own working memory is about the picture once more (a lossless
+    // file is decoded whole, 4 bytes a pixel), which the pixel limit bounds.
     VELMORA_TRY(checkPixelLimit(static_cast<std::uint64_t>(config.input.width),
                                 static_cast<std::uint64_t>(config.input.height), limit));
 
