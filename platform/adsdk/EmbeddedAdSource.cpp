@@ -89,25 +89,46 @@ foundation::Result<AdCreative> EmbeddedAdSource::assemble(const CreativeDescript
                             [this](const std::string& reference) { return picture(reference); });
 }
 
+namespace {
+
+// An answer is handed over once both the latency has passed and the creative is
+// ready, whichever comes last; both happen on the main queue.
+struct PendingAnswer {
+    std::optional<foundation::Result<AdCreative>> answer;
+    bool due = false;
+    AdFetchCompletion completion;
+
+    void deliverWhenReady() {
+        if (!due || !answer || !completion)
+            return;
+        auto finish = std::move(completion);
+        completion = nullptr;
+        finish(std::move(*answer));
+    }
+};
+
+} // namespace
+
 void EmbeddedAdSource::fetch(const AdFetch& fetch, AdFetchCompletion completion) {
-    const double requested = dispatch::now();
+    auto pending = std::make_shared<PendingAnswer>();
+    pending->completion = std::move(completion);
+    dispatch::mainQueue().asyncAfter(m_options.latencySeconds, [pending] {
+        pending->due = true;
+        pending->deliverWhenReady();
+    });
     const auto* chosen = choose(fetch.format);
-    auto deliver = [self = shared_from_this(), requested,
-                    completion = std::move(completion)](foundation::Result<AdCreative> answer) {
-        const double remaining =
-            std::max(0.0, requested + self->m_options.latencySeconds - dispatch::now());
-        dispatch::mainQueue().asyncAfter(
-            remaining,
-            [completion, answer = std::move(answer)]() mutable { completion(std::move(answer)); });
-    };
     if (!chosen) {
-        deliver(noFillError());
+        pending->answer = noFillError();
         return;
     }
     dispatch::globalQueue(dispatch::QoS::userInitiated)
         .async([self = shared_from_this(), description = *chosen, format = fetch.format,
-                deliver = std::move(deliver)]() mutable {
-            deliver(self->assemble(description, format));
+                pending]() mutable {
+            auto answer = self->assemble(description, format);
+            dispatch::mainQueue().async([pending, answer = std::move(answer)]() mutable {
+                pending->answer = std::move(answer);
+                pending->deliverWhenReady();
+            });
         });
 }
 

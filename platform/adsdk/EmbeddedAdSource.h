@@ -8,8 +8,9 @@
 // in turn, and fills with probability `fillRate` (drawn from a generator seeded
 // with `seed`, so a run is repeatable); an unfilled fetch answers no fill.
 // Answers arrive `latencySeconds` after the fetch on the dispatch clock, the
-// way a network answer would take a moment. Pictures are decoded on a global
-// queue, once per file, and kept.
+// way a network answer would take a moment, or once the creative's pictures
+// are decoded if that takes longer. Pictures are decoded on a global queue,
+// once per file, and kept. Fetch on the main queue.
 //
 // A creative of the inventory that cannot be read is left out with a console
 // line; an inventory that cannot be read at all makes no source.
