@@ -141,14 +141,14 @@ void addBadge(adsdk::NativeAdView& adView, double x, double y) {
 
 std::vector<ViewPtr> buildSmall(const std::shared_ptr<ui::OutletOwner>&) {
     auto adView = makeTemplate(100, "NativeAdViewSmallTemplate");
-    const double ctaWidth = 92;
+    const double ctaWidth = 112;
     const double ctaX = width - margin - ctaWidth;
     const double textX = margin + 68 + 12;
     const double textWidth = ctaX - 12 - textX;
     Outlets outlets;
     outlets.icon = place(makeIcon(14), Rect::make(margin, 16, 68, 68));
     addBadge(*adView, textX, 22);
-    outlets.headline = place(makeLabel(adsdk::style::headingFont(17), appColor("App.Black"), 1),
+    outlets.headline = place(makeLabel(adsdk::style::headingFont(16), appColor("App.Black"), 1),
                              Rect::make(textX + 28, 16, textWidth - 28, 26));
     outlets.advertiser = place(makeLabel(graphics::Font::system(12), appColor("App.Grey"), 1),
                                Rect::make(textX, 44, textWidth, 16));

@@ -157,11 +157,16 @@ struct AdsFixture : ::testing::Test {
     }
 };
 
-// Where tests leave their pictures: $VELMORA_SCREENSHOT_DIR when set, else the home.
+// Where tests leave their pictures, made when missing: $VELMORA_SCREENSHOT_DIR when set,
+// else the home.
 inline std::filesystem::path screenshotFolder() {
-    if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR"); folder && *folder)
-        return folder;
-    return foundation::homeDirectory() / "screenshots";
+    const char* chosen = std::getenv("VELMORA_SCREENSHOT_DIR");
+    const std::filesystem::path folder = chosen && *chosen
+                                             ? std::filesystem::path(chosen)
+                                             : foundation::homeDirectory() / "screenshots";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
 }
 
 } // namespace adstest
