@@ -136,7 +136,7 @@ graphics::ImagePtr makeBanner(const graphics::Image& filtered, const HouseAd& ad
     context.setInterpolationQuality(graphics::InterpolationQuality::high);
     context.fill(Rect::make(0, 0, width, height), colour(ink));
     drawCover(context, filtered, Rect::make(0, 0, 132, height), ad.focusY);
-    const double buttonWidth = 156;
+    const double buttonWidth = 184;
     const Rect button = Rect::make(width - 20 - buttonWidth, 24, buttonWidth, 52);
     const double textX = 152, textWidth = button.minX() - 16 - textX;
     drawText(context, ad.headline, heading(34), Color::white(),
@@ -144,7 +144,7 @@ graphics::ImagePtr makeBanner(const graphics::Image& filtered, const HouseAd& ad
     drawText(context, ad.tagline, graphics::Font::system(20), colour(grey(0.78)),
              Rect::make(textX, 58, textWidth, 28), 1);
     fillRounded(context, button, 10, colour(ad.accent));
-    drawText(context, ad.callToAction, graphics::Font::system(21, graphics::FontWeight::bold),
+    drawText(context, ad.callToAction, graphics::Font::system(20, graphics::FontWeight::bold),
              colour(ink), Rect::make(button.minX(), button.minY() + 12, button.width(), 28), 1,
              graphics::TextAlignment::center);
     return canvas->makeImage();

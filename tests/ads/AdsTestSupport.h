@@ -10,6 +10,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/ui/ViewController.h"
