@@ -1,5 +1,6 @@
 #include "platform/adsdk/AdSourceConfiguration.h"
 
+#include "platform/adsdk/HttpAdSource.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
@@ -94,8 +95,8 @@ parseAdSourceConfiguration(std::string_view text, const std::filesystem::path& f
 
 std::shared_ptr<AdSource> makeAdSource(const AdSourceConfiguration& configuration) {
     if (configuration.kind == AdSourceConfiguration::Kind::server) {
-        return std::make_shared<UnavailableAdSource>(
-            AdError{foundation::ErrorKind::unsupported, "no HTTP transport in this build"});
+        foundation::consolePrint("Ads: asking the ad server at " + configuration.server.url);
+        return std::make_shared<HttpAdSource>(configuration.server);
     }
     auto embedded = EmbeddedAdSource::make(configuration.embedded);
     if (!embedded) {
