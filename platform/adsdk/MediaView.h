@@ -26,6 +26,13 @@ private:
     void startVideoWhenShown();
 
     std::shared_ptr<MediaContent> m_mediaContent;
+    struct ScaledCopy {
+        graphics::ImagePtr source;
+        int width = 0;
+        int height = 0;
+        graphics::ImagePtr pixels;
+    };
+    mutable ScaledCopy m_scaled;
 };
 
 } // namespace adsdk
