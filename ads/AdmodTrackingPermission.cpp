@@ -2,12 +2,16 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Device.h"
 #include "platform/tracking/AdvertisingIdentifier.h"
 #include "platform/tracking/TrackingAuthorization.h"
 
-// The platform here always has the tracking request, so the branch for systems
-// without it has no place.
 void AdmodTrackingPermission::requestPermission() {
+    // Systems before 14.5 hand out the identifier without asking.
+    if (!foundation::Device::isSystemVersionAtLeast(14, 5)) {
+        foundation::consolePrint("** IDFA: " + tracking::advertisingIdentifier());
+        return;
+    }
     tracking::requestTrackingAuthorization([](tracking::TrackingAuthorizationStatus status) {
         dispatch::mainQueue().async([status] {
             if (status == tracking::TrackingAuthorizationStatus::authorized)

@@ -66,6 +66,16 @@ TEST_F(TrackingPermissionTest, RefusedTrackingLogsNothing) {
     }
 }
 
+TEST_F(TrackingPermissionTest, OlderSystemsLogTheIdentifierWithoutAsking) {
+    const auto version = foundation::Device::systemVersion();
+    foundation::Device::setSystemVersion("14.4");
+    AdmodTrackingPermission::requestPermission();
+    foundation::Device::setSystemVersion(version);
+    EXPECT_EQ(prompt->timesAsked(), 0);
+    EXPECT_EQ(identifierLines(),
+              std::vector<std::string>{"** IDFA: " + tracking::zeroAdvertisingIdentifier()});
+}
+
 TEST_F(TrackingPermissionTest, TheIdentifierTravelsWithAdRequestsOnlyWhenAuthorized) {
     prompt->setAnswer(TrackingAuthorizationStatus::denied);
     appear();
