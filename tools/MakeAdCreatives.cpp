@@ -21,6 +21,14 @@
 #include <string>
 #include <unistd.h>
 
+// The pictures' texts go through pango, whose per-thread font map and fontconfig's
+// configuration live until the process ends; sanitized builds must not call that a
+// leak. Leaks through any other library still fail the build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
+
 namespace {
 
 struct Options {

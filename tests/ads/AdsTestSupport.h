@@ -13,6 +13,7 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/BitmapContext.h"
+#include "platform/ui/Transitioning.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScopedHome.h"
@@ -117,6 +118,11 @@ struct AdsFixture : ::testing::Test {
         screen->view()->setBackgroundColor(graphics::Color::white());
     }
     ~AdsFixture() override {
+        // A transition cut off by the end of the manual clock would keep its
+        // controllers alive: let it end, and take down what is still presented.
+        clock.advance(ui::defaultTransitionDuration);
+        if (screen->presentedViewController())
+            screen->dismiss(false);
         settle();
         window->setRootViewController(nullptr);
         resetSharedState();
