@@ -2,25 +2,83 @@
 
 #include "platform/foundation/Console.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <random>
 #include <string>
+#include <thread>
 
 namespace foundation {
 
 namespace {
 
-constexpr int busyTimeoutMilliseconds = 10000;
+using Clock = std::chrono::steady_clock;
 
-bool isDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+constexpr auto busyTimeout = std::chrono::milliseconds(10000);
+constexpr auto longestPause = std::chrono::milliseconds(100);
+
+int primary(int code) {
+    return code & 0xFF;
 }
 
-// Answers the failing step's result code, SQLITE_OK when the database is usable.
-int prepareDatabase(sqlite3* db, std::string_view setupSql) {
-    sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
-    if (const int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr))
-        return code;
+bool isDamage(int code) {
+    return primary(code) == SQLITE_NOTADB || primary(code) == SQLITE_CORRUPT;
+}
+
+bool isContention(int code) {
+    return primary(code) == SQLITE_BUSY || primary(code) == SQLITE_LOCKED;
+}
+
+// Reading would succeed where writing does not: the file, its folder or the
+// medium is read-only.
+bool isWriteRefusal(int code) {
+    return primary(code) == SQLITE_READONLY || primary(code) == SQLITE_CANTOPEN ||
+           primary(code) == SQLITE_PERM;
+}
+
+ErrorKind kindOf(int code) {
+    switch (primary(code)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::busy;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return ErrorKind::permissionDenied;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ErrorKind::corrupt;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return ErrorKind::io;
+    default:
+        return ErrorKind::failed;
+    }
+}
+
+// Runs `step` until it answers something other than contention or the busy
+// timeout has passed, pausing a little longer (with some jitter, so processes
+// that collided do not collide again) between tries.
+int retryingWhileBusy(const std::function<int()>& step) {
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    const auto deadline = Clock::now() + busyTimeout;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int code = step();
+        if (!isContention(code) || Clock::now() >= deadline)
+            return code;
+        std::this_thread::sleep_for(pause + std::chrono::microseconds(jitter() % 1000));
+        pause = std::min(pause * 2, longestPause);
+    }
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// SQLITE_OK when PRAGMA quick_check reports no damage.
+int checkIntegrity(sqlite3* db) {
     bool healthy = true;
     const int checked = sqlite3_exec(
         db, "PRAGMA quick_check",
@@ -32,23 +90,72 @@ int prepareDatabase(sqlite3* db, std::string_view setupSql) {
         &healthy, nullptr);
     if (checked != SQLITE_OK)
         return checked;
-    if (!healthy)
-        return SQLITE_CORRUPT;
-    return sqlite3_exec(db, std::string(setupSql).c_str(), nullptr, nullptr, nullptr);
+    return healthy ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-SqliteOpenResult openDatabase(const std::filesystem::path& file, std::string_view setupSql) {
-    SqliteOpenResult result;
-    result.code = sqlite3_open_v2(
-        file.c_str(), &result.db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (result.code == SQLITE_OK)
-        result.code = prepareDatabase(result.db, setupSql);
-    if (result.code != SQLITE_OK) {
-        sqlite3_close(result.db);
-        result.db = nullptr;
+// Answers the failing step's result code, SQLITE_OK when the database is usable.
+int prepareDatabase(sqlite3* db, const std::string& setupSql) {
+    if (const int code = exec(db, "PRAGMA journal_mode=WAL"))
+        return code;
+    if (const int code = checkIntegrity(db))
+        return code;
+    return exec(db, setupSql.c_str());
+}
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    int code = SQLITE_OK;
+};
+
+Attempt attemptOpen(const std::string& name, int flags,
+                    const std::function<int(sqlite3*)>& prepare) {
+    Attempt attempt;
+    attempt.code =
+        sqlite3_open_v2(name.c_str(), &attempt.db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (attempt.code == SQLITE_OK) {
+        sqlite3_busy_timeout(attempt.db, static_cast<int>(busyTimeout.count()));
+        attempt.code = retryingWhileBusy([&] { return prepare(attempt.db); });
     }
-    return result;
+    if (attempt.code != SQLITE_OK) {
+        sqlite3_close(attempt.db);
+        attempt.db = nullptr;
+    }
+    return attempt;
+}
+
+Attempt openForWriting(const std::filesystem::path& file, const std::string& setupSql) {
+    return attemptOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                       [&](sqlite3* db) { return prepareDatabase(db, setupSql); });
+}
+
+// A URI naming the file, so that query parameters can be given.
+std::string uriFor(const std::filesystem::path& file, const char* parameters) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char digits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[static_cast<unsigned char>(c) >> 4];
+            uri += digits[c & 0x0F];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// A write-ahead database in a folder nobody may write to has no shared-memory
+// file and cannot make one; it then opens as immutable, which is what such a
+// folder guarantees.
+Attempt openForReading(const std::filesystem::path& file) {
+    Attempt attempt;
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        attempt = attemptOpen(uriFor(file, parameters), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              checkIntegrity);
+        if (primary(attempt.code) != SQLITE_CANTOPEN)
+            break;
+    }
+    return attempt;
 }
 
 // Moves the damaged database and its journal files aside under one new name.
@@ -69,16 +176,37 @@ std::filesystem::path keepAside(const std::filesystem::path& file) {
     return aside;
 }
 
+Error openingError(const std::filesystem::path& file, int code) {
+    return {kindOf(code), file.string() + " (" + sqlite3_errstr(code) + ")"};
+}
+
 } // namespace
 
-SqliteOpenResult openSqliteFile(const std::filesystem::path& file, std::string_view setupSql,
-                                std::string_view description) {
-    auto opened = openDatabase(file, setupSql);
-    if (isDamage(opened.code)) {
-        const auto aside = keepAside(file);
+Result<OpenedSqliteFile> openSqliteFile(const std::filesystem::path& file,
+                                        std::string_view setupSql, std::string_view description) {
+    const std::string setup(setupSql);
+    OpenedSqliteFile opened;
+    auto attempt = openForWriting(file, setup);
+    if (isDamage(attempt.code)) {
+        opened.setAside = keepAside(file);
         consolePrint(std::string(description) + " " + file.string() +
-                     " is damaged; it was kept as " + aside.string() + " and a new one started");
-        opened = openDatabase(file, setupSql);
+                     " is damaged; it was kept as " + opened.setAside->string() +
+                     " and a new one started");
+        attempt = openForWriting(file, setup);
+    }
+    std::error_code ignored;
+    if (isWriteRefusal(attempt.code) && std::filesystem::is_regular_file(file, ignored)) {
+        const auto reading = openForReading(file);
+        if (reading.db)
+            attempt = reading;
+    }
+    if (!attempt.db)
+        return openingError(file, attempt.code);
+    opened.db = attempt.db;
+    if (sqlite3_db_readonly(opened.db, "main") == 1) {
+        opened.access = SqliteAccess::readOnly;
+        consolePrint(std::string(description) + " " + file.string() +
+                     " can only be read; changes are not kept");
     }
     return opened;
 }

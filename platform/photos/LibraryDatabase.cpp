@@ -279,11 +279,10 @@ private:
 Result<std::unique_ptr<LibraryDatabase>> LibraryDatabase::open(const std::filesystem::path& file) {
     const auto setup = std::string("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;") + schema +
                        "PRAGMA user_version=" + std::to_string(schemaVersion) + ";";
-    const auto opened = foundation::openSqliteFile(file, setup, "Photos: the library database");
-    if (!opened.db)
-        return Error{"Photos: cannot open the library database " + file.string() + " (" +
-                     sqlite3_errstr(opened.code) + ")"};
-    return std::make_unique<LibraryDatabase>(opened.db);
+    auto opened = foundation::openSqliteFile(file, setup, "Photos: the library database");
+    if (!opened)
+        return opened.error().prefixed("Photos: cannot open the library database ");
+    return std::make_unique<LibraryDatabase>(opened.value().db);
 }
 
 LibraryDatabase::LibraryDatabase(sqlite3* db) : m_db(db) {

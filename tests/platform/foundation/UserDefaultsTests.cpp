@@ -134,26 +134,36 @@ TEST_F(UserDefaultsTest, ValuesOutliveTheHandleThatWroteThem) {
     EXPECT_TRUE(fs::exists(home.folder() / "Library/Preferences/defaults.sqlite"));
 }
 
-TEST_F(UserDefaultsTest, ProcessesWriteTheSameSuiteTogether) {
-    constexpr int childCount = 4;
+// The processes start together on a suite nobody has opened yet, so they race to
+// create the database and switch it to its write-ahead journal.
+TEST_F(UserDefaultsTest, ProcessesCreateAndWriteTheSameSuiteTogether) {
+    constexpr int childCount = 8;
     constexpr int keysPerChild = 40;
+    int startGate[2];
+    ASSERT_EQ(::pipe(startGate), 0);
     std::vector<pid_t> children;
     for (int c = 0; c < childCount; ++c) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(startGate[1]);
+            char ignored;
+            while (::read(startGate[0], &ignored, 1) > 0) {
+            }
             const auto defaults = UserDefaults::suite("group.shared");
             bool allStored = true;
             for (int k = 0; k < keysPerChild; ++k) {
                 const auto key = "child" + std::to_string(c) + "-" + std::to_string(k);
-                defaults->set(key, k);
-                defaults->set("last writer", c);
+                allStored = defaults->set(key, k) && allStored;
+                allStored = defaults->set("last writer", c) && allStored;
                 allStored = allStored && defaults->integer(key) == k;
             }
             ::_exit(allStored ? 0 : 1);
         }
         children.push_back(pid);
     }
+    ::close(startGate[0]);
+    ::close(startGate[1]);
     for (const pid_t pid : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -189,14 +199,21 @@ TEST_F(UserDefaultsTest, DamagedDatabaseIsKeptAsideAndReplaced) {
     EXPECT_EQ(readFile(kept[0]).value(), garbage);
 }
 
-TEST_F(UserDefaultsTest, UnopenableDatabaseFallsBackToMemory) {
+TEST_F(UserDefaultsTest, UnopenableDatabaseSaysSoOnEveryWriteAndKeepsNothing) {
     fs::create_directories(UserDefaults::databasePath());
     ConsoleCapture capture;
-    const auto defaults = UserDefaults::suite("group.memory");
-    defaults->set("key", true);
-    EXPECT_TRUE(defaults->boolValue("key"));
+    const auto defaults = UserDefaults::suite("group.nowhere");
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_NE(capture.lines()[0].find("in memory"), std::string::npos);
+    EXPECT_NE(capture.lines()[0].find("not stored"), std::string::npos) << capture.lines()[0];
+
+    EXPECT_FALSE(defaults->set("key", true));
+    EXPECT_FALSE(defaults->boolValue("key"));
+    EXPECT_FALSE(defaults->object("key"));
+    EXPECT_FALSE(defaults->removeObject("key"));
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find("cannot store the value for \"key\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("cannot remove the value for \"key\""), std::string::npos) << lines[2];
 }
 
 } // namespace
