@@ -145,14 +145,14 @@ std::string uriFor(const std::filesystem::path& file, const char* parameters) {
 }
 
 // A write-ahead database in a folder nobody may write to has no shared-memory
-// file and cannot make one; it then opens as immutable, which is what such a
-// folder guarantees.
+// file and cannot make one (SQLite refuses it as CANTOPEN or READONLY_CANTINIT);
+// it then opens as immutable, which is what such a folder guarantees.
 Attempt openForReading(const std::filesystem::path& file) {
     Attempt attempt;
     for (const char* parameters : {"mode=ro", "immutable=1"}) {
         attempt = attemptOpen(uriFor(file, parameters), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                               checkIntegrity);
-        if (primary(attempt.code) != SQLITE_CANTOPEN)
+        if (primary(attempt.code) != SQLITE_CANTOPEN && primary(attempt.code) != SQLITE_READONLY)
             break;
     }
     return attempt;

@@ -3,8 +3,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/ScopedHome.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +218,102 @@ TEST_F(UserDefaultsTest, UnopenableDatabaseSaysSoOnEveryWriteAndKeepsNothing) {
     EXPECT_NE(lines[1].find("cannot store the value for \"key\""), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("cannot remove the value for \"key\""), std::string::npos) << lines[2];
 }
+
+// While it lives, the calling thread obeys file permissions even as root: the
+// capabilities that override them leave its effective set (they stay permitted,
+// so they come back at the end).
+class PermissionsEnforced {
+public:
+    PermissionsEnforced() {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsEnforced() {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
+
+bool canCreateFileIn(const fs::path& folder) {
+    const auto probe = folder / "probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool folderReadOnly;
+    bool fileReadOnly;
+};
+
+class ReadOnlyDefaultsTest : public UserDefaultsTest,
+                             public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(UserDefaults::databasePath().parent_path(), fs::perms::owner_all,
+                        fs::perm_options::add, ignored);
+        fs::permissions(UserDefaults::databasePath(), fs::perms::owner_write, fs::perm_options::add,
+                        ignored);
+    }
+};
+
+TEST_P(ReadOnlyDefaultsTest, StoredValuesAreServedAndWritesAreReportedNotStored) {
+    const auto path = UserDefaults::databasePath();
+    {
+        const auto writer = UserDefaults::suite("group.readonly");
+        ASSERT_TRUE(writer->set("theme", "dark"));
+        ASSERT_TRUE(writer->set("launches", 12));
+    }
+    const auto stored = readFile(path).value();
+    constexpr auto readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    if (GetParam().folderReadOnly)
+        fs::permissions(path.parent_path(), readOnly | fs::perms::owner_exec);
+    if (GetParam().fileReadOnly)
+        fs::permissions(path, readOnly);
+
+    PermissionsEnforced enforced;
+    if (GetParam().folderReadOnly && canCreateFileIn(path.parent_path()))
+        GTEST_SKIP() << "file permissions are not enforced for this user";
+    ConsoleCapture capture;
+    const auto defaults = UserDefaults::suite("group.readonly");
+    EXPECT_EQ(defaults->string("theme"), "dark");
+    EXPECT_EQ(defaults->integer("launches"), 12);
+
+    EXPECT_FALSE(defaults->set("theme", "light"));
+    EXPECT_FALSE(defaults->removeObject("launches"));
+    EXPECT_EQ(defaults->string("theme"), "dark");
+    EXPECT_EQ(defaults->integer("launches"), 12);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("can only be read"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("cannot store the value for \"theme\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("cannot remove the value for \"launches\""), std::string::npos)
+        << lines[2];
+    EXPECT_EQ(readFile(path).value(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ReadOnlyDefaultsTest,
+                         ::testing::Values(ReadOnlyCase{"Folder", true, false},
+                                           ReadOnlyCase{"File", false, true},
+                                           ReadOnlyCase{"FolderAndFile", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace foundation
