@@ -1,6 +1,6 @@
 //===- platform/photos/LibraryDatabase.h - The library's SQLite database ----===//
 //
-// Photos.sqlite holds three tables:
+// Photos.sqlite holds four tables:
 //   assets        local_identifier, creation_date (microseconds since 1970 UTC,
 //                 NULL when unknown), pixel_width, pixel_height, media_type,
 //                 file_name (the original's name in the Originals folder);
@@ -18,7 +18,8 @@
 // The database runs in WAL mode with full synchronisation and a busy timeout, so
 // another process (or another library object) may use it at the same time. A
 // damaged database is reported on the console, kept aside as
-// "Photos.sqlite.corrupt-<time>" and replaced by an empty one.
+// "Photos.sqlite.corrupt-<time>" and replaced by an empty one, which the
+// library then fills again from its originals (LibraryUpkeep.h).
 //
 // Every function is safe to call from any thread.
 //
