@@ -56,19 +56,20 @@ struct UserDefaults::Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
     // Why writes are not stored: the database could not be opened, or only for reading.
-    std::optional<std::string> refusal;
+    std::optional<Error> refusal;
 
     explicit Store(const std::filesystem::path& path) {
         auto opened =
             openSqliteFile(path, defaultsSchema, "UserDefaults: the preferences database");
         if (!opened) {
-            refusal = "cannot open " + opened.error().message;
-            consolePrint("UserDefaults: " + *refusal + "; values set in this run are not stored");
+            refusal = opened.error().prefixed("cannot open ");
+            consolePrint("UserDefaults: " + refusal->message +
+                         "; values set in this run are not stored");
             return;
         }
         db = opened.value().db;
         if (opened.value().access == SqliteAccess::readOnly)
-            refusal = path.string() + " can only be read";
+            refusal = Error{ErrorKind::permissionDenied, path.string() + " can only be read"};
     }
     ~Store() { sqlite3_close(db); }
 
@@ -79,7 +80,7 @@ struct UserDefaults::Store {
                      const std::function<void(sqlite3_stmt*)>& row) {
         std::lock_guard lock(mutex);
         if (!db)
-            return Error{*refusal};
+            return *refusal;
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
             return Error{sqlite3_errmsg(db)};
@@ -92,18 +93,18 @@ struct UserDefaults::Store {
         while ((code = sqlite3_step(statement)) == SQLITE_ROW)
             if (row)
                 row(statement);
-        sqlite3_finalize(statement);
+        Result<void> outcome;
         if (code != SQLITE_DONE)
-            return Error{sqlite3_errmsg(db)};
-        return {};
+            outcome = Error{sqlite3_errmsg(db)};
+        sqlite3_finalize(statement);
+        return outcome;
     }
 
     // Runs a statement that changes the database; a change that is not stored is
     // reported on the console, naming the key.
     bool write(const char* sql, std::string_view suite, std::string_view key,
                const std::function<void(sqlite3_stmt*)>& bind, const char* what) {
-        auto outcome =
-            refusal ? Result<void>(Error{*refusal}) : run(sql, suite, key, bind, nullptr);
+        auto outcome = refusal ? Result<void>(*refusal) : run(sql, suite, key, bind, nullptr);
         if (outcome)
             return true;
         consolePrint("UserDefaults: cannot " + std::string(what) + " the value for \"" +
@@ -117,10 +118,8 @@ std::filesystem::path UserDefaults::databasePath() {
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
-    static const auto defaults = [] {
-        return std::make_shared<UserDefaults>(ConstructionKey(), std::string(standardSuiteName),
-                                              std::make_unique<Store>(databasePath()));
-    }();
+    static const auto defaults = std::make_shared<UserDefaults>(
+        ConstructionKey(), std::string(standardSuiteName), std::make_unique<Store>(databasePath()));
     return defaults;
 }
 
