@@ -3,11 +3,16 @@
 #include "platform/foundation/Console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace foundation {
 
@@ -158,22 +163,60 @@ Attempt openForReading(const std::filesystem::path& file) {
     return attempt;
 }
 
-// Moves the damaged database and its journal files aside under one new name.
-std::filesystem::path keepAside(const std::filesystem::path& file) {
+// Holds "<file>.lock" exclusively while it lives, so that processes open the file
+// one at a time: a process must never set aside a file that another one is
+// opening, whose connection would then work on the file set aside through the
+// journal files of the new one. Without a lock file (a read-only folder) nothing
+// can be set aside, and the opening goes ahead unlocked.
+class OpeningLock {
+public:
+    explicit OpeningLock(const std::filesystem::path& file) {
+        auto lockFile = file;
+        lockFile += ".lock";
+        m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            m_fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~OpeningLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpeningLock(const OpeningLock&) = delete;
+    OpeningLock& operator=(const OpeningLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Moves the damaged database and its journal files aside under one new name,
+// never over an earlier one set aside in the same second; the journal files go
+// first, so none started for a new database is ever taken along.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-    auto aside = file;
-    aside += ".corrupt-" + std::to_string(stamp);
-    std::error_code ignored;
-    std::filesystem::rename(file, aside, ignored);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto journal = file, journalAside = aside;
-        journal += suffix;
-        journalAside += suffix;
-        std::filesystem::rename(journal, journalAside, ignored);
+    for (int number = 1; number < 1000; ++number) {
+        auto aside = file;
+        aside += ".corrupt-" + std::to_string(stamp);
+        if (number > 1)
+            aside += "-" + std::to_string(number);
+        std::error_code ignored;
+        if (std::filesystem::exists(aside, ignored))
+            continue;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            auto journal = file, journalAside = aside;
+            journal += suffix;
+            journalAside += suffix;
+            std::filesystem::rename(journal, journalAside, ignored);
+        }
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            return std::nullopt;
     }
-    return aside;
+    return std::nullopt;
 }
 
 Error openingError(const std::filesystem::path& file, int code) {
@@ -186,13 +229,16 @@ Result<OpenedSqliteFile> openSqliteFile(const std::filesystem::path& file,
                                         std::string_view setupSql, std::string_view description) {
     const std::string setup(setupSql);
     OpenedSqliteFile opened;
+    const OpeningLock lock(file);
     auto attempt = openForWriting(file, setup);
     if (isDamage(attempt.code)) {
         opened.setAside = keepAside(file);
-        consolePrint(std::string(description) + " " + file.string() +
-                     " is damaged; it was kept as " + opened.setAside->string() +
-                     " and a new one started");
-        attempt = openForWriting(file, setup);
+        if (opened.setAside) {
+            consolePrint(std::string(description) + " " + file.string() +
+                         " is damaged; it was kept as " + opened.setAside->string() +
+                         " and a new one started");
+            attempt = openForWriting(file, setup);
+        }
     }
     std::error_code ignored;
     if (isWriteRefusal(attempt.code) && std::filesystem::is_regular_file(file, ignored)) {

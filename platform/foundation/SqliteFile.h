@@ -5,19 +5,22 @@
 // a write-ahead journal so processes can share the file, a quick integrity check,
 // then the caller's own setup (pragmas and schema).
 //
-// Opening holds up under contention. SQLite answers "database is locked" at once,
-// without waiting on the busy timeout, when a connection switches the journal mode
-// while another process creates or opens the same file; every step of opening is
-// therefore retried with a growing pause until the busy timeout has passed.
+// Opening holds up under contention. Processes open a file one at a time, each
+// holding "<file>.lock" (flock(2)) while it opens, checks and perhaps sets the
+// file aside. SQLite also answers "database is locked" at once, without waiting
+// on the busy timeout, when a connection switches the journal mode while another
+// uses the file; every step of opening is therefore retried with a growing pause
+// until the busy timeout has passed.
 //
 // A file the program may read but not write (a read-only folder or file, a home
 // on a read-only medium) is opened read-only, without the caller's setup: its
 // stored content stays readable and every write fails. The console says so once.
 //
 // A damaged file (not a database, or failing the check) is never thrown away: it
-// is moved aside with its journal files as "<file>.corrupt-<seconds>", the
-// console says so in one line beginning with `description`, a new file is started
-// in its place, and the caller learns where the old one went.
+// is moved aside with its journal files as "<file>.corrupt-<seconds>" (with "-2",
+// "-3"... after it should that name be taken), the console says so in one line
+// beginning with `description`, a new file is started in its place, and the
+// caller learns where the old one went.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

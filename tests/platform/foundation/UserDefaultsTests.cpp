@@ -4,6 +4,7 @@
 #include "tests/support/ScopedHome.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <linux/capability.h>
@@ -137,46 +138,86 @@ TEST_F(UserDefaultsTest, ValuesOutliveTheHandleThatWroteThem) {
     EXPECT_TRUE(fs::exists(home.folder() / "Library/Preferences/defaults.sqlite"));
 }
 
-// The processes start together on a suite nobody has opened yet, so they race to
-// create the database and switch it to its write-ahead journal.
-TEST_F(UserDefaultsTest, ProcessesCreateAndWriteTheSameSuiteTogether) {
-    constexpr int childCount = 8;
-    constexpr int keysPerChild = 40;
+// Runs `child` in `count` processes let go at one moment; answers whether every
+// one answered true.
+bool runTogether(int count, const std::function<bool(int)>& child) {
     int startGate[2];
-    ASSERT_EQ(::pipe(startGate), 0);
+    if (::pipe(startGate) != 0)
+        return false;
     std::vector<pid_t> children;
-    for (int c = 0; c < childCount; ++c) {
+    for (int c = 0; c < count; ++c) {
         const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(startGate[1]);
             char ignored;
             while (::read(startGate[0], &ignored, 1) > 0) {
             }
-            const auto defaults = UserDefaults::suite("group.shared");
-            bool allStored = true;
-            for (int k = 0; k < keysPerChild; ++k) {
-                const auto key = "child" + std::to_string(c) + "-" + std::to_string(k);
-                allStored = defaults->set(key, k) && allStored;
-                allStored = defaults->set("last writer", c) && allStored;
-                allStored = allStored && defaults->integer(key) == k;
-            }
-            ::_exit(allStored ? 0 : 1);
+            ::_exit(child(c) ? 0 : 1);
         }
-        children.push_back(pid);
+        if (pid > 0)
+            children.push_back(pid);
     }
     ::close(startGate[0]);
     ::close(startGate[1]);
+    bool allSucceeded = children.size() == static_cast<std::size_t>(count);
     for (const pid_t pid : children) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        allSucceeded = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                       WEXITSTATUS(status) == 0 && allSucceeded;
     }
+    return allSucceeded;
+}
+
+std::vector<fs::path> setAsideDatabases() {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(UserDefaults::databasePath().parent_path())) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with("defaults.sqlite.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
+            kept.push_back(entry.path());
+    }
+    return kept;
+}
+
+// The processes start together on a suite nobody has opened yet, so they race to
+// create the database and switch it to its write-ahead journal.
+TEST_F(UserDefaultsTest, ProcessesCreateAndWriteTheSameSuiteTogether) {
+    constexpr int childCount = 8;
+    constexpr int keysPerChild = 40;
+    EXPECT_TRUE(runTogether(childCount, [](int c) {
+        const auto defaults = UserDefaults::suite("group.shared");
+        bool allStored = true;
+        for (int k = 0; k < keysPerChild; ++k) {
+            const auto key = "child" + std::to_string(c) + "-" + std::to_string(k);
+            allStored = defaults->set(key, k) && allStored;
+            allStored = defaults->set("last writer", c) && allStored;
+            allStored = allStored && defaults->integer(key) == k;
+        }
+        return allStored;
+    }));
     const auto defaults = UserDefaults::suite("group.shared");
     for (int c = 0; c < childCount; ++c)
         for (int k = 0; k < keysPerChild; ++k)
             EXPECT_EQ(defaults->integer("child" + std::to_string(c) + "-" + std::to_string(k)), k);
     EXPECT_LT(defaults->integer("last writer"), childCount);
+}
+
+// Each process finds the file damaged; one of them sets it aside, and none sets
+// aside the new database another has started meanwhile.
+TEST_F(UserDefaultsTest, ProcessesFindingTheDatabaseDamagedTogetherSetItAsideOnce) {
+    constexpr int childCount = 8;
+    const auto garbage = Data::fromString(std::string(8192, 'x'));
+    ASSERT_TRUE(writeAtomically(UserDefaults::databasePath(), garbage).ok());
+    ConsoleCapture quiet;
+    EXPECT_TRUE(runTogether(childCount, [](int c) {
+        return UserDefaults::suite("group.damaged")->set("child" + std::to_string(c), c + 1);
+    }));
+    const auto defaults = UserDefaults::suite("group.damaged");
+    for (int c = 0; c < childCount; ++c)
+        EXPECT_EQ(defaults->integer("child" + std::to_string(c)), c + 1) << "child " << c;
+    const auto kept = setAsideDatabases();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]).value(), garbage);
 }
 
 TEST_F(UserDefaultsTest, DamagedDatabaseIsKeptAsideAndReplaced) {
@@ -194,10 +235,7 @@ TEST_F(UserDefaultsTest, DamagedDatabaseIsKeptAsideAndReplaced) {
 
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("damaged"), std::string::npos);
-    std::vector<fs::path> kept;
-    for (const auto& entry : fs::directory_iterator(path.parent_path()))
-        if (entry.path().filename().string().starts_with("defaults.sqlite.corrupt-"))
-            kept.push_back(entry.path());
+    const auto kept = setAsideDatabases();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readFile(kept[0]).value(), garbage);
 }
