@@ -4,6 +4,7 @@
 #include "PhotosTestSupport.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "tests/support/CaseNames.h"
 
 #include <csignal>
 #include <fstream>
@@ -91,7 +92,8 @@ TEST_P(FailingRowTest, ChangeFailsWholeAndRemovesItsOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailingRowTest,
-                         ::testing::Values("collections", "assets", "memberships"));
+                         ::testing::Values("collections", "assets", "memberships"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(CrashSafetyTest, AFullDiskFailsTheSaveAndKeepsEverythingElse) {
     rlimit previous{};
