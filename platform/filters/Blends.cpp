@@ -20,7 +20,7 @@ PointStage DissolveBlend::stage(std::span<const Frame> inputs) {
     auto second = secondaryPicture(inputs, 1);
     if (!second)
         return {};
-    return {kernels::dissolveBlend, {m_mix}, std::move(second)};
+    return {kernels::dissolveBlend, {m_mix}, std::move(second), nullptr, true};
 }
 
 std::shared_ptr<BasicOperation> BasicOperation::make(std::string_view fragmentFunctionName,

@@ -1,7 +1,8 @@
 //===- platform/filters/ColorAdjustments.h - Brightness, contrast, saturation, monochrome ===//
 //
-// Per-pixel colour operations with one input. Colours are 0...1; alpha passes
-// through unchanged. Luminance is 0.2125·r + 0.7154·g + 0.0721·b.
+// Per-pixel colour operations with one input. Colours are straight 0...1 (see
+// ImageProcessingOperation.h); alpha passes through unchanged. Luminance is 0.2125·r + 0.7154·g +
+// 0.0721·b.
 //
 //   BrightnessAdjustment  rgb + brightness                       (default 0)
 //   ContrastAdjustment    (rgb − 0.5)·contrast + 0.5             (default 1)

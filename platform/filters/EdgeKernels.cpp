@@ -17,16 +17,28 @@ constexpr float fullScale = 255.0f;
 // this many rows keep that overhead small.
 constexpr int minimumBandRows = 12;
 
-// Luminance of a row with one clamped pixel of padding at each end.
-void luminanceRow(const PixelRow& row, float* padded) {
+// Luminance of a row with one clamped pixel of padding at each end, and its
+// alpha padded the same way. Translucent rows give the luminance of their
+// straight colour.
+void luminanceRow(const PixelRow& row, float* padded, float* paddedAlpha) {
     float* __restrict out = padded + 1;
     const float* __restrict red = row.red;
     const float* __restrict green = row.green;
     const float* __restrict blue = row.blue;
-    for (int x = 0; x < row.width; ++x)
+    const int width = row.width;
+    for (int x = 0; x < width; ++x)
         out[x] = redLuminance * red[x] + greenLuminance * green[x] + blueLuminance * blue[x];
+    float* __restrict alphaOut = paddedAlpha + 1;
+    const float* __restrict alpha = row.alpha;
+    if (!row.opaque) {
+        for (int x = 0; x < width; ++x)
+            out[x] *= alpha[x] > 0.0f ? fullScale / alpha[x] : 0.0f;
+    }
+    std::copy(alpha, alpha + width, alphaOut);
     padded[0] = out[0];
-    out[row.width] = out[row.width - 1];
+    out[width] = out[width - 1];
+    paddedAlpha[0] = alphaOut[0];
+    alphaOut[width] = alphaOut[width - 1];
 }
 
 // Gradient magnitude of each pixel of a row, from the padded luminance rows
@@ -43,19 +55,66 @@ void magnitudeRow(const float* __restrict up, const float* __restrict middle,
     }
 }
 
-std::uint8_t storedByte(float value) {
-    value = value > 0.0f ? value : 0.0f;
-    value = value < fullScale ? value : fullScale;
-    return static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
+// Three padded rows of luminance and their alpha.
+struct Neighbourhood {
+    const float* up;
+    const float* middle;
+    const float* down;
+    const float* upAlpha;
+    const float* middleAlpha;
+    const float* downAlpha;
+};
+
+// As magnitudeRow, where some pixels are translucent. A neighbour counts by
+// its coverage relative to the centre's, min(1, a_n / a_c): one less covered
+// is drawn towards the centre's luminance, a transparent one is taken as the
+// centre itself. So the border of a picture's coverage, soft or hard, draws no
+// line; only what the picture shows does. Where every weight is 1 this is
+// exactly magnitudeRow.
+void coverageWeightedMagnitudeRow(const Neighbourhood& n, float centreWeight, float* magnitude,
+                                  int width) {
+    for (int x = 0; x < width; ++x) {
+        const float centre = n.middle[x + 1];
+        const float centreAlpha = n.middleAlpha[x + 1];
+        auto seen = [&](const float* lum, const float* alpha, int i) {
+            const float weight = centreAlpha > 0.0f ? std::min(1.0f, alpha[i] / centreAlpha) : 0.0f;
+            return weight == 1.0f ? lum[i] : centre + (lum[i] - centre) * weight;
+        };
+        const float upLeft = seen(n.up, n.upAlpha, x), up = seen(n.up, n.upAlpha, x + 1),
+                    upRight = seen(n.up, n.upAlpha, x + 2);
+        const float left = seen(n.middle, n.middleAlpha, x),
+                    right = seen(n.middle, n.middleAlpha, x + 2);
+        const float downLeft = seen(n.down, n.downAlpha, x),
+                    down = seen(n.down, n.downAlpha, x + 1),
+                    downRight = seen(n.down, n.downAlpha, x + 2);
+        const float horizontal = (upRight + centreWeight * right + downRight) -
+                                 (upLeft + centreWeight * left + downLeft);
+        const float vertical =
+            (downLeft + centreWeight * down + downRight) - (upLeft + centreWeight * up + upRight);
+        magnitude[x] = std::sqrt(horizontal * horizontal + vertical * vertical);
+    }
 }
 
-void writeGrey(const float* __restrict grey, std::uint8_t* __restrict out, int width) {
+float clampToByteRange(float value) {
+    value = value > 0.0f ? value : 0.0f;
+    return value < fullScale ? value : fullScale;
+}
+
+std::uint8_t storedByte(float value) {
+    return static_cast<std::uint8_t>(static_cast<int>(clampToByteRange(value) + 0.5f));
+}
+
+// Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
+// opaque pixel, so it keeps its grey.
+void writeGrey(const float* __restrict grey, const float* __restrict alpha,
+               std::uint8_t* __restrict out, int width) {
     for (int x = 0; x < width; ++x) {
-        const std::uint8_t value = storedByte(grey[x]);
+        const float a = alpha[x];
+        const std::uint8_t value = storedByte(clampToByteRange(grey[x]) * (a / fullScale));
         out[4 * x] = value;
         out[4 * x + 1] = value;
         out[4 * x + 2] = value;
-        out[4 * x + 3] = 255;
+        out[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(a));
     }
 }
 
@@ -90,6 +149,9 @@ void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParame
              std::uint8_t* out) {
     PixelRow row = scratchRow(0, input.width());
     input.loadRow(y, row);
+    const bool straight = !row.opaque;
+    if (straight)
+        unpremultiply(row);
     const float limit = parameters.threshold * fullScale;
     // Fewer than one level means nothing; NaN fails the test and becomes one.
     const float requested = parameters.quantizationLevels;
@@ -97,7 +159,10 @@ void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParame
     posterise(row.red, magnitude, levels, limit, row.width);
     posterise(row.green, magnitude, levels, limit, row.width);
     posterise(row.blue, magnitude, levels, limit, row.width);
-    roundToStoredPrecision(row);
+    if (straight)
+        premultiplyToStoredPrecision(row);
+    else
+        roundToStoredPrecision(row);
     packRow(row, out);
 }
 
@@ -110,32 +175,45 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
     const std::size_t paddedWidth = static_cast<std::size_t>(width) + 2;
     const float centreWeight = kind == EdgeKind::prewitt ? 1.0f : 2.0f;
     parallelForRows(height, minimumBandRows, [&](int firstRow, int endRow) {
-        // Luminance of rows firstRow - 1 ... endRow, edges clamped.
+        // Luminance and alpha of rows firstRow - 1 ... endRow, edges clamped.
         const int lumRows = endRow - firstRow + 2;
-        float* luminance = scratchFloats(2, paddedWidth * static_cast<std::size_t>(lumRows));
+        const std::size_t lumFloats = paddedWidth * static_cast<std::size_t>(lumRows);
+        float* luminance = scratchFloats(2, lumFloats);
+        float* alpha = scratchFloats(4, lumFloats);
         PixelRow row = scratchRow(0, width);
+        bool opaque = true;
         for (int k = 0; k < lumRows; ++k) {
             input.loadRow(std::clamp(firstRow - 1 + k, 0, height - 1), row);
-            luminanceRow(row, luminance + paddedWidth * static_cast<std::size_t>(k));
+            opaque = opaque && row.opaque;
+            const std::size_t offset = paddedWidth * static_cast<std::size_t>(k);
+            luminanceRow(row, luminance + offset, alpha + offset);
         }
         float* magnitude = scratchFloats(3, static_cast<std::size_t>(width));
         for (int y = firstRow; y < endRow; ++y) {
-            const float* up = luminance + paddedWidth * static_cast<std::size_t>(y - firstRow);
-            magnitudeRow(up, up + paddedWidth, up + 2 * paddedWidth, centreWeight, magnitude,
-                         width);
+            const std::size_t offset = paddedWidth * static_cast<std::size_t>(y - firstRow);
+            const float* up = luminance + offset;
+            const float* upAlpha = alpha + offset;
+            if (opaque)
+                magnitudeRow(up, up + paddedWidth, up + 2 * paddedWidth, centreWeight, magnitude,
+                             width);
+            else
+                coverageWeightedMagnitudeRow({up, up + paddedWidth, up + 2 * paddedWidth, upAlpha,
+                                              upAlpha + paddedWidth, upAlpha + 2 * paddedWidth},
+                                             centreWeight, magnitude, width);
+            const float* rowAlpha = upAlpha + paddedWidth + 1;
             std::uint8_t* out = output.mutableRow(y);
             switch (kind) {
             case EdgeKind::sketch:
                 sketchRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, out, width);
                 break;
             case EdgeKind::thresholdSketch:
                 thresholdRow(magnitude, parameters.edgeStrength, parameters.threshold, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, out, width);
                 break;
             case EdgeKind::prewitt:
                 prewittRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, out, width);
                 break;
             case EdgeKind::toon:
                 toonRow(input, y, magnitude, parameters, out);

@@ -4,6 +4,7 @@
 
 #include "platform/filters/WorkerPool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace filters {
 
 namespace {
 
-constexpr int scratchSlots = 4;
+constexpr int scratchSlots = 5;
+constexpr float fullScale = 255.0f;
 
 float clampToByteRange(float value) {
     value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
@@ -68,12 +70,16 @@ void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
     float* __restrict alpha = row.alpha;
-    for (int x = 0; x < row.width; ++x) {
+    const int width = row.width;
+    std::uint8_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x) {
         blue[x] = bgra[4 * x];
         green[x] = bgra[4 * x + 1];
         red[x] = bgra[4 * x + 2];
         alpha[x] = bgra[4 * x + 3];
+        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
     }
+    row.opaque = lowestAlpha == 255;
 }
 
 void packRow(const PixelRow& row, std::uint8_t* bgra) {
@@ -99,6 +105,33 @@ void roundToStoredPrecision(PixelRow& row) {
     roundChannel(row.alpha, row.width);
 }
 
+void unpremultiply(PixelRow& row) {
+    float* __restrict red = row.red;
+    float* __restrict green = row.green;
+    float* __restrict blue = row.blue;
+    const float* __restrict alpha = row.alpha;
+    const int width = row.width;
+    for (int x = 0; x < width; ++x) {
+        const float scale = alpha[x] > 0.0f ? fullScale / alpha[x] : 0.0f;
+        red[x] *= scale;
+        green[x] *= scale;
+        blue[x] *= scale;
+    }
+}
+
+void premultiplyToStoredPrecision(PixelRow& row) {
+    roundChannel(row.alpha, row.width);
+    float* __restrict alpha = row.alpha;
+    const int width = row.width;
+    for (float* channel : {row.red, row.green, row.blue}) {
+        float* __restrict c = channel;
+        // alpha / 255 is exactly 1 for an opaque pixel, so it keeps its colour.
+        for (int x = 0; x < width; ++x)
+            c[x] = clampToByteRange(c[x]) * (alpha[x] / fullScale);
+        roundChannel(c, width);
+    }
+}
+
 Frame::Frame(std::shared_ptr<const Framebuffer> pixels) : m_pixels(std::move(pixels)) {
 }
 
@@ -114,8 +147,14 @@ void Frame::loadRow(int y, PixelRow& row) const {
     unpackRow(m_pixels->row(y), row);
     for (int i = 0; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
+        const bool straight = !row.opaque && !stage.premultiplied;
+        if (straight)
+            unpremultiply(row);
         stage.kernel(stage, row);
-        roundToStoredPrecision(row);
+        if (straight)
+            premultiplyToStoredPrecision(row);
+        else
+            roundToStoredPrecision(row);
     }
 }
 

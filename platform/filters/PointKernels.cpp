@@ -22,6 +22,14 @@ PixelRow secondRow(const PointStage& stage, const PixelRow& row) {
     return second;
 }
 
+// The second input's row y in straight colour.
+PixelRow straightSecondRow(const PointStage& stage, const PixelRow& row) {
+    PixelRow second = secondRow(stage, row);
+    if (!second.opaque)
+        unpremultiply(second);
+    return second;
+}
+
 void overlayChannel(const float* __restrict lum, float* __restrict channel, float colour,
                     float intensity, int width) {
     for (int x = 0; x < width; ++x) {
@@ -120,14 +128,16 @@ void dissolveBlend(const PointStage& stage, PixelRow& row) {
         for (int x = 0; x < row.width; ++x)
             a[x] += (b[x] - a[x]) * mix;
     }
+    row.opaque = row.opaque && second.opaque;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {
-    const PixelRow source = secondRow(stage, row);
+    const PixelRow source = straightSecondRow(stage, row);
     hardLightChannel(row.red, source.red, row.width);
     hardLightChannel(row.green, source.green, row.width);
     hardLightChannel(row.blue, source.blue, row.width);
     std::fill(row.alpha, row.alpha + row.width, fullScale);
+    row.opaque = true;
 }
 
 } // namespace filters::kernels

@@ -1,7 +1,8 @@
 //===- platform/filters/PointKernels.h - Per-pixel operations on rows ------===//
 //
 // The row kernels behind the per-pixel operations (the lookup's is in
-// LookupKernel.h). Each works in place on a `PixelRow` (values 0...255) with the
+// LookupKernel.h). Each works in place on a `PixelRow` (values 0...255, straight
+// colour unless the stage is marked premultiplied; see Frame.h) with the
 // parameters its operation packed into the stage, in the order listed here.
 // Luminance uses the weights 0.2125, 0.7154, 0.0721.
 //
@@ -28,9 +29,11 @@ void monochrome(const PointStage& stage, PixelRow& row);
 // [0..2] colour red, green, blue (0...1), [3] start, [4] end: mix(pixel, colour,
 // smoothstep(start, end, distance from the centre in normalised coordinates)).
 void vignette(const PointStage& stage, PixelRow& row);
-// [0] mix; picture = second input: mix(first, second, mix) on all four channels.
+// [0] mix; picture = second input: mix(first, second, mix) on all four stored
+// (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);
-// picture = second input (the source); the row is the backdrop. Alpha becomes 1.
+// picture = second input (the source); the row is the backdrop, both in
+// straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);
 
 } // namespace filters::kernels
