@@ -23,6 +23,7 @@
 
 #include "platform/filters/EdgeKernels.h"
 #include "platform/filters/ImageProcessingOperation.h"
+#include "platform/filters/LockedParameters.h"
 
 namespace filters {
 
@@ -30,14 +31,16 @@ class EdgeOperation : public ImageProcessingOperation {
 protected:
     EdgeOperation(kernels::EdgeKind kind, kernels::EdgeParameters defaults);
 
-    float parameter(float kernels::EdgeParameters::*field) const;
-    void setParameter(float kernels::EdgeParameters::*field, float value);
+    float parameter(float kernels::EdgeParameters::*field) const { return m_parameters.get(field); }
+    void setParameter(float kernels::EdgeParameters::*field, float value) {
+        m_parameters.set(field, value);
+    }
 
 private:
     Frame render(std::span<const Frame> inputs) final;
 
     const kernels::EdgeKind m_kind;
-    kernels::EdgeParameters m_parameters;
+    LockedParameters<kernels::EdgeParameters> m_parameters;
 };
 
 class SketchFilter final : public EdgeOperation {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "platform/filters/Framebuffer.h"
+#include "platform/filters/KernelParameters.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +56,7 @@ using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
 
 struct PointStage {
     PointKernel kernel = nullptr;
-    std::array<float, 8> parameters{};
+    kernels::KernelParameters parameters;
     // The second picture a stage reads: a blend's other input at this frame's
     // size, or a lookup table picture.
     std::shared_ptr<const Framebuffer> picture;

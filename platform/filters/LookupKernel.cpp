@@ -145,7 +145,7 @@ void lookupPrepared(const LookupCoordinates& coordinates, const PointStage& stag
         std::memcpy(sampled + 4 * static_cast<std::ptrdiff_t>(x), &recent.sampled[slot],
                     sizeof(Channels));
     }
-    const float intensity = stage.parameters[0];
+    const float intensity = std::get<LookupParameters>(stage.parameters).intensity;
     for (int x = 0; x < width; ++x) {
         const float* pixel = sampled + 4 * static_cast<std::ptrdiff_t>(x);
         outRed[x] += (pixel[2] - outRed[x]) * intensity;
@@ -186,7 +186,7 @@ LookupSample sampleTable(const Framebuffer& table, float x, float y) {
 
 void lookupAnySize(const PointStage& stage, PixelRow& row) {
     const Framebuffer& table = *stage.picture;
-    const float intensity = stage.parameters[0];
+    const float intensity = std::get<LookupParameters>(stage.parameters).intensity;
     const float width = static_cast<float>(table.width());
     const float height = static_cast<float>(table.height());
     // The table is laid out for 512x512: tiles are inset by half of one of its

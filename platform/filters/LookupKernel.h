@@ -29,7 +29,7 @@ struct LookupCoordinates;
 // prepares its table once.
 std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& table);
 
-// [0] intensity; picture = the table; prepared = its LookupCoordinates when it
+// LookupParameters; picture = the table; prepared = its LookupCoordinates when it
 // has them. Needs channels holding whole numbers 0...255, as every stage leaves
 // them.
 void lookup(const PointStage& stage, PixelRow& row);

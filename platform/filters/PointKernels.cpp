@@ -58,14 +58,14 @@ void hardLightChannel(float* __restrict backdrop, const float* __restrict source
 } // namespace
 
 void brightness(const PointStage& stage, PixelRow& row) {
-    const float offset = stage.parameters[0] * fullScale;
+    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
     for (float* channel : {row.red, row.green, row.blue})
         for (int x = 0; x < row.width; ++x)
             channel[x] += offset;
 }
 
 void contrast(const PointStage& stage, PixelRow& row) {
-    const float factor = stage.parameters[0];
+    const float factor = std::get<ContrastParameters>(stage.parameters).contrast;
     const float middle = fullScale / 2;
     for (float* channel : {row.red, row.green, row.blue})
         for (int x = 0; x < row.width; ++x)
@@ -73,7 +73,7 @@ void contrast(const PointStage& stage, PixelRow& row) {
 }
 
 void saturation(const PointStage& stage, PixelRow& row) {
-    const float s = stage.parameters[0];
+    const float s = std::get<SaturationParameters>(stage.parameters).saturation;
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
@@ -89,15 +89,17 @@ void monochrome(const PointStage& stage, PixelRow& row) {
     float* lum = scratchFloats(1, static_cast<std::size_t>(row.width));
     for (int x = 0; x < row.width; ++x)
         lum[x] = luminance(row.red[x], row.green[x], row.blue[x]) / fullScale;
-    const float intensity = stage.parameters[3];
-    overlayChannel(lum, row.red, stage.parameters[0], intensity, row.width);
-    overlayChannel(lum, row.green, stage.parameters[1], intensity, row.width);
-    overlayChannel(lum, row.blue, stage.parameters[2], intensity, row.width);
+    const auto& parameters = std::get<MonochromeParameters>(stage.parameters);
+    const float intensity = parameters.intensity;
+    overlayChannel(lum, row.red, parameters.color.red, intensity, row.width);
+    overlayChannel(lum, row.green, parameters.color.green, intensity, row.width);
+    overlayChannel(lum, row.blue, parameters.color.blue, intensity, row.width);
 }
 
 void vignette(const PointStage& stage, PixelRow& row) {
-    const float start = stage.parameters[3];
-    const float end = stage.parameters[4];
+    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+    const float start = parameters.start;
+    const float end = parameters.end;
     // smoothstep with equal edges is a step at the edge.
     const float inverseSpan = end != start ? 1.0f / (end - start) : 1e30f;
     const float dy =
@@ -110,14 +112,14 @@ void vignette(const PointStage& stage, PixelRow& row) {
         const float t = std::clamp((distance - start) * inverseSpan, 0.0f, 1.0f);
         amount[x] = t * t * (3.0f - 2.0f * t);
     }
-    mixTowards(row.red, amount, stage.parameters[0] * fullScale, row.width);
-    mixTowards(row.green, amount, stage.parameters[1] * fullScale, row.width);
-    mixTowards(row.blue, amount, stage.parameters[2] * fullScale, row.width);
+    mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
+    mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);
+    mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
 }
 
 void dissolveBlend(const PointStage& stage, PixelRow& row) {
     const PixelRow second = secondRow(stage, row);
-    const float mix = stage.parameters[0];
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
     const std::pair<float*, const float*> channels[] = {{row.red, second.red},
                                                         {row.green, second.green},
                                                         {row.blue, second.blue},

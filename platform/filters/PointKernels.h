@@ -3,7 +3,7 @@
 // The row kernels behind the per-pixel operations (the lookup's is in
 // LookupKernel.h). Each works in place on a `PixelRow` (values 0...255, straight
 // colour unless the stage is marked premultiplied; see Frame.h) with the
-// parameters its operation packed into the stage, in the order listed here.
+// parameter block its operation put in the stage (KernelParameters.h).
 // Luminance uses the weights 0.2125, 0.7154, 0.0721.
 //
 //===----------------------------------------------------------------------===//
@@ -17,20 +17,20 @@ constexpr float redLuminance = 0.2125f;
 constexpr float greenLuminance = 0.7154f;
 constexpr float blueLuminance = 0.0721f;
 
-// [0] brightness (0...1 scale): rgb + b.
+// BrightnessParameters: rgb + brightness.
 void brightness(const PointStage& stage, PixelRow& row);
-// [0] contrast: (rgb - 0.5)·c + 0.5.
+// ContrastParameters: (rgb - 0.5)·contrast + 0.5.
 void contrast(const PointStage& stage, PixelRow& row);
-// [0] saturation: mix(luminance, rgb, s).
+// SaturationParameters: mix(luminance, rgb, saturation).
 void saturation(const PointStage& stage, PixelRow& row);
-// [0..2] colour red, green, blue (0...1), [3] intensity: the luminance overlaid
-// with the colour, mixed with the original by the intensity.
+// MonochromeParameters: the luminance overlaid with the colour, mixed with the
+// original by the intensity.
 void monochrome(const PointStage& stage, PixelRow& row);
-// [0..2] colour red, green, blue (0...1), [3] start, [4] end: mix(pixel, colour,
-// smoothstep(start, end, distance from the centre in normalised coordinates)).
+// VignetteParameters: mix(pixel, colour, smoothstep(start, end, distance from
+// the centre in normalised coordinates)).
 void vignette(const PointStage& stage, PixelRow& row);
-// [0] mix; picture = second input: mix(first, second, mix) on all four stored
-// (premultiplied) channels; its stage is marked premultiplied.
+// DissolveParameters; picture = second input: mix(first, second, mix) on all
+// four stored (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);
 // picture = second input (the source); the row is the backdrop, both in
 // straight colour. Alpha becomes 1.

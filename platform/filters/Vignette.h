@@ -10,25 +10,27 @@
 #pragma once
 
 #include "platform/filters/Color.h"
+#include "platform/filters/KernelParameters.h"
+#include "platform/filters/LockedParameters.h"
 #include "platform/filters/PointOperation.h"
 
 namespace filters {
 
 class Vignette final : public PointOperation {
+    using Parameters = kernels::VignetteParameters;
+
 public:
     Vignette() : PointOperation(1) {}
-    Color color() const;
-    void setColor(Color color);
-    float start() const;
-    void setStart(float start);
-    float end() const;
-    void setEnd(float end);
+    Color color() const { return m_parameters.get(&Parameters::color); }
+    void setColor(Color value) { m_parameters.set(&Parameters::color, value); }
+    float start() const { return m_parameters.get(&Parameters::start); }
+    void setStart(float value) { m_parameters.set(&Parameters::start, value); }
+    float end() const { return m_parameters.get(&Parameters::end); }
+    void setEnd(float value) { m_parameters.set(&Parameters::end, value); }
 
 private:
     PointStage stage(std::span<const Frame> inputs) override;
-    Color m_color = Color::black();
-    float m_start = 0.3f;
-    float m_end = 0.75f;
+    LockedParameters<Parameters> m_parameters{parametersMutex(), {}};
 };
 
 } // namespace filters
