@@ -394,7 +394,7 @@ struct OpenCvVignette {
 
 // Toon (threshold 0.2, 10 levels) of rows [first, end) of `source`.
 struct OpenCvToon {
-    cv::Mat posteriseTable{1, 256, CV_8U};
+    cv::Mat posteriseTable = cv::Mat(1, 256, CV_8U);
     OpenCvToon() {
         const int q = 10;
         for (int i = 0; i < 256; ++i)
