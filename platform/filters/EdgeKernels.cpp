@@ -3,6 +3,7 @@
 #include "platform/filters/EdgeKernels.h"
 
 #include "platform/filters/PointKernels.h"
+#include "platform/filters/RowLoops.h"
 #include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ constexpr int minimumBandRows = 12;
 // Luminance of a row with one clamped pixel of padding at each end, and its
 // alpha padded the same way. Translucent rows give the luminance of their
 // straight colour.
-void luminanceRow(const PixelRow& row, float* padded, float* paddedAlpha) {
+VELMORA_ROW_LOOP void luminanceRow(const PixelRow& row, float* padded, float* paddedAlpha) {
     float* __restrict out = padded + 1;
     const float* __restrict red = row.red;
     const float* __restrict green = row.green;
@@ -43,9 +44,9 @@ void luminanceRow(const PixelRow& row, float* padded, float* paddedAlpha) {
 
 // Gradient magnitude of each pixel of a row, from the padded luminance rows
 // above, at and below it. `centreWeight` is 2 for Sobel, 1 for Prewitt.
-void magnitudeRow(const float* __restrict up, const float* __restrict middle,
-                  const float* __restrict down, float centreWeight, float* __restrict magnitude,
-                  int width) {
+VELMORA_ROW_LOOP void magnitudeRow(const float* __restrict up, const float* __restrict middle,
+                                   const float* __restrict down, float centreWeight,
+                                   float* __restrict magnitude, int width) {
     for (int x = 0; x < width; ++x) {
         const float horizontal = (up[x + 2] + centreWeight * middle[x + 2] + down[x + 2]) -
                                  (up[x] + centreWeight * middle[x] + down[x]);
@@ -71,8 +72,8 @@ struct Neighbourhood {
 // centre itself. So the border of a picture's coverage, soft or hard, draws no
 // line; only what the picture shows does. Where every weight is 1 this is
 // exactly magnitudeRow.
-void coverageWeightedMagnitudeRow(const Neighbourhood& n, float centreWeight, float* magnitude,
-                                  int width) {
+VELMORA_ROW_LOOP void coverageWeightedMagnitudeRow(const Neighbourhood& n, float centreWeight,
+                                                   float* magnitude, int width) {
     for (int x = 0; x < width; ++x) {
         const float centre = n.middle[x + 1];
         const float centreAlpha = n.middleAlpha[x + 1];
@@ -106,8 +107,8 @@ std::uint8_t storedByte(float value) {
 
 // Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
 // opaque pixel, so it keeps its grey.
-void writeGrey(const float* __restrict grey, const float* __restrict alpha,
-               std::uint8_t* __restrict out, int width) {
+VELMORA_ROW_LOOP void writeGrey(const float* __restrict grey, const float* __restrict alpha,
+                                std::uint8_t* __restrict out, int width) {
     for (int x = 0; x < width; ++x) {
         const float a = alpha[x];
         const std::uint8_t value = storedByte(clampToByteRange(grey[x]) * (a / fullScale));
@@ -118,25 +119,26 @@ void writeGrey(const float* __restrict grey, const float* __restrict alpha,
     }
 }
 
-void sketchRow(float* magnitude, float edgeStrength, int width) {
+VELMORA_ROW_LOOP void sketchRow(float* magnitude, float edgeStrength, int width) {
     for (int x = 0; x < width; ++x)
         magnitude[x] = fullScale - magnitude[x] * edgeStrength;
 }
 
-void thresholdRow(float* magnitude, float edgeStrength, float threshold, int width) {
+VELMORA_ROW_LOOP void thresholdRow(float* magnitude, float edgeStrength, float threshold,
+                                   int width) {
     // Magnitudes here are 255 times the normalised ones.
     const float limit = threshold * fullScale;
     for (int x = 0; x < width; ++x)
         magnitude[x] = magnitude[x] * edgeStrength >= limit ? 0.0f : fullScale;
 }
 
-void prewittRow(float* magnitude, float edgeStrength, int width) {
+VELMORA_ROW_LOOP void prewittRow(float* magnitude, float edgeStrength, int width) {
     for (int x = 0; x < width; ++x)
         magnitude[x] *= edgeStrength;
 }
 
-void posterise(float* __restrict channel, const float* __restrict magnitude, float levels,
-               float limit, int width) {
+VELMORA_ROW_LOOP void posterise(float* __restrict channel, const float* __restrict magnitude,
+                                float levels, float limit, int width) {
     for (int x = 0; x < width; ++x) {
         // Values are non-negative here, so truncation is floor.
         const float stepped =

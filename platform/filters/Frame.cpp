@@ -2,15 +2,12 @@
 
 #include "platform/filters/Frame.h"
 
+#include "platform/filters/RowLoops.h"
 #include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace filters {
 
@@ -24,26 +21,9 @@ float clampToByteRange(float value) {
     return value < 255.0f ? value : 255.0f;
 }
 
-float roundedToByte(float value) {
-    return static_cast<float>(static_cast<int>(clampToByteRange(value) + 0.5f));
-}
-
-void roundChannel(float* channel, int width) {
-    int x = 0;
-#if defined(__SSE2__)
-    // maxps answers its second operand when either is NaN, and minps its
-    // first when it is the smaller: exactly the clamp above, in two
-    // instructions, where the vectoriser emits a dozen compares and masks.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(255.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    for (; x + 4 <= width; x += 4) {
-        const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(channel + x), zero), top);
-        _mm_storeu_ps(channel + x, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(clamped, half))));
-    }
-#endif
-    for (; x < width; ++x)
-        channel[x] = roundedToByte(channel[x]);
+VELMORA_ROW_LOOP void roundChannel(float* __restrict channel, int width) {
+    for (int x = 0; x < width; ++x)
+        channel[x] = static_cast<float>(static_cast<int>(clampToByteRange(channel[x]) + 0.5f));
 }
 
 // Rows per band when rendering: small enough to balance, large enough to amortise.
@@ -65,7 +45,7 @@ PixelRow scratchRow(int slot, int width) {
     return PixelRow{base, base + w, base + 2 * w, base + 3 * w, width, 0, 0};
 }
 
-void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
+VELMORA_ROW_LOOP void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
@@ -82,7 +62,7 @@ void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
     row.opaque = lowestAlpha == 255;
 }
 
-void packRow(const PixelRow& row, std::uint8_t* bgra) {
+VELMORA_ROW_LOOP void packRow(const PixelRow& row, std::uint8_t* bgra) {
     const float* __restrict red = row.red;
     const float* __restrict green = row.green;
     const float* __restrict blue = row.blue;
@@ -105,7 +85,7 @@ void roundToStoredPrecision(PixelRow& row) {
     roundChannel(row.alpha, row.width);
 }
 
-void unpremultiply(PixelRow& row) {
+VELMORA_ROW_LOOP void unpremultiply(PixelRow& row) {
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
@@ -119,7 +99,7 @@ void unpremultiply(PixelRow& row) {
     }
 }
 
-void premultiplyToStoredPrecision(PixelRow& row) {
+VELMORA_ROW_LOOP void premultiplyToStoredPrecision(PixelRow& row) {
     roundChannel(row.alpha, row.width);
     float* __restrict alpha = row.alpha;
     const int width = row.width;

@@ -2,6 +2,8 @@
 
 #include "platform/filters/PointKernels.h"
 
+#include "platform/filters/RowLoops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,8 +32,8 @@ PixelRow straightSecondRow(const PointStage& stage, const PixelRow& row) {
     return second;
 }
 
-void overlayChannel(const float* __restrict lum, float* __restrict channel, float colour,
-                    float intensity, int width) {
+VELMORA_ROW_LOOP void overlayChannel(const float* __restrict lum, float* __restrict channel,
+                                     float colour, float intensity, int width) {
     for (int x = 0; x < width; ++x) {
         const float l = lum[x];
         const float overlaid =
@@ -40,13 +42,14 @@ void overlayChannel(const float* __restrict lum, float* __restrict channel, floa
     }
 }
 
-void mixTowards(float* __restrict channel, const float* __restrict amount, float target,
-                int width) {
+VELMORA_ROW_LOOP void mixTowards(float* __restrict channel, const float* __restrict amount,
+                                 float target, int width) {
     for (int x = 0; x < width; ++x)
         channel[x] += (target - channel[x]) * amount[x];
 }
 
-void hardLightChannel(float* __restrict backdrop, const float* __restrict source, int width) {
+VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* __restrict source,
+                                       int width) {
     for (int x = 0; x < width; ++x) {
         const float b = backdrop[x] / fullScale;
         const float s = source[x] / fullScale;
@@ -57,14 +60,14 @@ void hardLightChannel(float* __restrict backdrop, const float* __restrict source
 
 } // namespace
 
-void brightness(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void brightness(const PointStage& stage, PixelRow& row) {
     const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
     for (float* channel : {row.red, row.green, row.blue})
         for (int x = 0; x < row.width; ++x)
             channel[x] += offset;
 }
 
-void contrast(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void contrast(const PointStage& stage, PixelRow& row) {
     const float factor = std::get<ContrastParameters>(stage.parameters).contrast;
     const float middle = fullScale / 2;
     for (float* channel : {row.red, row.green, row.blue})
@@ -72,7 +75,7 @@ void contrast(const PointStage& stage, PixelRow& row) {
             channel[x] = (channel[x] - middle) * factor + middle;
 }
 
-void saturation(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void saturation(const PointStage& stage, PixelRow& row) {
     const float s = std::get<SaturationParameters>(stage.parameters).saturation;
     float* __restrict red = row.red;
     float* __restrict green = row.green;
@@ -85,7 +88,7 @@ void saturation(const PointStage& stage, PixelRow& row) {
     }
 }
 
-void monochrome(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void monochrome(const PointStage& stage, PixelRow& row) {
     float* lum = scratchFloats(1, static_cast<std::size_t>(row.width));
     for (int x = 0; x < row.width; ++x)
         lum[x] = luminance(row.red[x], row.green[x], row.blue[x]) / fullScale;
@@ -96,7 +99,7 @@ void monochrome(const PointStage& stage, PixelRow& row) {
     overlayChannel(lum, row.blue, parameters.color.blue, intensity, row.width);
 }
 
-void vignette(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void vignette(const PointStage& stage, PixelRow& row) {
     const auto& parameters = std::get<VignetteParameters>(stage.parameters);
     const float start = parameters.start;
     const float end = parameters.end;
@@ -117,7 +120,7 @@ void vignette(const PointStage& stage, PixelRow& row) {
     mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
 }
 
-void dissolveBlend(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
     const PixelRow second = secondRow(stage, row);
     const float mix = std::get<DissolveParameters>(stage.parameters).mix;
     const std::pair<float*, const float*> channels[] = {{row.red, second.red},
