@@ -42,6 +42,33 @@ VELMORA_ROW_LOOP void luminanceRow(const PixelRow& row, float* padded, float* pa
     alphaOut[width] = alphaOut[width - 1];
 }
 
+// As luminanceRow, straight from stored pixels when no stage is pending: the
+// same values without unpacking four channels to floats first. Answers whether
+// the row is opaque.
+VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, int width,
+                                         float* __restrict padded, float* __restrict paddedAlpha) {
+    float* __restrict out = padded + 1;
+    float* __restrict alphaOut = paddedAlpha + 1;
+    std::uint8_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x) {
+        out[x] = redLuminance * static_cast<float>(bgra[4 * x + 2]) +
+                 greenLuminance * static_cast<float>(bgra[4 * x + 1]) +
+                 blueLuminance * static_cast<float>(bgra[4 * x]);
+        alphaOut[x] = bgra[4 * x + 3];
+        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
+    }
+    const bool opaque = lowestAlpha == 255;
+    if (!opaque) {
+        for (int x = 0; x < width; ++x)
+            out[x] *= alphaOut[x] > 0.0f ? fullScale / alphaOut[x] : 0.0f;
+    }
+    padded[0] = out[0];
+    out[width] = out[width - 1];
+    paddedAlpha[0] = alphaOut[0];
+    alphaOut[width] = alphaOut[width - 1];
+    return opaque;
+}
+
 // Gradient magnitude of each pixel of a row, from the padded luminance rows
 // above, at and below it. `centreWeight` is 2 for Sobel, 1 for Prewitt.
 VELMORA_ROW_LOOP void magnitudeRow(const float* __restrict up, const float* __restrict middle,
@@ -185,9 +212,16 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
         PixelRow row = scratchRow(0, width);
         bool opaque = true;
         for (int k = 0; k < lumRows; ++k) {
-            input.loadRow(std::clamp(firstRow - 1 + k, 0, height - 1), row);
-            opaque = opaque && row.opaque;
+            const int y = std::clamp(firstRow - 1 + k, 0, height - 1);
             const std::size_t offset = paddedWidth * static_cast<std::size_t>(k);
+            if (!input.hasPendingStages()) {
+                const bool rowOpaque = storedLuminanceRow(input.storedPixels()->row(y), width,
+                                                          luminance + offset, alpha + offset);
+                opaque = opaque && rowOpaque;
+                continue;
+            }
+            input.loadRow(y, row);
+            opaque = opaque && row.opaque;
             luminanceRow(row, luminance + offset, alpha + offset);
         }
         float* magnitude = scratchFloats(3, static_cast<std::size_t>(width));

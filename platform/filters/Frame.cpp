@@ -28,6 +28,9 @@ VELMORA_ROW_LOOP void roundChannel(float* __restrict channel, int width) {
 
 // Rows per band when rendering: small enough to balance, large enough to amortise.
 constexpr int renderBandRows = 8;
+// Pixels per span when rendering: a span's own floats and a second input's
+// (32 bytes a pixel) stay within a 32 KB first-level cache.
+constexpr int renderSpanPixels = 512;
 
 } // namespace
 
@@ -122,9 +125,15 @@ Frame Frame::appending(PointStage stage) const {
 }
 
 void Frame::loadRow(int y, PixelRow& row) const {
+    loadSpan(y, 0, row);
+}
+
+void Frame::loadSpan(int y, int x, PixelRow& row) const {
     row.y = y;
+    row.x = x;
     row.frameHeight = height();
-    unpackRow(m_pixels->row(y), row);
+    row.frameWidth = width();
+    unpackRow(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), row);
     for (int i = 0; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
         const bool straight = !row.opaque && !stage.premultiplied;
@@ -149,10 +158,15 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
         return;
     }
     parallelForRows(height(), renderBandRows, [&](int first, int end) {
-        PixelRow row = scratchRow(0, w);
+        PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
+        const int spanWidth = row.width;
         for (int y = first; y < end; ++y) {
-            loadRow(y, row);
-            packRow(row, destination + static_cast<std::ptrdiff_t>(y) * stride);
+            std::uint8_t* out = destination + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < w; x += spanWidth) {
+                row.width = std::min(spanWidth, w - x);
+                loadSpan(y, x, row);
+                packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+            }
         }
     });
 }

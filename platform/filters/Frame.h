@@ -34,7 +34,8 @@
 
 namespace filters {
 
-// One row being worked on: each channel in its own array, values 0...255.
+// One row, or a span of one, being worked on: each channel in its own array,
+// values 0...255.
 // Between stages the colour is premultiplied, as stored; while a point kernel
 // runs it is straight (see above). Kernels loop over plain float spans so the
 // compiler can vectorise them.
@@ -43,11 +44,13 @@ struct PixelRow {
     float* green;
     float* blue;
     float* alpha;
-    int width;
+    int width; // of the span
     int y;
     int frameHeight;
     // Every alpha is 255; a kernel that changes alpha keeps this true to it.
     bool opaque = true;
+    int x = 0; // the span's first column
+    int frameWidth = 0;
 };
 
 struct PointStage;
@@ -85,6 +88,9 @@ public:
 
     // Row y with every pending stage applied, rounded to 8 bits.
     void loadRow(int y, PixelRow& row) const;
+    // The same for `row.width` pixels of row y from column x: rendering works
+    // through a row in spans small enough for its floats to stay in L1.
+    void loadSpan(int y, int x, PixelRow& row) const;
     // Writes the finished picture into rows `stride` bytes apart, in parallel.
     void renderInto(std::uint8_t* destination, int stride) const;
     // The finished picture: the stored pixels themselves when nothing is pending,

@@ -20,7 +20,7 @@ float luminance(float red, float green, float blue) {
 // The second input's row y, unpacked into per-thread scratch.
 PixelRow secondRow(const PointStage& stage, const PixelRow& row) {
     PixelRow second = scratchRow(1, row.width);
-    unpackRow(stage.picture->row(row.y), second);
+    unpackRow(stage.picture->row(row.y) + 4 * static_cast<std::ptrdiff_t>(row.x), second);
     return second;
 }
 
@@ -107,10 +107,10 @@ VELMORA_ROW_LOOP void vignette(const PointStage& stage, PixelRow& row) {
     const float inverseSpan = end != start ? 1.0f / (end - start) : 1e30f;
     const float dy =
         (static_cast<float>(row.y) + 0.5f) / static_cast<float>(row.frameHeight) - 0.5f;
-    const float invWidth = 1.0f / static_cast<float>(row.width);
+    const float invWidth = 1.0f / static_cast<float>(row.frameWidth);
     float* amount = scratchFloats(1, static_cast<std::size_t>(row.width));
     for (int x = 0; x < row.width; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) * invWidth - 0.5f;
+        const float dx = (static_cast<float>(row.x + x) + 0.5f) * invWidth - 0.5f;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float t = std::clamp((distance - start) * inverseSpan, 0.0f, 1.0f);
         amount[x] = t * t * (3.0f - 2.0f * t);

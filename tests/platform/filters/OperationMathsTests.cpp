@@ -295,6 +295,46 @@ TEST(FilterOperationMaths, TwoInputOperationsFollowTheirFormulas) {
     }
 }
 
+// Wide rows are rendered in spans: a span must know where it sits in the row,
+// both for position-dependent stages and for reading a second input.
+TEST(FilterOperationMaths, WideRowsComeOutTheSameInEverySpan) {
+    constexpr int wide = 1300;
+    const auto flat = solidImage(wide, 3, {180, 120, 60, 255});
+    const auto texture = makeImage(wide, 3, [](int x, int) {
+        return Rgba{x % 256, (x / 5) % 256, 255 - x % 256, 255};
+    });
+
+    auto vignette = std::make_shared<filters::Vignette>();
+    const auto shaded = filters::filterImage(flat, vignette);
+    ASSERT_TRUE(shaded);
+    for (int x = 0; x < wide / 2; ++x)
+        ASSERT_EQ(pixelAt(*shaded, x, 1), pixelAt(*shaded, wide - 1 - x, 1)) << "column " << x;
+
+    auto dissolve = std::make_shared<filters::DissolveBlend>();
+    const auto blended = [&] {
+        auto first = std::make_shared<filters::PictureInput>(flat);
+        auto second = std::make_shared<filters::PictureInput>(texture);
+        filters::connect(first, dissolve);
+        filters::connect(second, dissolve);
+        graphics::ImagePtr result;
+        auto sink = std::make_shared<filters::PictureOutput>();
+        sink->setImageAvailableCallback([&](const graphics::ImagePtr& image) { result = image; });
+        filters::connect(dissolve, sink);
+        second->processImage();
+        first->processImage();
+        return result;
+    }();
+    ASSERT_TRUE(blended);
+    for (int x = 0; x < wide; ++x) {
+        const Rgba a{180, 120, 60, 255};
+        const Rgba b = pixelAt(*texture, x, 1);
+        ASSERT_TRUE(closeTo(pixelAt(*blended, x, 1), {stored(mix(unit(a.r), unit(b.r), 0.5)),
+                                                      stored(mix(unit(a.g), unit(b.g), 0.5)),
+                                                      stored(mix(unit(a.b), unit(b.b), 0.5)), 255}))
+            << "column " << x;
+    }
+}
+
 // A lookup table whose every entry holds the given colour of its coordinates:
 // tile n = column + 8·row, texel (x, y) within it stands for red x/63, green
 // y/63, blue n/63.
