@@ -22,6 +22,7 @@
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/RenderView.h"
 #include "platform/filters/Vignette.h"
+#include "platform/graphics/ImageEncoder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -542,6 +543,23 @@ void BM_OpenCVBanded_LiveHeavyChain(benchmark::State& state) {
     countPixels(state);
 }
 
+// ----- saving the result ---------------------------------------------------------
+
+// A 12-megapixel result written as PNG, as a capture (fast) and as a picture
+// that is kept (balanced); both compress in bands on every core.
+void BM_Png_Encode_4000x3000(benchmark::State& state) {
+    const auto photo = syntheticPhoto(4000, 3000);
+    const auto compression = static_cast<graphics::PngCompression>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto encoded = graphics::encodePng(*photo, compression);
+        bytes = encoded ? encoded.value().size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetLabel(compression == graphics::PngCompression::fast ? "fast" : "balanced");
+}
+
 } // namespace
 
 #define VELMORA_CHAIN_BENCHMARKS(name, sizeList)                                                   \
@@ -557,5 +575,10 @@ VELMORA_CHAIN_BENCHMARKS(ColourAdjustments, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(ToonVignette, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(LiveHeavyChain, cameraSizes);
 BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Png_Encode_4000x3000)
+    ->Arg(static_cast<int>(graphics::PngCompression::balanced))
+    ->Arg(static_cast<int>(graphics::PngCompression::fast))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -24,7 +24,8 @@ std::optional<std::string> savePicture(const graphics::ImagePtr& image, const fo
         return "the frame could not be turned into a picture";
     if (!url.isFileURL())
         return "not a file URL: " + url.absoluteString();
-    auto encoded = graphics::encodePng(*image);
+    // A saved frame is a capture, read back soon: compress it for speed.
+    auto encoded = graphics::encodePng(*image, graphics::PngCompression::fast);
     if (!encoded)
         return encoded.error().message;
     auto written = foundation::writeAtomically(url.filePath(), encoded.value());
