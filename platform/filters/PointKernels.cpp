@@ -3,6 +3,7 @@
 #include "platform/filters/PointKernels.h"
 
 #include "platform/filters/RowLoops.h"
+#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,21 +100,53 @@ VELMORA_ROW_LOOP void monochrome(const PointStage& stage, PixelRow& row) {
     overlayChannel(lum, row.blue, parameters.color.blue, intensity, row.width);
 }
 
-VELMORA_ROW_LOOP void vignette(const PointStage& stage, PixelRow& row) {
-    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+VELMORA_ROW_LOOP void vignetteAmounts(const VignetteParameters& parameters, int frameWidth,
+                                      int frameHeight, int y, int firstColumn, int count,
+                                      float* __restrict amount) {
     const float start = parameters.start;
     const float end = parameters.end;
     // smoothstep with equal edges is a step at the edge.
     const float inverseSpan = end != start ? 1.0f / (end - start) : 1e30f;
-    const float dy =
-        (static_cast<float>(row.y) + 0.5f) / static_cast<float>(row.frameHeight) - 0.5f;
-    const float invWidth = 1.0f / static_cast<float>(row.frameWidth);
-    float* amount = scratchFloats(1, static_cast<std::size_t>(row.width));
-    for (int x = 0; x < row.width; ++x) {
-        const float dx = (static_cast<float>(row.x + x) + 0.5f) * invWidth - 0.5f;
+    const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(frameHeight) - 0.5f;
+    const float invWidth = 1.0f / static_cast<float>(frameWidth);
+    for (int x = 0; x < count; ++x) {
+        const float dx = (static_cast<float>(firstColumn + x) + 0.5f) * invWidth - 0.5f;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float t = std::clamp((distance - start) * inverseSpan, 0.0f, 1.0f);
         amount[x] = t * t * (3.0f - 2.0f * t);
+    }
+}
+
+std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
+                                                       int width, int height) {
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (pixels <= 0 || pixels > VignetteWeights::maximumPixelCount)
+        return nullptr;
+    auto weights = std::make_shared<VignetteWeights>();
+    weights->parameters = parameters;
+    weights->width = width;
+    weights->height = height;
+    weights->amounts.resize(static_cast<std::size_t>(pixels));
+    parallelForRows(height, 16, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            vignetteAmounts(parameters, width, height, y, 0, width,
+                            weights->amounts.data() + static_cast<std::ptrdiff_t>(y) * width);
+    });
+    return weights;
+}
+
+void vignette(const PointStage& stage, PixelRow& row) {
+    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+    const float* amount;
+    if (stage.prepared) {
+        const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
+        amount =
+            weights.amounts.data() + static_cast<std::ptrdiff_t>(row.y) * row.frameWidth + row.x;
+    } else {
+        float* computed = scratchFloats(1, static_cast<std::size_t>(row.width));
+        vignetteAmounts(parameters, row.frameWidth, row.frameHeight, row.y, row.x, row.width,
+                        computed);
+        amount = computed;
     }
     mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
     mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);

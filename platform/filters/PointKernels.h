@@ -11,6 +11,10 @@
 
 #include "platform/filters/Frame.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace filters::kernels {
 
 constexpr float redLuminance = 0.2125f;
@@ -27,8 +31,26 @@ void saturation(const PointStage& stage, PixelRow& row);
 // original by the intensity.
 void monochrome(const PointStage& stage, PixelRow& row);
 // VignetteParameters: mix(pixel, colour, smoothstep(start, end, distance from
-// the centre in normalised coordinates)).
+// the centre in normalised coordinates)); prepared = its VignetteWeights for
+// the frame's size when it has them.
 void vignette(const PointStage& stage, PixelRow& row);
+
+// The vignette's amount for every pixel of one frame size, worked out once
+// for a running chain instead of a square root and a smoothstep per pixel per
+// frame. Exactly the values the kernel computes otherwise.
+struct VignetteWeights {
+    // Larger frames compute their amounts as they go: 16 MB of weights would
+    // cost more to read than to compute.
+    static constexpr std::int64_t maximumPixelCount = std::int64_t{1} << 22;
+    VignetteParameters parameters;
+    int width = 0;
+    int height = 0;
+    std::vector<float> amounts;
+};
+
+// Null when the size is empty or above VignetteWeights::maximumPixelCount.
+std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
+                                                       int width, int height);
 // DissolveParameters; picture = second input: mix(first, second, mix) on all
 // four stored (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);

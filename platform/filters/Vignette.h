@@ -4,7 +4,8 @@
 // middle of the picture (0.5, 0.5), and p = smoothstep(start, end, d), the
 // vignette makes rgb = mix(pixel, colour, p); alpha passes through, and only
 // the colour's red, green and blue are used. Defaults: colour black, start 0.3,
-// end 0.75.
+// end 0.75. A running chain works out the amount of each pixel once per frame
+// size, start and end, not per frame.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -12,6 +13,7 @@
 #include "platform/filters/Color.h"
 #include "platform/filters/KernelParameters.h"
 #include "platform/filters/LockedParameters.h"
+#include "platform/filters/PointKernels.h"
 #include "platform/filters/PointOperation.h"
 
 namespace filters {
@@ -31,6 +33,8 @@ public:
 private:
     PointStage stage(std::span<const Frame> inputs) override;
     LockedParameters<Parameters> m_parameters{parametersMutex(), {}};
+    // The amounts for the last frame size, start and end (under the lock).
+    std::shared_ptr<const kernels::VignetteWeights> m_weights;
 };
 
 } // namespace filters

@@ -335,6 +335,35 @@ TEST(FilterOperationMaths, WideRowsComeOutTheSameInEverySpan) {
     }
 }
 
+// A vignette keeps its per-pixel amounts between frames; they must follow every
+// change of size, start and end.
+TEST(FilterOperationMaths, AVignetteFollowsChangesOfSizeAndEdges) {
+    auto kept = std::make_shared<filters::Vignette>();
+    struct Step {
+        int width;
+        int height;
+        float start;
+        float end;
+    };
+    for (const Step& step : {Step{9, 7, 0.3f, 0.75f}, Step{9, 7, 0.1f, 0.75f},
+                             Step{9, 7, 0.1f, 0.5f}, Step{12, 5, 0.1f, 0.5f}}) {
+        kept->setStart(step.start);
+        kept->setEnd(step.end);
+        auto fresh = std::make_shared<filters::Vignette>();
+        fresh->setStart(step.start);
+        fresh->setEnd(step.end);
+        const auto image = solidImage(step.width, step.height, {200, 150, 100, 255});
+        const auto got = filters::filterImage(image, kept);
+        const auto want = filters::filterImage(image, fresh);
+        ASSERT_TRUE(got && want);
+        for (int y = 0; y < step.height; ++y)
+            for (int x = 0; x < step.width; ++x)
+                ASSERT_EQ(pixelAt(*got, x, y), pixelAt(*want, x, y))
+                    << step.width << "x" << step.height << " from " << step.start << " to "
+                    << step.end << " at " << x << "," << y;
+    }
+}
+
 // A lookup table whose every entry holds the given colour of its coordinates:
 // tile n = column + 8·row, texel (x, y) within it stands for red x/63, green
 // y/63, blue n/63.
