@@ -132,10 +132,23 @@ std::uint8_t storedByte(float value) {
     return static_cast<std::uint8_t>(static_cast<int>(clampToByteRange(value) + 0.5f));
 }
 
+// Opaque grey, for bands with no translucent pixel.
+VELMORA_ROW_LOOP void writeOpaqueGrey(const float* __restrict grey, std::uint8_t* __restrict out,
+                                      int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t value = storedByte(grey[x]);
+        out[4 * x] = value;
+        out[4 * x + 1] = value;
+        out[4 * x + 2] = value;
+        out[4 * x + 3] = 255;
+    }
+}
+
 // Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
 // opaque pixel, so it keeps its grey.
-VELMORA_ROW_LOOP void writeGrey(const float* __restrict grey, const float* __restrict alpha,
-                                std::uint8_t* __restrict out, int width) {
+VELMORA_ROW_LOOP void writeTranslucentGrey(const float* __restrict grey,
+                                           const float* __restrict alpha,
+                                           std::uint8_t* __restrict out, int width) {
     for (int x = 0; x < width; ++x) {
         const float a = alpha[x];
         const std::uint8_t value = storedByte(clampToByteRange(grey[x]) * (a / fullScale));
@@ -144,6 +157,13 @@ VELMORA_ROW_LOOP void writeGrey(const float* __restrict grey, const float* __res
         out[4 * x + 2] = value;
         out[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(a));
     }
+}
+
+void writeGrey(const float* grey, const float* alpha, bool opaque, std::uint8_t* out, int width) {
+    if (opaque)
+        writeOpaqueGrey(grey, out, width);
+    else
+        writeTranslucentGrey(grey, alpha, out, width);
 }
 
 VELMORA_ROW_LOOP void sketchRow(float* magnitude, float edgeStrength, int width) {
@@ -241,15 +261,15 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
             switch (kind) {
             case EdgeKind::sketch:
                 sketchRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, rowAlpha, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::thresholdSketch:
                 thresholdRow(magnitude, parameters.edgeStrength, parameters.threshold, width);
-                writeGrey(magnitude, rowAlpha, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::prewitt:
                 prewittRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, rowAlpha, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::toon:
                 toonRow(input, y, magnitude, parameters, out);
