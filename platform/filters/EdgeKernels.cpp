@@ -7,7 +7,9 @@
 #include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace filters::kernels {
 
@@ -49,13 +51,15 @@ VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, in
                                          float* __restrict padded, float* __restrict paddedAlpha) {
     float* __restrict out = padded + 1;
     float* __restrict alphaOut = paddedAlpha + 1;
-    std::uint8_t lowestAlpha = 255;
+    std::uint32_t lowestAlpha = 255;
     for (int x = 0; x < width; ++x) {
-        out[x] = redLuminance * static_cast<float>(bgra[4 * x + 2]) +
-                 greenLuminance * static_cast<float>(bgra[4 * x + 1]) +
-                 blueLuminance * static_cast<float>(bgra[4 * x]);
-        alphaOut[x] = bgra[4 * x + 3];
-        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        out[x] = redLuminance * static_cast<float>((pixel >> 16) & 0xff) +
+                 greenLuminance * static_cast<float>((pixel >> 8) & 0xff) +
+                 blueLuminance * static_cast<float>(pixel & 0xff);
+        alphaOut[x] = static_cast<float>(pixel >> 24);
+        lowestAlpha = std::min(lowestAlpha, pixel >> 24);
     }
     const bool opaque = lowestAlpha == 255;
     if (!opaque) {
@@ -136,11 +140,8 @@ std::uint8_t storedByte(float value) {
 VELMORA_ROW_LOOP void writeOpaqueGrey(const float* __restrict grey, std::uint8_t* __restrict out,
                                       int width) {
     for (int x = 0; x < width; ++x) {
-        const std::uint8_t value = storedByte(grey[x]);
-        out[4 * x] = value;
-        out[4 * x + 1] = value;
-        out[4 * x + 2] = value;
-        out[4 * x + 3] = 255;
+        const std::uint32_t pixel = storedByte(grey[x]) * 0x010101u | 0xff000000u;
+        std::memcpy(out + 4 * x, &pixel, 4);
     }
 }
 
@@ -194,17 +195,64 @@ VELMORA_ROW_LOOP void posterise(float* __restrict channel, const float* __restri
     }
 }
 
+// Fewer than one level means nothing; NaN fails the test and becomes one.
+float posteriseLevels(const EdgeParameters& parameters) {
+    const float requested = parameters.quantizationLevels;
+    return requested >= 1.0f ? std::min(requested, 1.0e6f) : 1.0f;
+}
+
+// What posterise and storing make of each 8-bit value of an opaque pixel: the
+// same float expressions, worked out once per pass instead of twice per
+// channel per pixel.
+using PosteriseTable = std::array<std::uint8_t, 256>;
+
+PosteriseTable posteriseTable(float levels) {
+    PosteriseTable table;
+    for (int value = 0; value < 256; ++value) {
+        const float stepped = static_cast<float>(static_cast<int>(
+                                  static_cast<float>(value) / fullScale * levels + 0.5f)) /
+                              levels;
+        table[static_cast<std::size_t>(value)] = storedByte(stepped * fullScale);
+    }
+    return table;
+}
+
+// The toon of an opaque stored row with no stage pending, through the table.
+VELMORA_ROW_LOOP void toonStoredRow(const std::uint8_t* __restrict in,
+                                    const float* __restrict magnitude, float limit,
+                                    const PosteriseTable& table, std::uint8_t* __restrict out,
+                                    int width) {
+    for (int x = 0; x < width; ++x) {
+        const bool edge = magnitude[x] >= limit;
+        for (int channel = 0; channel < 3; ++channel)
+            out[4 * x + channel] = edge ? 0 : table[in[4 * x + channel]];
+        out[4 * x + 3] = 255;
+    }
+}
+
+bool opaqueStoredRow(const std::uint8_t* bgra, int width) {
+    std::uint8_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x)
+        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
+    return lowestAlpha == 255;
+}
+
 void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParameters& parameters,
-             std::uint8_t* out) {
+             const PosteriseTable& table, std::uint8_t* out) {
+    const float limit = parameters.threshold * fullScale;
+    if (!input.hasPendingStages()) {
+        const std::uint8_t* stored = input.storedPixels()->row(y);
+        if (opaqueStoredRow(stored, input.width())) {
+            toonStoredRow(stored, magnitude, limit, table, out, input.width());
+            return;
+        }
+    }
     PixelRow row = scratchRow(0, input.width());
     input.loadRow(y, row);
     const bool straight = !row.opaque;
     if (straight)
         unpremultiply(row);
-    const float limit = parameters.threshold * fullScale;
-    // Fewer than one level means nothing; NaN fails the test and becomes one.
-    const float requested = parameters.quantizationLevels;
-    const float levels = requested >= 1.0f ? std::min(requested, 1.0e6f) : 1.0f;
+    const float levels = posteriseLevels(parameters);
     posterise(row.red, magnitude, levels, limit, row.width);
     posterise(row.green, magnitude, levels, limit, row.width);
     posterise(row.blue, magnitude, levels, limit, row.width);
@@ -223,6 +271,7 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
     const int height = input.height();
     const std::size_t paddedWidth = static_cast<std::size_t>(width) + 2;
     const float centreWeight = kind == EdgeKind::prewitt ? 1.0f : 2.0f;
+    const PosteriseTable posterised = posteriseTable(posteriseLevels(parameters));
     parallelForRows(height, minimumBandRows, [&](int firstRow, int endRow) {
         // Luminance and alpha of rows firstRow - 1 ... endRow, edges clamped.
         const int lumRows = endRow - firstRow + 2;
@@ -272,7 +321,7 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
                 writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::toon:
-                toonRow(input, y, magnitude, parameters, out);
+                toonRow(input, y, magnitude, parameters, posterised, out);
                 break;
             }
         }

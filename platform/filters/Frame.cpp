@@ -54,13 +54,17 @@ VELMORA_ROW_LOOP void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
     float* __restrict blue = row.blue;
     float* __restrict alpha = row.alpha;
     const int width = row.width;
-    std::uint8_t lowestAlpha = 255;
+    // Whole pixels as 32-bit words: shifts and masks vectorise better than
+    // byte gathers.
+    std::uint32_t lowestAlpha = 255;
     for (int x = 0; x < width; ++x) {
-        blue[x] = bgra[4 * x];
-        green[x] = bgra[4 * x + 1];
-        red[x] = bgra[4 * x + 2];
-        alpha[x] = bgra[4 * x + 3];
-        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        blue[x] = static_cast<float>(pixel & 0xff);
+        green[x] = static_cast<float>((pixel >> 8) & 0xff);
+        red[x] = static_cast<float>((pixel >> 16) & 0xff);
+        alpha[x] = static_cast<float>(pixel >> 24);
+        lowestAlpha = std::min(lowestAlpha, pixel >> 24);
     }
     row.opaque = lowestAlpha == 255;
 }
@@ -74,10 +78,11 @@ VELMORA_ROW_LOOP void packRow(const PixelRow& row, std::uint8_t* bgra) {
     // row.width, which keeps the loop from vectorising.
     const int width = row.width;
     for (int x = 0; x < width; ++x) {
-        bgra[4 * x] = static_cast<std::uint8_t>(static_cast<int>(blue[x]));
-        bgra[4 * x + 1] = static_cast<std::uint8_t>(static_cast<int>(green[x]));
-        bgra[4 * x + 2] = static_cast<std::uint8_t>(static_cast<int>(red[x]));
-        bgra[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(alpha[x]));
+        const auto pixel = static_cast<std::uint32_t>(static_cast<int>(blue[x])) |
+                           static_cast<std::uint32_t>(static_cast<int>(green[x])) << 8 |
+                           static_cast<std::uint32_t>(static_cast<int>(red[x])) << 16 |
+                           static_cast<std::uint32_t>(static_cast<int>(alpha[x])) << 24;
+        std::memcpy(bgra + 4 * x, &pixel, 4);
     }
 }
 
