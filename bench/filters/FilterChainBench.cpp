@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -104,10 +105,28 @@ int heightOf(const benchmark::State& state) {
     return static_cast<int>(state.range(1));
 }
 
-void countPixels(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) *
-                            state.range(1));
-}
+// Made just before a benchmark's loop: when the benchmark ends it counts the
+// pixels made and the whole process's processor time per frame (every thread's,
+// the framework's and OpenCV's), a measure of the work done that other load on
+// a shared machine distorts less than wall time. (A peer whose idle threads
+// spin counts that spinning too.)
+class FrameCounters {
+public:
+    explicit FrameCounters(benchmark::State& state) : m_state(state), m_started(std::clock()) {}
+    ~FrameCounters() {
+        const double seconds = static_cast<double>(std::clock() - m_started) / CLOCKS_PER_SEC;
+        m_state.counters["cpu_ms_per_frame"] =
+            benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+        m_state.SetItemsProcessed(static_cast<std::int64_t>(m_state.iterations()) *
+                                  m_state.range(0) * m_state.range(1));
+    }
+    FrameCounters(const FrameCounters&) = delete;
+    FrameCounters& operator=(const FrameCounters&) = delete;
+
+private:
+    benchmark::State& m_state;
+    std::clock_t m_started;
+};
 
 // ----- the framework ---------------------------------------------------------
 
@@ -132,6 +151,7 @@ struct StillChain {
             [this](const graphics::ImagePtr& image) { last = image; });
     }
     void run(benchmark::State& state) {
+        const FrameCounters counters(state);
         for (auto _ : state) {
             // Dropping the last picture first, as a caller done with it would,
             // lets the output reuse its pixels.
@@ -139,7 +159,6 @@ struct StillChain {
             input->processImage();
             benchmark::DoNotOptimize(last);
         }
-        countPixels(state);
     }
 };
 
@@ -202,11 +221,11 @@ void BM_Filters_LiveHeavyChain(benchmark::State& state) {
     filters::connect(lookup, vignette);
     filters::connect(vignette, view);
     texture->processImage();
+    const FrameCounters counters(state);
     for (auto _ : state) {
         frame->processImage();
         benchmark::DoNotOptimize(view->frameCount());
     }
-    countPixels(state);
 }
 
 // The lookup alone, the heaviest per-pixel stage of the live chain.
@@ -297,17 +316,18 @@ void BM_OpenCVPlain_SketchBlend(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
     cv::Mat blended;
+    const FrameCounters counters(state);
     for (auto _ : state) {
         cv::addWeighted(openCvSketch(photo.source, 1), 0.7, texture, 0.3, 0, blended);
         benchmark::DoNotOptimize(blended.data);
     }
-    countPixels(state);
 }
 
 void BM_OpenCVBanded_SketchBlend(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
     cv::Mat blended(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
     for (auto _ : state) {
         inBands(photo.source.rows, [&](int first, int end) {
             cv::Mat out = blended.rowRange(first, end);
@@ -316,7 +336,6 @@ void BM_OpenCVBanded_SketchBlend(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(blended.data);
     }
-    countPixels(state);
 }
 
 // Brightness, contrast and saturation as the chain above sets them.
@@ -345,17 +364,18 @@ void BM_OpenCVPlain_ColourAdjustments(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const OpenCvColourAdjustments adjustments;
     cv::Mat out;
+    const FrameCounters counters(state);
     for (auto _ : state) {
         adjustments.apply(photo.source, out);
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 void BM_OpenCVBanded_ColourAdjustments(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const OpenCvColourAdjustments adjustments;
     cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
     for (auto _ : state) {
         inBands(photo.source.rows, [&](int first, int end) {
             cv::Mat rows = out.rowRange(first, end);
@@ -363,7 +383,6 @@ void BM_OpenCVBanded_ColourAdjustments(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 // The default vignette's per-pixel weights (start 0.3, end 0.75): how much of the
@@ -420,11 +439,11 @@ void BM_OpenCVPlain_ToonVignette(benchmark::State& state) {
     const OpenCvVignette vignette(photo.source.size());
     const cv::Range all(0, photo.source.rows);
     cv::Mat out;
+    const FrameCounters counters(state);
     for (auto _ : state) {
         vignette.apply(toon.apply(photo.source, 0, photo.source.rows), all, out);
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 void BM_OpenCVBanded_ToonVignette(benchmark::State& state) {
@@ -432,6 +451,7 @@ void BM_OpenCVBanded_ToonVignette(benchmark::State& state) {
     const OpenCvToon toon;
     const OpenCvVignette vignette(photo.source.size());
     cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
     for (auto _ : state) {
         inBands(photo.source.rows, [&](int first, int end) {
             cv::Mat rows = out.rowRange(first, end);
@@ -439,7 +459,6 @@ void BM_OpenCVBanded_ToonVignette(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 // The lookup as OpenCV calls: tile coordinates from per-channel tables, two
@@ -522,17 +541,18 @@ void BM_OpenCVPlain_LiveHeavyChain(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const OpenCvLiveChain chain(photo.source.size());
     cv::Mat out;
+    const FrameCounters counters(state);
     for (auto _ : state) {
         chain.apply(photo.source, 0, photo.source.rows, out);
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 void BM_OpenCVBanded_LiveHeavyChain(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const OpenCvLiveChain chain(photo.source.size());
     cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
     for (auto _ : state) {
         inBands(photo.source.rows, [&](int first, int end) {
             cv::Mat rows = out.rowRange(first, end);
@@ -540,7 +560,6 @@ void BM_OpenCVBanded_LiveHeavyChain(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(out.data);
     }
-    countPixels(state);
 }
 
 // ----- saving the result ---------------------------------------------------------
