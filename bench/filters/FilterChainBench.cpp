@@ -151,6 +151,10 @@ struct StillChain {
             [this](const graphics::ImagePtr& image) { last = image; });
     }
     void run(benchmark::State& state) {
+        // One frame first, as the peers prepare outside the loop: it stretches
+        // the texture and takes the buffers a running chain then reuses.
+        input->processImage();
+        last = nullptr;
         const FrameCounters counters(state);
         for (auto _ : state) {
             // Dropping the last picture first, as a caller done with it would,
@@ -221,6 +225,7 @@ void BM_Filters_LiveHeavyChain(benchmark::State& state) {
     filters::connect(lookup, vignette);
     filters::connect(vignette, view);
     texture->processImage();
+    frame->processImage();
     const FrameCounters counters(state);
     for (auto _ : state) {
         frame->processImage();
