@@ -10,7 +10,8 @@ PointStage DissolveBlend::stage(std::span<const Frame> inputs) {
     auto second = secondaryPicture(inputs, 1);
     if (!second)
         return {};
-    return {kernels::dissolveBlend, m_parameters.whileLocked(), std::move(second), nullptr, true};
+    return {
+        kernels::dissolveBlend, m_parameters.whileLocked(), std::move(second), nullptr, true, true};
 }
 
 std::shared_ptr<BasicOperation> BasicOperation::make(std::string_view fragmentFunctionName,

@@ -259,7 +259,7 @@ void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParame
     if (straight)
         premultiplyToStoredPrecision(row);
     else
-        roundToStoredPrecision(row);
+        roundToStoredPrecision(row, false);
     packRow(row, out);
 }
 

@@ -86,11 +86,12 @@ VELMORA_ROW_LOOP void packRow(const PixelRow& row, std::uint8_t* bgra) {
     }
 }
 
-void roundToStoredPrecision(PixelRow& row) {
+void roundToStoredPrecision(PixelRow& row, bool alphaChanged) {
     roundChannel(row.red, row.width);
     roundChannel(row.green, row.width);
     roundChannel(row.blue, row.width);
-    roundChannel(row.alpha, row.width);
+    if (alphaChanged)
+        roundChannel(row.alpha, row.width);
 }
 
 VELMORA_ROW_LOOP void unpremultiply(PixelRow& row) {
@@ -148,7 +149,7 @@ void Frame::loadSpan(int y, int x, PixelRow& row) const {
         if (straight)
             premultiplyToStoredPrecision(row);
         else
-            roundToStoredPrecision(row);
+            roundToStoredPrecision(row, stage.changesAlpha);
     }
 }
 

@@ -67,6 +67,8 @@ struct PointStage {
     std::shared_ptr<const void> prepared;
     // The kernel works on stored, premultiplied values instead of straight colour.
     bool premultiplied = false;
+    // The kernel may write alpha values that are not whole numbers 0...255.
+    bool changesAlpha = false;
 };
 
 class Frame {
@@ -114,8 +116,9 @@ PixelRow scratchRow(int slot, int width);
 void unpackRow(const std::uint8_t* bgra, PixelRow& row);
 void packRow(const PixelRow& row, std::uint8_t* bgra);
 // Clamps every channel to 0...255 and rounds it to the nearest integer: what
-// storing a pass's result as 8 bits does. NaN becomes 0.
-void roundToStoredPrecision(PixelRow& row);
+// storing a pass's result as 8 bits does. NaN becomes 0. Alpha is left alone
+// unless the stage changed it (it is whole numbers already).
+void roundToStoredPrecision(PixelRow& row, bool alphaChanged);
 // Premultiplied colour to straight colour; colour of alpha 0 becomes 0.
 void unpremultiply(PixelRow& row);
 // Straight colour back to what is stored: alpha rounded as above, colour
