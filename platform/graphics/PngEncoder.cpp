@@ -15,6 +15,7 @@
 #include <new>
 #include <png.h>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <zlib.h>

@@ -9,9 +9,12 @@
 #include "platform/filters/LookupFilter.h"
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/Vignette.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,31 @@ TEST(TranslucentPictures, EdgesOfWhatThePictureShowsMatchTheOpaquePicture) {
                 }
             }
     }
+}
+
+// A saved translucent result reads back as the picture that was delivered:
+// colour above alpha could not be written straight and came back washed out.
+TEST(TranslucentPictures, ASavedResultReadsBackUnchanged) {
+    auto brightness = std::make_shared<filters::BrightnessAdjustment>();
+    brightness->setBrightness(0.3f);
+    auto input = std::make_shared<filters::PictureInput>(translucent(photoColour));
+    auto output = std::make_shared<filters::PictureOutput>();
+    graphics::ImagePtr delivered;
+    output->setImageAvailableCallback([&](const graphics::ImagePtr& image) { delivered = image; });
+    const auto path = foundation::homeDirectory() / "translucent.png";
+    std::optional<std::string> error = "not called";
+    output->saveNextFrameToURL(foundation::Url::fileURL(path), filters::PictureFileFormat::png,
+                               [&](const std::optional<std::string>& e) { error = e; });
+    filters::connect(input, brightness);
+    filters::connect(brightness, output);
+    input->processImage();
+    ASSERT_EQ(error, std::nullopt);
+    ASSERT_TRUE(delivered);
+    const auto decoded = graphics::decodeImageFile(path);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(pixelAt(*decoded.value(), x, y), pixelAt(*delivered, x, y)) << x << "," << y;
 }
 
 } // namespace
