@@ -201,6 +201,10 @@ struct FailedDownload {
     double stallTimeout;
 };
 
+void PrintTo(const FailedDownload& download, std::ostream* os) {
+    *os << download.name;
+}
+
 class HttpDownloadFailure : public HttpClientTest,
                             public ::testing::WithParamInterface<FailedDownload> {};
 
