@@ -4,7 +4,7 @@
 // sheet, the photo first, for a person to look at.
 //
 // Usage: render_style_thumbnails --bucket <folder> --sample <photo> --out <folder>
-//                                [--sheet <file.png>]
+//                                [--sheet <file.png>] [--side <pixels>]
 #include "effects/NSTDemoModel.h"
 #include "effects/PixelBufferImage.h"
 #include "platform/foundation/DataFiles.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,7 +23,9 @@
 
 namespace {
 
-constexpr int thumbnailSide = 240;
+// The side of a thumbnail unless --side says otherwise.
+constexpr int defaultSide = 240;
+int thumbnailSide = defaultSide;
 
 using foundation::Error;
 using foundation::Result;
@@ -68,6 +71,8 @@ Result<void> writePng(const graphics::Image& image, const std::filesystem::path&
 }
 
 Result<void> run(const std::map<std::string, std::string>& options) {
+    if (options.contains("--side"))
+        thumbnailSide = std::clamp(std::atoi(options.at("--side").c_str()), 16, 2048);
     for (const char* key : {"--bucket", "--sample", "--out"})
         if (!options.contains(key))
             return Error(std::string("missing ") + key);

@@ -66,15 +66,26 @@ class Graph:
         return out
 
     def conv(self, x, weight, bias=None, stride=1, pad=None, group=1, output=None):
+        """A convolution whose border is padded by reflection, so that the picture's
+        edges are not darkened by the zeros a plain convolution pads with."""
         weight = np.asarray(weight, dtype=np.float32)
         kh, kw = weight.shape[2], weight.shape[3]
         if pad is None:
             pad = [kh // 2, kw // 2, (kh - 1) // 2, (kw - 1) // 2]
+        if any(pad):
+            top, left, bottom, right = pad
+            pads = self.const_int64([0, 0, top, left, 0, 0, bottom, right])
+            x = self.op("Pad", [x, pads], "pad", mode="reflect")
         inputs = [x, self.const(weight, "w")]
         if bias is not None:
             inputs.append(self.const(np.asarray(bias, dtype=np.float32), "b"))
         return self.op("Conv", inputs, "conv", output, kernel_shape=[kh, kw],
-                       strides=[stride, stride], pads=pad, group=group)
+                       strides=[stride, stride], pads=[0, 0, 0, 0], group=group)
+
+    def const_int64(self, values):
+        name = self.fresh("pads")
+        self.initializers.append(numpy_helper.from_array(np.asarray(values, dtype=np.int64), name))
+        return name
 
     def conv1x1(self, x, matrix, bias=None, output=None):
         matrix = np.asarray(matrix, dtype=np.float32)
@@ -233,20 +244,15 @@ def build(style, width, height):
     rng = np.random.RandomState(zlib.crc32(s["name"].encode()) & 0x7FFFFFFF)
     x = s["input"]
 
-    unit = g.op("Mul", [x, g.const(np.array([1 / 255.0], dtype=np.float32))], "unit")
-
-    # 1. colour
+    # 1 and 2. colour and downsampling in one strided convolution: the colour
+    # matrix (on 0...1 values) times a normalised blur kernel.
     m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
                          s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
-    graded = g.conv1x1(unit, m, b)
-
-    # 2. downsampling by a strided blur
     d = s.get("down", 2)
     k = gaussian(2 * d, d * 0.6)
     blur = np.outer(k, k)
-    weight = np.zeros((3, 1, 2 * d, 2 * d), dtype=np.float32)
-    weight[:, 0] = blur
-    low = g.conv(graded, weight, stride=d, pad=[d // 2] * 4, group=3)
+    weight = (m / 255.0)[:, :, None, None] * blur[None, None]
+    low = g.conv(x, weight, b, stride=d, pad=[d // 2, d // 2, d - d // 2, d - d // 2])
     for _ in range(s.get("pre_blur", 0)):
         k5 = np.outer(gaussian(5, 1.2), gaussian(5, 1.2))
         low = g.conv(low, np.tile(k5, (3, 1, 1, 1)), group=3)
@@ -259,9 +265,9 @@ def build(style, width, height):
         lum = g.conv1x1(low, LUMA.reshape(1, 3))
         deriv = np.stack([derivative_kernel(stroke, a) for a in angles])[:, None]
         energy = g.op("Abs", [g.conv(lum, deriv)])
-        energy = g.conv(energy, np.tile(np.outer(gaussian(5, 1.5), gaussian(5, 1.5)), (4, 1, 1, 1)),
-                        group=4)
-        logits = g.op("Mul", [energy, g.const(np.array([-s.get("stroke_focus", 60.0)], dtype=np.float32))])
+        focus = -s.get("stroke_focus", 60.0)
+        spread = np.outer(gaussian(5, 1.5), gaussian(5, 1.5)) * focus
+        logits = g.conv(energy, np.tile(spread, (4, 1, 1, 1)), group=4)
         weights4 = g.op("Softmax", [logits], axis=1)
         expand = np.zeros((12, 4), dtype=np.float32)
         for c in range(3):
@@ -299,8 +305,10 @@ def build(style, width, height):
 
     # 6. ink outlines from the original's luminance
     if s.get("edges", 0) > 0:
-        source = colour if s.get("edge_source") == "painted" else unit
-        y_full = g.conv1x1(source, LUMA.reshape(1, 3))
+        if s.get("edge_source") == "painted":
+            y_full = g.conv1x1(colour, LUMA.reshape(1, 3))
+        else:
+            y_full = g.conv1x1(x, LUMA.reshape(1, 3) / 255.0)
     if s.get("edges", 0) > 0:
         smooth = np.outer(gaussian(5, s.get("edge_blur", 1.0)), gaussian(5, s.get("edge_blur", 1.0)))
         soft = g.conv(y_full, smooth[None, None])
@@ -317,7 +325,7 @@ def build(style, width, height):
     # 7. tone screen gated by darkness
     if "screen" in s:
         kind, cell, strength = s["screen"]
-        darkness = g.conv1x1(unit, -np.tile(LUMA, (3, 1)), [1.0, 1.0, 1.0])
+        darkness = g.conv1x1(x, -np.tile(LUMA, (3, 1)) / 255.0, [1.0, 1.0, 1.0])
         th, tw = tile_size(height, width, int(cell * SCREEN_PERIOD[kind]))
         pattern = g.tiled(screen(kind, th, tw, cell), height, width, "screen")
         gap = g.op("Sub", [darkness, pattern])

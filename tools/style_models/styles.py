@@ -15,7 +15,7 @@ def group(names, size, input_name, output_name, styles):
 DESIGNS = {
     # Oil on canvas: warm, rich palette, strokes following contours, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", down=2, stroke=7, stroke_width=0.9, saturation=1.35,
+        description="Oil on canvas", down=3, stroke=7, stroke_width=0.9, saturation=1.35,
         contrast=1.1, palette=hex_palette("2b1d14", "5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4",
                                           "2f4a3a", "5f7f4f", "9fb27a", "2d3f66", "6a86b5", "b7c9e2",
                                           "8e2f25", "c8583a", "efa07a", "ffffff"),
@@ -30,7 +30,7 @@ DESIGNS = {
         ink=(0.30, 0.26, 0.30), texture=("paper", 0.07)),
     # Soft pastel: chalky, light colours, strong paper grain.
     "ArtFilter5": dict(
-        description="Soft pastel", down=2, stroke=7, saturation=0.9, contrast=0.8,
+        description="Soft pastel", down=3, stroke=7, saturation=0.9, contrast=0.8,
         tint=(1.08, 1.06, 1.08),
         palette=hex_palette("fde2e4", "fad2e1", "e2ece9", "bee1e6", "f0efeb", "dfe7fd", "cddafd",
                             "fff1c1", "ffd6a5", "caffbf", "9bb1d4", "a38f9f", "6d6875"),
@@ -56,13 +56,13 @@ DESIGNS = {
         edge_sharpness=60, ink=(0.06, 0.05, 0.06), texture=("grain", 0.08)),
     # Ink wash (sumi-e): a few tones of grey ink on rice paper.
     "ArtFilter9": dict(
-        description="Ink wash", down=2, gray=True, contrast=1.25, stroke=7, stroke_width=0.8,
+        description="Ink wash", down=3, gray=True, contrast=1.25, stroke=7, stroke_width=0.8,
         palette=hex_palette("111111", "3c3c3c", "6e6e6e", "a3a3a3", "d5d2c9", "f4f0e6"),
         beta=78, keep=0.07, edges=0.85, edge_threshold=0.08, ink=(0.05, 0.05, 0.05),
         texture=("paper", 0.06)),
     # Impressionist: bright broken colour in short dabs.
     "ArtFilter10": dict(
-        description="Impressionist dabs", down=2, stroke=7, stroke_focus=30, saturation=1.5,
+        description="Impressionist dabs", down=3, stroke=7, stroke_focus=30, saturation=1.5,
         contrast=1.05,
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
                             "78b36b", "3f7d4f", "c6e2a9", "f6f2e7", "8e6fb5", "2b3a55"),
@@ -184,8 +184,8 @@ DESIGNS = {
     # Old man: a blue-period monochrome.
     "OldManStyle": dict(
         description="Blue period", down=2, gray=True, contrast=1.3, stroke=7, stroke_focus=30,
-        palette=hex_palette("0d1b2a", "1b3a5c", "2f5d8a", "5b84b1", "9db7d5", "c9d6df"),
-        beta=48, keep=0.10, edges=0.5, ink=(0.03, 0.06, 0.12), texture=("canvas", 0.08)),
+        palette=hex_palette("0b1e24", "123c48", "1f5f6b", "3f8a8c", "8fb8b0", "d2dccf"),
+        beta=48, keep=0.10, edges=0.6, ink=(0.02, 0.08, 0.1), texture=("canvas", 0.12)),
     # Woman: gilded ornament, gold leaf and jewel colours.
     "WomanStyle": dict(
         description="Gilded ornament", down=2, stroke=7, saturation=1.3, contrast=1.2,
