@@ -26,11 +26,17 @@ constexpr double httpTimeout = 600;
 constexpr double httpStallTimeout = 60;
 constexpr std::size_t copyChunkBytes = 256 * 1024;
 
+void removeFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
 // One download: holds its observers and hands every event to the callback queue.
 class DownloadTask final : public StorageDownloadTask,
                            public std::enable_shared_from_this<DownloadTask> {
 public:
-    explicit DownloadTask(dispatch::Queue& queue) : m_queue(queue) {}
+    DownloadTask(dispatch::Queue& queue, std::filesystem::path destination)
+        : m_queue(queue), m_destination(std::move(destination)) {}
 
     void observe(StorageTaskStatus status, Observer observer) override {
         std::optional<StorageTaskSnapshot> ended;
@@ -71,7 +77,14 @@ public:
     }
 
 private:
-    void deliver(const StorageTaskSnapshot& snapshot) {
+    // A cancel() that came before the end is delivered wins over a success that was
+    // already on its way, so a cancelled task never reports a file.
+    void deliver(StorageTaskSnapshot snapshot) {
+        if (m_cancelled && snapshot.status == StorageTaskStatus::success) {
+            removeFile(m_destination);
+            snapshot = {StorageTaskStatus::failure, snapshot.completedBytes, snapshot.totalBytes,
+                        Error(ErrorKind::cancelled, "the download was cancelled")};
+        }
         std::vector<Observer> observers;
         {
             std::lock_guard lock(m_mutex);
@@ -90,6 +103,7 @@ private:
     }
 
     dispatch::Queue& m_queue;
+    const std::filesystem::path m_destination;
     std::atomic<bool> m_cancelled = false;
     std::mutex m_mutex;
     std::multimap<StorageTaskStatus, Observer> m_observers;
@@ -99,11 +113,6 @@ private:
 
 StorageTaskSnapshot failure(Error error, std::uint64_t completed = 0, std::uint64_t total = 0) {
     return {StorageTaskStatus::failure, completed, total, std::move(error)};
-}
-
-void removeFile(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 // Copies a bucket folder's object in chunks, on a worker thread.
@@ -217,7 +226,8 @@ StorageReference StorageReference::child(const std::string& path) const {
 std::shared_ptr<StorageDownloadTask>
 StorageReference::write(const foundation::Url& localFile) const {
     dispatch::Queue& queue = m_storage->callbackQueue();
-    auto task = std::make_shared<DownloadTask>(queue);
+    auto task = std::make_shared<DownloadTask>(
+        queue, localFile.isFileURL() ? localFile.filePath() : std::filesystem::path());
     const auto& bucket = m_storage->bucket();
     if (!localFile.isFileURL())
         task->post(failure(

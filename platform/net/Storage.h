@@ -18,8 +18,10 @@
 //
 // Events arrive on the storage's callback queue, the main queue unless set
 // otherwise. A task ends with exactly one success or failure event; an observer of
-// those added after the end still receives it. cancel() ends a running task with a
-// failure of kind `cancelled`. After a failure nothing is left at the file's path.
+// those added after the end still receives it. cancel() ends a task that has not
+// yet delivered its end with a failure of kind `cancelled` (when called on the
+// callback queue, even if the transfer had just finished). After a failure nothing
+// is left at the file's path.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
