@@ -127,10 +127,8 @@ FirebaseStorageManager::downloadModel(const std::string& fileName, DownloadCompl
         }));
     m_downloadMLModelTask->observe(
         net::StorageTaskStatus::failure,
-        [store = weak_from_this(), download, partial](const net::StorageTaskSnapshot& s) {
+        [store = weak_from_this(), download, partial](const net::StorageTaskSnapshot&) {
             removePartial(partial);
-            if (s.error)
-                foundation::consolePrint("** download error: " + s.error->message);
             if (auto self = store.lock())
                 self->downloadFailed(download);
         });
@@ -148,8 +146,6 @@ void FirebaseStorageManager::downloadSucceeded(std::uint64_t download,
         std::filesystem::rename(partial, target, error);
         if (error) {
             removePartial(partial);
-            foundation::consolePrint("** download error: " + target.string() + ": " +
-                                     error.message());
             downloadFailed(download);
             return;
         }

@@ -379,6 +379,23 @@ TEST_F(StyleModelStore, ServerThatStallsTimesOutAfterFiveQuietSeconds) {
     EXPECT_EQ(next->status, Status::DownloadSuccess);
 }
 
+TEST_F(StyleModelStore, ALateFailureLeavesItsStatusForTheNextAnswerWithoutAFile) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("Paced");
+    waitForTimeOutAt(dispatch::now() + 5);
+    clock.advance(5);
+    ASSERT_EQ(answer->status, Status::DownloadTimeOut);
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+        [&] { return printed(console, "** download failed"); }, 15));
+
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(true);
+    const auto next = request("Paced");
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(false);
+    ASSERT_EQ(next->calls, 1);
+    EXPECT_FALSE(next->url.has_value());
+    EXPECT_EQ(next->status, Status::DownloadFailed);
+}
+
 TEST_F(StyleModelStore, SlowServerThatKeepsSendingNeverTimesOut) {
     ScopedBucket bucket(server.url("/bucket"));
     const auto answer = request("Paced");
