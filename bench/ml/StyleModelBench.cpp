@@ -2,6 +2,7 @@
 // load, predict) and the prediction alone; and the editor's full path for a
 // 12-megapixel photo: squeeze to the model, predict, stretch back, saturation and
 // the blend with the photo at full size.
+#include "common/ImageHelpers.h"
 #include "effects/NSTDemoModel.h"
 #include "effects/PixelBufferImage.h"
 #include "effects/StyleModelProviders.h"
@@ -106,6 +107,39 @@ void editorRunTwelveMegapixels(benchmark::State& state, NSTDemoModel style) {
         benchmark::DoNotOptimize(blended);
     }
 }
+
+// The editor run's steps around the prediction, one at a time, on a 12-megapixel photo.
+void squeezeTwelveMegapixels(benchmark::State& state) {
+    const auto photo = photoAt(4000, 3000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(resizedToPixels(*photo, 720, 720));
+}
+
+void stretchToTwelveMegapixels(benchmark::State& state) {
+    const auto styled = photoAt(720, 720);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(resizedToPixels(*styled, 4000, 3000));
+}
+
+void saturationTwelveMegapixels(benchmark::State& state) {
+    const auto photo = photoAt(4000, 3000);
+    auto saturation = std::make_shared<filters::SaturationAdjustment>();
+    saturation->setSaturation(1.4f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filters::filterImage(photo, saturation));
+}
+
+void blendTwelveMegapixels(benchmark::State& state) {
+    const auto photo = photoAt(4000, 3000);
+    const auto styled = photoAt(4000, 3000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blendHalf(*styled, *photo));
+}
+
+BENCHMARK(squeezeTwelveMegapixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(stretchToTwelveMegapixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(saturationTwelveMegapixels)->Unit(benchmark::kMillisecond);
+BENCHMARK(blendTwelveMegapixels)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
     for (const auto style : NSTDemoModel::allCases()) {

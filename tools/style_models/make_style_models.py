@@ -363,6 +363,8 @@ def build(style, width, height):
 
 
 def main():
+    # The build must not write into the source folder.
+    sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     from styles import STYLES
 
