@@ -22,18 +22,19 @@ DESIGNS = {
         beta=48, keep=0.12, edges=0.35, edge_threshold=0.1, texture=("canvas", 0.10)),
     # Watercolour: light washes on paper, soft bleeding, pigment pooling at edges.
     "ArtFilter2": dict(
-        description="Watercolour", down=4, pre_blur=1, saturation=1.1, contrast=0.85,
-        tint=(1.04, 1.04, 1.04),
-        palette=hex_palette("f7f3ea", "d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6",
-                            "86ad7a", "f1c7c0", "d98c84", "7d6b8a", "4b5a6e"),
-        beta=30, keep=0.17, edges=0.3, edge_threshold=0.12, edge_blur=1.6,
-        ink=(0.30, 0.26, 0.30), texture=("paper", 0.07)),
+        description="Watercolour", down=4, pre_blur=1, saturation=1.25, contrast=0.75,
+        tint=(1.1, 1.1, 1.1),
+        palette=hex_palette("fbf8f1", "d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6",
+                            "86ad7a", "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
+        beta=30, keep=0.25, edges=0.35, edge_threshold=0.1, edge_blur=1.6,
+        ink=(0.35, 0.25, 0.25), texture=("paper", 0.1)),
     # Soft pastel: chalky, light colours, strong paper grain.
     "ArtFilter5": dict(
-        description="Soft pastel", down=3, stroke=7, saturation=0.9, contrast=0.8,
-        tint=(1.08, 1.06, 1.08),
+        description="Soft pastel", down=3, stroke=7, saturation=1.1, contrast=0.7,
+        tint=(1.15, 1.12, 1.12),
         palette=hex_palette("fde2e4", "fad2e1", "e2ece9", "bee1e6", "f0efeb", "dfe7fd", "cddafd",
-                            "fff1c1", "ffd6a5", "caffbf", "9bb1d4", "a38f9f", "6d6875"),
+                            "fff1c1", "ffd6a5", "caffbf", "9bb1d4", "f4a6a0", "e5989b",
+                            "b5838d", "6d6875"),
         beta=36, keep=0.10, edges=0.15, ink=(0.42, 0.38, 0.45), texture=("grain", 0.16)),
     # Woodcut: black ink, cream paper and one red, carved grain.
     "ArtFilter6": dict(
