@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/dnn.hpp>
 
 namespace ml {
@@ -51,6 +52,11 @@ Result<ModelDescription> describe(const OnnxGraphInfo& info) {
 }
 
 Result<cv::dnn::Net> buildNetwork(const std::vector<std::uint8_t>& bytes) {
+    // Failures come back as error values; OpenCV's own log would only repeat them
+    // on stderr, outside the program's console.
+    static std::once_flag quiet;
+    std::call_once(quiet,
+                   [] { cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT); });
     try {
         cv::dnn::Net net =
             cv::dnn::readNetFromONNX(reinterpret_cast<const char*>(bytes.data()), bytes.size());

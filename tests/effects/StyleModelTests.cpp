@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/BitmapContext.h"
+#include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <unordered_set>
 
 namespace {
+
+const bool temporaryFolder = mltest::TemporaryFolderEnvironment::registerOnce();
 
 using Status = FirebaseStorageManager::LoadMLModelStatus;
 

@@ -4,12 +4,15 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/ml/Model.h"
 #include "platform/ml/OnnxGraphInfo.h"
+#include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
+
+const bool temporaryFolder = mltest::TemporaryFolderEnvironment::registerOnce();
 
 using foundation::ErrorKind;
 using foundation::Url;
