@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
 class DamagedModelFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-ml-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-ml-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         good = foundation::readFile(testModel("Invert")).value().takeBytes();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +29,10 @@ std::string contents(const std::filesystem::path& path) {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-storage-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-storage-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         std::filesystem::create_directories(folder / "bucket" / "styles");
         std::ofstream(folder / "bucket" / "styles" / "a b.mlmodel") << object;
         server.server.Get("/root/styles/a b.mlmodel",
