@@ -1,0 +1,159 @@
+#include "editors/ArtCartoonScene.h"
+
+#include "editors/ArtCartoonCell.h"
+#include "editors/ArtCartoonVC.h"
+#include "platform/foundation/Device.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/NamedColor.h"
+#include "platform/graphics/NamedImage.h"
+#include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/collections/CollectionViewFlowLayout.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/layout/EdgePinning.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutGuide.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/StackView.h"
+
+namespace {
+
+using ui::LayoutConstraint;
+
+constexpr double margin = 16;
+const graphics::Color pictureGround{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1};
+
+graphics::Color appBlack() {
+    return graphics::namedColor("App.Black").value_or(graphics::Color::black());
+}
+
+template <typename V> std::shared_ptr<V> add(ui::View& parent, std::shared_ptr<V> view) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent.addSubview(view);
+    return view;
+}
+
+std::shared_ptr<ui::Button> makePreset(const std::string& title, int tag, bool selected) {
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::custom);
+    button->setTag(tag);
+    // The leading space keeps the title off the circle beside it.
+    button->setTitle(" " + title);
+    button->setTitleColor(appBlack());
+    button->titleLabel()->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
+    button->setImage(graphics::namedImage(selected ? "General.Circle.Selected" : "General.Circle",
+                                          foundation::Device::mainScreen().scale));
+    button->setContentEdgeInsets({0, 4, 0, 4});
+    button->setAccessibilityIdentifier("ArtCartoonVC.preset." + title);
+    LayoutConstraint::activate({button->heightAnchor().constraintEqualToConstant(44)});
+    return button;
+}
+
+std::shared_ptr<ui::View> buildArtCartoonView(ui::ViewController& controller) {
+    auto& screen = dynamic_cast<ArtCartoonVC&>(controller);
+    auto self = std::dynamic_pointer_cast<ArtCartoonVC>(screen.shared_from_this());
+    const auto metrics = foundation::Device::mainScreen();
+    auto root = std::make_shared<ui::View>(
+        graphics::Rect::make(0, 0, metrics.widthPoints, metrics.heightPoints));
+    root->setBackgroundColor(graphics::Color::white());
+
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->scrollDirection = ui::ScrollDirection::horizontal;
+    auto strip = add(*root, std::make_shared<ui::CollectionView>(graphics::Rect{}, layout));
+    strip->setBackgroundColor(graphics::Color::white());
+    strip->setShowsHorizontalScrollIndicator(false);
+    strip->setAlwaysBounceHorizontal(true);
+    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+    LayoutConstraint::activate(
+        {strip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+         strip->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+         strip->heightAnchor().constraintEqualToConstant(ArtCartoonVC::itemSide),
+         strip->bottomAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->bottomAnchor(), -8)});
+
+    auto picture = add(*root, std::make_shared<ui::ImageView>());
+    picture->setBackgroundColor(pictureGround);
+    picture->setContentMode(ui::ContentMode::scaleAspectFit);
+    picture->setClipsToBounds(true);
+    picture->setUserInteractionEnabled(true);
+    picture->setAccessibilityIdentifier("ArtCartoonVC.editImageView");
+    LayoutConstraint::activate(
+        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
+         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+         picture->bottomAnchor().constraintEqualTo(strip->topAnchor(), -8)});
+
+    auto board = add(*root, std::make_shared<ui::View>());
+    board->setBackgroundColor(graphics::Color{1, 1, 1, 0.9});
+    board->layer().setCornerRadius(12);
+    board->layer().setShadowOpacity(0.12);
+    board->layer().setShadowRadius(8);
+    board->layer().setShadowOffset({0, 2});
+    LayoutConstraint::activate(
+        {board->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+         board->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+         board->bottomAnchor().constraintEqualTo(picture->bottomAnchor(), -12)});
+
+    auto clear = makePreset("Clear", 0, true);
+    auto vivid = makePreset("Screen", 1, false);
+    auto overlay = makePreset("Overlay", 2, false);
+    const std::weak_ptr<ArtCartoonVC> weakScreen = self;
+    for (const auto& preset : {clear, vivid, overlay})
+        preset->addTarget(self, ui::touchUpInside,
+                          [weakScreen](ui::Control& sender, const ui::Event*) {
+                              if (auto screen = weakScreen.lock())
+                                  screen->didChooseEffect(sender);
+                          });
+    auto presets = ui::StackView::make({clear, vivid, overlay});
+    presets->setDistribution(ui::StackDistribution::fillEqually);
+    presets->setSpacing(8);
+
+    auto slider = std::make_shared<ui::Slider>();
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(1);
+    slider->setValue(1);
+    slider->setMinimumTrackTintColor(appBlack());
+    slider->setMaximumTrackTintColor(graphics::Color::grey(0.85));
+    slider->setAccessibilityIdentifier("ArtCartoonVC.blendSlider");
+    auto label = std::make_shared<ui::Label>("Blend");
+    label->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
+    label->setTextColor(appBlack());
+    LayoutConstraint::activate({label->widthAnchor().constraintEqualToConstant(56)});
+    auto sliderRow = ui::StackView::make({label, slider});
+    sliderRow->setSpacing(12);
+    sliderRow->setAlignment(ui::StackAlignment::center);
+
+    auto column = ui::StackView::make({presets, sliderRow});
+    column->setAxis(ui::LayoutAxis::vertical);
+    column->setSpacing(4);
+    board->addSubview(column);
+    ui::pinToSuperview(*column, 8, margin, 10, margin);
+
+    screen.editImageView = picture;
+    screen.collectionView = strip;
+    screen.adjustmentBoardContainer = board;
+    screen.blendSlider = slider;
+    screen.ClearOptionButton = clear;
+    screen.ScreenOptionButton = vivid;
+    screen.OverlayOptionButton = overlay;
+    const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
+        {"editImageView", picture},          {"collectionView", strip},
+        {"adjustmentBoardContainer", board}, {"blendSlider", slider},
+        {"ClearOptionButton", clear},        {"ScreenOptionButton", vivid},
+        {"OverlayOptionButton", overlay}};
+    for (const auto& [name, view] : outlets)
+        screen.connectOutlet(name, view);
+    return root;
+}
+
+} // namespace
+
+std::map<std::string, ui::Storyboard::Scene, std::less<>> artCartoonScenes() {
+    return {
+        {ArtCartoonVC::sceneIdentifier,
+         {[](ui::Storyboard&) { return std::make_shared<ArtCartoonVC>(); }, buildArtCartoonView}}};
+}
+
+void registerArtCartoonNibs() {
+    ArtCartoonCell::registerNib();
+}

@@ -1,0 +1,634 @@
+#include "editors/ArtCartoonVC.h"
+
+#include "album/CustomPhotoAlbum.h"
+#include "common/AlertController.h"
+#include "common/ImageHelpers.h"
+#include "common/NavigationBarButtons.h"
+#include "common/NumberFormatting.h"
+#include "editors/ArtCartoonCell.h"
+#include "effects/FirebaseStorageManager.h"
+#include "effects/StyleModelProviders.h"
+#include "platform/components/ProgressHUD.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/filters/Blends.h"
+#include "platform/filters/ColorAdjustments.h"
+#include "platform/filters/FilterImage.h"
+#include "platform/filters/PictureInput.h"
+#include "platform/filters/PictureOutput.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/ImageRenderer.h"
+#include "platform/graphics/NamedColor.h"
+#include "platform/graphics/NamedImage.h"
+#include "platform/ui/app/Nib.h"
+#include "platform/ui/app/Storyboard.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/NavigationBar.h"
+#include "platform/ui/gestures/LongPressGestureRecognizer.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/views/Label.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct ProcessingAlert {
+    const char* title;
+    const char* message;
+};
+
+ProcessingAlert alertFor(ArtCartoonVC::ProcessingError kind) {
+    switch (kind) {
+    case ArtCartoonVC::ProcessingError::download:
+        return {"Download Error", "Failed to Download Filter"};
+    case ArtCartoonVC::ProcessingError::generation:
+        return {"Implement Error", "Failed to Generate Filtered Image"};
+    case ArtCartoonVC::ProcessingError::network:
+        break;
+    }
+    return {"Network Error", "Failed to Connect with the Internet"};
+}
+
+ArtCartoonVC::ProcessingError alertKindFor(ModelProviderError error) {
+    switch (error) {
+    case ModelProviderError::FailedToDownloadMLModle:
+    case ModelProviderError::FailedToDownloadMLModle_TimeOut:
+        return ArtCartoonVC::ProcessingError::download;
+    case ModelProviderError::FailedToDownloadMLModle_NoInternetConnection:
+        return ArtCartoonVC::ProcessingError::network;
+    case ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel:
+    case ModelProviderError::Unknown:
+        break;
+    }
+    return ArtCartoonVC::ProcessingError::generation;
+}
+
+graphics::Color appColor(std::string_view name) {
+    return graphics::namedColor(name).value_or(graphics::Color::black());
+}
+
+// Each screen's own pixel density: the icons are drawn for the main screen.
+graphics::ImagePtr icon(std::string_view name) {
+    return graphics::namedImage(name, foundation::Device::mainScreen().scale);
+}
+
+std::shared_ptr<ui::Button> makeBarButton(double width, double height,
+                                          std::function<void()> action) {
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::custom,
+                                               graphics::Rect::make(0, 0, width, height));
+    ui::LayoutConstraint::activate({button->widthAnchor().constraintEqualToConstant(width),
+                                    button->heightAnchor().constraintEqualToConstant(height)});
+    button->addAction(ui::touchUpInside,
+                      [action = std::move(action)](ui::Control&, const ui::Event*) { action(); });
+    return button;
+}
+
+std::mutex handOffsMutex;
+std::map<std::string, ArtCartoonVC::PictureHandOff, std::less<>>& handOffs() {
+    static std::map<std::string, ArtCartoonVC::PictureHandOff, std::less<>> table;
+    return table;
+}
+
+ArtCartoonVC::PictureHandOff handOffFor(std::string_view identifier) {
+    std::lock_guard lock(handOffsMutex);
+    const auto found = handOffs().find(identifier);
+    return found == handOffs().end() ? ArtCartoonVC::PictureHandOff{} : found->second;
+}
+
+} // namespace
+
+void ArtCartoonVC::setPictureHandOff(std::string identifier, PictureHandOff handOff) {
+    std::lock_guard lock(handOffsMutex);
+    handOffs()[std::move(identifier)] = std::move(handOff);
+}
+
+ArtCartoonVC::ArtCartoonVC()
+    : adInterstitial(AdsInterstitial::shared()),
+      m_selectedNSTModel(std::make_shared<std::atomic<NSTDemoModel>>(NSTDemoModel::artFilter1)) {
+}
+
+std::weak_ptr<ArtCartoonVC> ArtCartoonVC::weakSelf() {
+    return std::static_pointer_cast<ArtCartoonVC>(shared_from_this());
+}
+
+// --- Life cycle ---
+
+void ArtCartoonVC::viewDidLoad() {
+    ViewController::viewDidLoad();
+    buildNavigationItems();
+
+    if (imageSeleted) {
+        imageOriginal = imageSeleted;
+        fitImageToScreen();
+        if (auto picture = editImageView.lock())
+            picture->setImage(imageSeleted);
+    }
+
+    auto self = weakSelf();
+    if (auto slider = blendSlider.lock())
+        slider->addAction(ui::valueChanged, [self](ui::Control& sender, const ui::Event* event) {
+            if (auto screen = self.lock())
+                screen->onBlendSliderChangedWithSlider(static_cast<ui::Slider&>(sender), event);
+        });
+
+    if (auto picture = editImageView.lock()) {
+        auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+        press->setMinimumPressDuration(0.5);
+        press->addAction([self](ui::GestureRecognizer& gesture) {
+            if (auto screen = self.lock())
+                screen->longPressFilterImageWithGuesture(gesture);
+        });
+        picture->addGestureRecognizer(press);
+    }
+
+    if (auto strip = collectionView.lock())
+        strip->registerNib(ui::Nib::named(ArtCartoonCell::nibName), cellIdentifier);
+}
+
+void ArtCartoonVC::buildNavigationItems() {
+    auto self = weakSelf();
+    const auto& item = navigationItem();
+
+    if (auto navigation = navigationController()) {
+        const auto barSize = navigation->navigationBar()->bounds().size;
+        auto titleView = std::make_shared<ui::View>(graphics::Rect{{0, 0}, barSize});
+        auto label = std::make_shared<ui::Label>(" Cartoon Effects");
+        label->setFrame(graphics::Rect{{0, 0}, barSize});
+        label->setBackgroundColor(std::nullopt);
+        label->setNumberOfLines(2);
+        label->setTextAlignment(graphics::TextAlignment::left);
+        if (auto font = graphics::Font::named("CabinSketch-Bold", 18))
+            label->setFont(*font);
+        titleView->addSubview(label);
+        item->setTitleView(titleView);
+    }
+
+    auto back = std::make_shared<ui::BarButtonItem>(icon("General.ArrowLeft"),
+                                                    ui::BarButtonItem::Style::done);
+    back->setTarget(self, [self](ui::BarButtonItem&) {
+        if (auto screen = self.lock())
+            screen->didClickBack();
+    });
+    back->setTintColor(appColor("App.Black"));
+    back->setAccessibilityIdentifier("ArtCartoonVC.back");
+    item->setLeftBarButtonItem(back);
+
+    auto save = makeBarButton(40, 22, [self] {
+        if (auto screen = self.lock())
+            screen->didClickSave();
+    });
+    save->setTitle("SAVE");
+    if (auto font = graphics::Font::named("CabinSketch-Bold", 13))
+        save->titleLabel()->setFont(*font);
+    save->setTitleColor(appColor("App.White"));
+    save->setBackgroundColor(appColor("App.Black"));
+    save->layer().setCornerRadius(5);
+    save->setAccessibilityIdentifier("ArtCartoonVC.save");
+
+    auto addFrame = makeBarButton(48, 22, [self] {
+        if (auto screen = self.lock())
+            screen->showPictureFrameVC();
+    });
+    addFrame->setImage(icon("General.AddFrame"));
+    addFrame->setTintColor(appColor("App.Black"));
+    addFrame->setAccessibilityIdentifier("ArtCartoonVC.addFrame");
+
+    auto mix = makeBarButton(22, 22, [self] {
+        if (auto screen = self.lock())
+            screen->didClickMix();
+    });
+    mix->setImage(icon("General.Mix"));
+    mix->setTintColor(appColor("App.Black"));
+    mix->setAccessibilityIdentifier("ArtCartoonVC.mix");
+
+    item->setRightBarButtonItems({std::make_shared<ui::BarButtonItem>(save),
+                                  std::make_shared<ui::BarButtonItem>(addFrame),
+                                  std::make_shared<ui::BarButtonItem>(mix)});
+}
+
+void ArtCartoonVC::fitImageToScreen() {
+    const double screenWidth = foundation::Device::mainScreen().widthPoints;
+    const auto size = imageOriginal->size();
+    const double longer = size.height >= size.width ? size.height : size.width;
+    if (longer <= screenWidth) {
+        imageSeleted = imageOriginal;
+        return;
+    }
+    const double factor = screenWidth / longer;
+    const graphics::Size fitted = size.height >= size.width
+                                      ? graphics::Size{size.width * factor, screenWidth}
+                                      : graphics::Size{screenWidth, size.height * factor};
+    imageSeleted = resized(*imageOriginal, fitted);
+}
+
+void ArtCartoonVC::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (!imageAddedFilter)
+        startFirstStyleTransfer();
+}
+
+void ArtCartoonVC::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    invalidateDebouncer();
+}
+
+// --- Style runs ---
+
+void ArtCartoonVC::startFirstStyleTransfer() {
+    components::ProgressHUD::show();
+    disableNavigationBarButtons(*this);
+    setSelectedNSTModel(NSTDemoModel::allCases().front());
+    if (!imageOriginal) {
+        showProcessingError(weakSelf(), ProcessingError::generation);
+        return;
+    }
+    auto self = weakSelf();
+    runStyleTransfer(imageOriginal,
+                     [self](graphics::ImagePtr picture, std::optional<NSTError> error) {
+                         if (auto screen = self.lock())
+                             screen->handleStyleTransferResult(std::move(picture), error);
+                     });
+}
+
+void ArtCartoonVC::runStyleTransfer(graphics::ImagePtr photo, StyleTransferCompletion completion) {
+    const double start = dispatch::now();
+    dispatch::globalQueue(dispatch::QoS::userInteractive)
+        .async([screen = weakSelf(), style = m_selectedNSTModel, photo = std::move(photo),
+                completion = std::move(completion), start] {
+            const NSTDemoModel model = style->load();
+            FirebaseStorageManager::shared().loadMLModel(
+                model.rawValue(), [screen, model, photo, completion,
+                                   start](std::optional<foundation::Url> url,
+                                          FirebaseStorageManager::LoadMLModelStatus status) {
+                    handleModelDownload(url, status, model,
+                                        [&](std::unique_ptr<MLModelProvider> provider,
+                                            std::optional<ModelProviderError> error) {
+                                            handleModelLoadResult(screen, std::move(provider),
+                                                                  error, photo, completion, start);
+                                        });
+                });
+        });
+}
+
+void ArtCartoonVC::handleModelLoadResult(std::weak_ptr<ArtCartoonVC> screen,
+                                         std::unique_ptr<MLModelProvider> provider,
+                                         std::optional<ModelProviderError> error,
+                                         const graphics::ImagePtr& photo,
+                                         StyleTransferCompletion completion, double start) {
+    if (error) {
+        showProcessingError(std::move(screen), alertKindFor(*error));
+        return;
+    }
+    // A store answer with neither a model file nor a failure: nothing can be styled,
+    // and the screen must not stay locked behind the overlay.
+    if (!provider) {
+        showProcessingError(std::move(screen), ProcessingError::generation);
+        return;
+    }
+    auto picture = provider->predict(*photo);
+    if (!picture) {
+        showProcessingError(std::move(screen), ProcessingError::generation);
+        return;
+    }
+    dispatch::mainQueue().async([picture = std::move(picture).value(),
+                                 completion = std::move(completion),
+                                 start] { finishStyleTransfer(picture, completion, start); });
+}
+
+void ArtCartoonVC::finishStyleTransfer(graphics::ImagePtr picture,
+                                       const StyleTransferCompletion& completion, double start) {
+    if (picture)
+        completion(std::move(picture), std::nullopt);
+    else
+        completion(nullptr, NSTError::unknown);
+    foundation::consolePrint(
+        "Time elapsed for NST process: " + shortestDecimal(dispatch::now() - start) + " s.");
+}
+
+void ArtCartoonVC::handleStyleTransferResult(graphics::ImagePtr picture,
+                                             std::optional<NSTError> error) {
+    if (error) {
+        showProcessingError(weakSelf(), ProcessingError::generation);
+        return;
+    }
+    dispatch::mainQueue().async([self = weakSelf(), picture = std::move(picture)] {
+        auto screen = self.lock();
+        if (!screen)
+            return;
+        if (picture) {
+            screen->imageAddedFilter = picture;
+            screen->imageAddedAdjustment = picture;
+            screen->applyAdjustments();
+        } else {
+            AlertController::showAlert("Oops!", "Something went wrong. Please try again!");
+        }
+        components::ProgressHUD::dismiss();
+        enableNavigationBarButtons(*screen);
+    });
+}
+
+void ArtCartoonVC::showProcessingError(std::weak_ptr<ArtCartoonVC> screen, ProcessingError kind) {
+    dispatch::mainQueue().async([screen = std::move(screen), kind] {
+        components::ProgressHUD::dismiss();
+        const auto alert = alertFor(kind);
+        AlertController::showAlert(alert.title, alert.message);
+        if (auto self = screen.lock())
+            enableNavigationBarButtons(*self);
+    });
+}
+
+// --- Adjustments ---
+
+double ArtCartoonVC::sliderValue() const {
+    const auto slider = blendSlider.lock();
+    return slider ? slider->value() : 1.0;
+}
+
+void ArtCartoonVC::showAdjusted(graphics::ImagePtr picture) {
+    if (auto view = editImageView.lock())
+        view->setImage(picture);
+    imageAddedAdjustment = std::move(picture);
+}
+
+void ArtCartoonVC::applyAdjustments() {
+    const double value = sliderValue();
+    if (value != 1.0) {
+        blendWithOriginal();
+        return;
+    }
+    if (saturationValue == 1.0f) {
+        showAdjusted(imageAddedFilter ? imageAddedFilter : imageOriginal);
+        return;
+    }
+    if (!imageAddedFilter) {
+        showAdjusted(imageOriginal);
+        return;
+    }
+    auto saturation = std::make_shared<filters::SaturationAdjustment>();
+    saturation->setSaturation(saturationValue);
+    showAdjusted(filters::filterImage(imageAddedFilter, saturation));
+}
+
+void ArtCartoonVC::blendWithOriginal() {
+    if (!imageAddedFilter) {
+        dispatch::mainQueue().async([self = weakSelf()] {
+            if (auto screen = self.lock())
+                screen->showAdjusted(screen->imageOriginal);
+        });
+        return;
+    }
+    auto blend = std::make_shared<filters::DissolveBlend>();
+    blend->setMix(static_cast<float>(sliderValue()));
+    auto photo = std::make_shared<filters::PictureInput>(imageOriginal, false,
+                                                         filters::ImageOrientation::up);
+    auto styled = std::make_shared<filters::PictureInput>(imageAddedFilter, false,
+                                                          filters::ImageOrientation::up);
+    auto output = std::make_shared<filters::PictureOutput>(false);
+    output->setImageAvailableCallback([self = weakSelf()](const graphics::ImagePtr& blended) {
+        dispatch::mainQueue().async([self, blended] {
+            auto screen = self.lock();
+            if (!screen)
+                return;
+            screen->applySaturation(blended, [self](graphics::ImagePtr adjusted) {
+                dispatch::mainQueue().async([self, adjusted = std::move(adjusted)] {
+                    if (auto screen = self.lock())
+                        screen->showAdjusted(adjusted);
+                });
+            });
+        });
+    });
+    photo->addTarget(blend);
+    styled->addTarget(blend);
+    blend->addTarget(output);
+    photo->processImage();
+    styled->processImage();
+}
+
+void ArtCartoonVC::applySaturation(graphics::ImagePtr picture,
+                                   std::function<void(graphics::ImagePtr)> continuation) {
+    if (saturationValue == 1.0f) {
+        continuation(std::move(picture));
+        return;
+    }
+    auto saturation = std::make_shared<filters::SaturationAdjustment>();
+    saturation->setSaturation(saturationValue);
+    continuation(filters::filterImage(picture, saturation));
+}
+
+void ArtCartoonVC::didChooseEffect(ui::Control& sender) {
+    std::weak_ptr<ui::Button> chosen;
+    switch (sender.tag()) {
+    case 0:
+        saturationValue = 1.0f;
+        chosen = ClearOptionButton;
+        break;
+    case 1:
+        saturationValue = 1.5f;
+        chosen = ScreenOptionButton;
+        break;
+    default:
+        saturationValue = 2.0f;
+        chosen = OverlayOptionButton;
+        break;
+    }
+    const auto selected = chosen.lock();
+    for (const auto& option : {ClearOptionButton, ScreenOptionButton, OverlayOptionButton}) {
+        if (auto button = option.lock())
+            button->setImage(
+                icon(button == selected ? "General.Circle.Selected" : "General.Circle"));
+    }
+    applyAdjustments();
+}
+
+void ArtCartoonVC::onBlendSliderChangedWithSlider(ui::Slider& slider, const ui::Event* event) {
+    if (!event || event->allTouches().empty())
+        return;
+    if (event->allTouches().front()->phase() != ui::TouchPhase::ended)
+        return;
+    blendValue = static_cast<float>(slider.value());
+    blendWithOriginal();
+}
+
+void ArtCartoonVC::longPressFilterImageWithGuesture(ui::GestureRecognizer& gesture) {
+    auto view = editImageView.lock();
+    if (!view)
+        return;
+    switch (gesture.state()) {
+    case ui::GestureState::began:
+        view->setImage(imageSeleted);
+        break;
+    case ui::GestureState::ended:
+        view->setImage(imageAddedAdjustment ? imageAddedAdjustment : imageSeleted);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Strip ---
+
+int ArtCartoonVC::numberOfItems(ui::CollectionView&, int) {
+    return static_cast<int>(NSTDemoModel::allCases().size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> ArtCartoonVC::cellForItem(ui::CollectionView& strip,
+                                                                  ui::IndexPath indexPath) {
+    auto cell = strip.dequeueReusableCell<ArtCartoonCell>(cellIdentifier, indexPath);
+    if (!cell)
+        return nullptr;
+    cell->indexPath = indexPath;
+    if (auto thumbnail = cell->imageView.lock()) {
+        const auto& style = NSTDemoModel::allCases()[static_cast<std::size_t>(indexPath.item)];
+        thumbnail->setImage(icon(style.rawValue()));
+        if (indexPath == indexRowSelected) {
+            thumbnail->layer().setBorderColor(graphics::Color::black());
+            thumbnail->layer().setBorderWidth(ArtCartoonCell::selectionBorderWidth);
+        } else {
+            thumbnail->layer().setBorderWidth(0);
+        }
+    }
+    return cell;
+}
+
+void ArtCartoonVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath indexPath) {
+    components::ProgressHUD::show();
+    indexRowSelected = indexPath;
+    strip.scrollToItem(indexPath, ui::CollectionViewScrollPosition::centeredHorizontally, true);
+    foundation::NotificationCenter::defaultCenter().post(
+        DidSelectArtCartoonFilter, std::make_shared<ui::IndexPath>(indexPath));
+    disableNavigationBarButtons(*this);
+    setSelectedNSTModel(NSTDemoModel::allCases()[static_cast<std::size_t>(indexPath.item)]);
+    if (!imageOriginal) {
+        showProcessingError(weakSelf(), ProcessingError::generation);
+        return;
+    }
+    auto self = weakSelf();
+    runStyleTransfer(imageOriginal,
+                     [self](graphics::ImagePtr picture, std::optional<NSTError> error) {
+                         if (auto screen = self.lock())
+                             screen->handleStyleTransferResult(std::move(picture), error);
+                     });
+}
+
+std::optional<graphics::Size>
+ArtCartoonVC::sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) {
+    return graphics::Size{itemSide, itemSide};
+}
+
+std::optional<double> ArtCartoonVC::minimumLineSpacing(ui::CollectionView&,
+                                                       const ui::CollectionViewFlowLayout&, int) {
+    return 3.0;
+}
+
+std::optional<double> ArtCartoonVC::minimumInteritemSpacing(ui::CollectionView&,
+                                                            const ui::CollectionViewFlowLayout&,
+                                                            int) {
+    return 0.0;
+}
+
+std::optional<graphics::EdgeInsets>
+ArtCartoonVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
+    return graphics::EdgeInsets{0, 0, 0, 0};
+}
+
+// --- Save, Mix, add-frame, Back ---
+
+void ArtCartoonVC::didClickSave() {
+    if (!debouncer) {
+        debouncer = std::make_shared<Debouncer>();
+        debouncer->frequency = saveDebounceSeconds;
+        debouncer->task = [self = weakSelf()] {
+            if (auto screen = self.lock())
+                screen->saveEditedImage();
+        };
+    }
+    debouncer->call();
+}
+
+graphics::ImagePtr ArtCartoonVC::displayedPictureAtFullSize() const {
+    const auto view = editImageView.lock();
+    const auto shown = view ? view->image() : nullptr;
+    if (!shown || !imageOriginal)
+        return nullptr;
+    const auto size = imageOriginal->size();
+    graphics::ImageRenderer renderer(size, graphics::ImageRendererFormat{1, false});
+    return renderer.image([&](graphics::GraphicsContext& context) {
+        context.drawImage(*shown, graphics::Rect{{0, 0}, size});
+    });
+}
+
+void ArtCartoonVC::saveEditedImage() {
+    auto picture = displayedPictureAtFullSize();
+    if (!picture)
+        return;
+    disableNavigationBarButtons(*this);
+    components::ProgressHUD::show();
+    CustomPhotoAlbum::shared().save(std::move(picture), [self = weakSelf()](bool success) {
+        dispatch::mainQueue().async([self, success] {
+            components::ProgressHUD::dismiss();
+            if (auto screen = self.lock())
+                screen->handleSaveResult(success);
+            else if (!success)
+                AlertController::showAlert("Save Failed", "Failed to save image!");
+        });
+    });
+    invalidateDebouncer();
+}
+
+void ArtCartoonVC::handleSaveResult(bool success) {
+    if (success) {
+        const auto view = editImageView.lock();
+        push("ResultImageVC", view ? view->image() : nullptr);
+    } else {
+        AlertController::showAlert("Save Failed", "Failed to save image!");
+    }
+    enableNavigationBarButtons(*this);
+}
+
+void ArtCartoonVC::invalidateDebouncer() {
+    if (!debouncer)
+        return;
+    if (debouncer->timer)
+        debouncer->timer->invalidate();
+    debouncer.reset();
+}
+
+void ArtCartoonVC::push(const std::string& identifier, graphics::ImagePtr picture) {
+    auto board = storyboard();
+    auto navigation = navigationController();
+    if (!board || !navigation)
+        return;
+    auto next = board->instantiateViewController(identifier);
+    if (!next)
+        return;
+    if (auto handOff = handOffFor(identifier))
+        handOff(*next, std::move(picture));
+    navigation->pushViewController(next, true);
+}
+
+void ArtCartoonVC::didClickMix() {
+    if (auto picture = displayedPictureAtFullSize())
+        push("FilterImageVC", std::move(picture));
+}
+
+void ArtCartoonVC::showPictureFrameVC() {
+    if (auto picture = displayedPictureAtFullSize())
+        push("PictureFrameVC", std::move(picture));
+}
+
+void ArtCartoonVC::didClickBack() {
+    adInterstitial->currentViewController = shared_from_this();
+    auto leave = [screen = shared_from_this()] {
+        if (auto navigation = screen->navigationController())
+            navigation->popViewController(true);
+    };
+    adInterstitial->onDismiss = leave;
+    adInterstitial->onFailed = leave;
+    adInterstitial->showAds();
+}
