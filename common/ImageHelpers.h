@@ -13,8 +13,10 @@ graphics::ImagePtr resized(const graphics::Image& image, graphics::Size size);
 
 // Redraws the stored bitmap, orientation not applied, into exactly
 // trunc(width) x trunc(height) pixels at scale 1, orientation up, keeping the bitmap's
-// alpha info. Absent for an image without a bitmap, or for a size that makes no
-// bitmap (zero, negative, not finite or too large).
+// alpha info. Shrinking averages every source pixel a destination pixel covers (a
+// box filter); enlarging is bilinear between pixel centres. Absent for an image
+// without a bitmap, or for a size that makes no bitmap (zero, negative, not finite
+// or more than 32767 pixels a side). Large pictures are resampled on several threads.
 graphics::ImagePtr resizedToPixels(const graphics::Image& image, double width, double height);
 
 // The image itself when it is upright; otherwise an upright copy with the same size

@@ -103,4 +103,51 @@ TEST(ResizedToPixelsTest, AbsentWithoutPixelsOrWithAnImpossibleSize) {
         EXPECT_EQ(resizedToPixels(*image, w, h), nullptr) << w << " x " << h;
 }
 
+// One-pixel black and white stripes: every source pixel must count when shrinking,
+// or the stripes alias into black or white instead of grey.
+TEST(ResizedToPixelsTest, ShrinkingAveragesEveryPixelItCovers) {
+    auto bitmap = Bitmap::make(300, 200, graphics::AlphaInfo::noneSkipFirst);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            auto* px = bitmap->row(y) + x * 4;
+            px[0] = px[1] = px[2] = x % 2 ? 255 : 0;
+            px[3] = 255;
+        }
+    const auto result = resizedToPixels(*Image::make(bitmap), 37, 23);
+    ASSERT_TRUE(result);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const auto grey = pixelAt(*result, x, y);
+            EXPECT_NEAR(grey.r, 128, 8) << x << ", " << y;
+            EXPECT_EQ(result->bitmap()->row(y)[x * 4 + 3], 255);
+        }
+}
+
+// A translucent flat colour keeps its exact colour and coverage both ways, so
+// premultiplied pixels never end up brighter than their alpha allows.
+TEST(ResizedToPixelsTest, AFlatTranslucentColourStaysExact) {
+    auto bitmap = Bitmap::make(64, 48, graphics::AlphaInfo::premultipliedFirst);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            auto* px = bitmap->row(y) + x * 4;
+            px[0] = 20;
+            px[1] = 60;
+            px[2] = 100;
+            px[3] = 128;
+        }
+    for (const auto& [w, h] : {std::pair{5.0, 7.0}, {640.0, 17.0}, {1.0, 1.0}, {1000.0, 900.0}}) {
+        const auto result = resizedToPixels(*Image::make(bitmap), w, h);
+        ASSERT_TRUE(result);
+        const auto& out = *result->bitmap();
+        for (int y : {0, out.height() / 2, out.height() - 1})
+            for (int x : {0, out.width() / 2, out.width() - 1}) {
+                const auto* px = out.row(y) + x * 4;
+                EXPECT_EQ(px[0], 20);
+                EXPECT_EQ(px[1], 60);
+                EXPECT_EQ(px[2], 100);
+                EXPECT_EQ(px[3], 128) << w << " x " << h;
+            }
+    }
+}
+
 } // namespace
