@@ -5,7 +5,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <algorithm>
 #include <cmath>

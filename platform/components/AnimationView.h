@@ -24,7 +24,7 @@
 
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <functional>
 #include <memory>

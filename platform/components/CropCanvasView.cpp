@@ -2,8 +2,8 @@
 
 #include "platform/components/CropGeometry.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/gestures/PanGestureRecognizer.h"
+#include "platform/ui/gestures/PinchGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "platform/graphics/Image.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <functional>
 #include <memory>

@@ -6,10 +6,10 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/app/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,7 +26,7 @@
 
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <memory>
 #include <optional>

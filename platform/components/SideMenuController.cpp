@@ -1,8 +1,8 @@
 #include "platform/components/SideMenuController.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/gestures/PanGestureRecognizer.h"
+#include "platform/ui/gestures/TapGestureRecognizer.h"
 
 #include <algorithm>
 #include <utility>

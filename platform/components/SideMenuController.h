@@ -26,7 +26,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <functional>
 #include <memory>

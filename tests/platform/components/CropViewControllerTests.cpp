@@ -1,7 +1,7 @@
 #include "platform/components/CropCanvasView.h"
 #include "platform/components/CropViewController.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 #include "tests/support/Fixtures.h"
 

@@ -1,7 +1,7 @@
 #include "platform/components/ProgressHUD.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/Label.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/components/SideMenuController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>
