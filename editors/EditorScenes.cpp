@@ -188,16 +188,11 @@ std::shared_ptr<ui::View> buildPictureFrameView(ui::ViewController& controller) 
                                 scroll->centerYAnchor().constraintEqualTo(stage->centerYAnchor()),
                                 height});
 
-    auto picture = add(*scroll, std::make_shared<ui::ImageView>());
+    // Placed by frame: the screen fits it to the frame area (zooming scales it).
+    auto picture = std::make_shared<ui::ImageView>();
     picture->setContentMode(ui::ContentMode::scaleAspectFill);
     picture->setClipsToBounds(true);
-    LayoutConstraint::activate(
-        {picture->topAnchor().constraintEqualTo(scroll->topAnchor()),
-         picture->leadingAnchor().constraintEqualTo(scroll->leadingAnchor()),
-         picture->bottomAnchor().constraintEqualTo(scroll->bottomAnchor()),
-         picture->trailingAnchor().constraintEqualTo(scroll->trailingAnchor()),
-         picture->widthAnchor().constraintEqualTo(scroll->frameLayoutGuide()->widthAnchor()),
-         picture->heightAnchor().constraintEqualTo(scroll->frameLayoutGuide()->heightAnchor())});
+    scroll->addSubview(picture);
 
     auto frame = add(*root, std::make_shared<ui::ImageView>());
     frame->setContentMode(ui::ContentMode::scaleToFill);

@@ -7,6 +7,8 @@ std::shared_ptr<FrameCell> FrameCell::makeFromStoryboard() {
     auto cell = std::make_shared<FrameCell>(graphics::Rect::make(0, 0, 70, 70));
     auto image = std::make_shared<ui::ImageView>();
     image->setContentMode(ui::ContentMode::scaleAspectFit);
+    // White frames need a ground to be seen on.
+    image->setBackgroundColor(graphics::Color{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1});
     cell->contentView()->addSubview(image);
     ui::pinToSuperview(*image, 2, 2, 2, 2);
     cell->frameImageView = image;

@@ -38,6 +38,20 @@ void PictureFrameVC::viewDidLoad() {
         frame->setImage(imageAsset(listFramesName.front()));
 }
 
+void PictureFrameVC::viewDidLayoutSubviews() {
+    const auto scroll = scrollView.lock();
+    const auto picture = editImageView.lock();
+    if (!scroll || !picture)
+        return;
+    const auto area = scroll->bounds().size;
+    if (area == m_fittedAreaSize)
+        return;
+    m_fittedAreaSize = area;
+    scroll->setZoomScale(1);
+    picture->setFrame(graphics::Rect{{0, 0}, area});
+    scroll->setContentSize(area);
+}
+
 void PictureFrameVC::showFirstFrame() {
     if (auto frame = frameImageView.lock())
         frame->setImage(imageAsset(listFramesName.front()));

@@ -48,6 +48,8 @@ public:
                                                      "frame9", "frame10", "frame11", "frame12"};
 
     void viewDidLoad() override;
+    // Fits the picture to the frame area whenever the area's size changes.
+    void viewDidLayoutSubviews() override;
 
     void didClickBack();
     void didClickDone();
@@ -77,5 +79,6 @@ public:
     std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
 
 private:
+    graphics::Size m_fittedAreaSize;
     void showSaveResult(bool saved, const graphics::ImagePtr& composed);
 };

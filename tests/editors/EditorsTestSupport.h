@@ -26,7 +26,10 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/NamedColor.h"
+#include "platform/graphics/NamedImage.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/app/Storyboard.h"
@@ -117,6 +120,10 @@ struct EditorsFixture : ::testing::Test {
         useTestCatalogue();
         homeScreen->view()->setBackgroundColor(graphics::Color::white());
         navigation = ui::NavigationController::withRoot(homeScreen);
+        // As launch sets the bar's titles.
+        auto& appearance = ui::NavigationBarAppearance::shared();
+        appearance.titleFont = graphics::Font::named("CabinSketch-Bold", 18);
+        appearance.titleColor = graphics::namedColor("App.Grey");
         window->setBackgroundColor(graphics::Color::white());
         window->setSafeAreaInsets({47, 0, 34, 0});
         window->makeKeyAndVisible();
@@ -129,6 +136,7 @@ struct EditorsFixture : ::testing::Test {
         adsdk::MobileAds::shared().setAdSource(nullptr);
         photos::setPermissionPrompt(nullptr);
         ListSketchRefactor::shared().filters.reset();
+        ui::NavigationBarAppearance::shared() = {};
         foundation::Device::setMainScreen({});
     }
 
