@@ -111,7 +111,12 @@ foundation::Result<graphics::ImagePtr> decodeCreativeImage(const foundation::Dat
     auto image = graphics::decodeImage(bytes, options);
     if (image)
         return image.value();
-    const auto kind = image.error().kind;
+    // Too large and cut short keep their kind; any other picture that cannot be read
+    // is a damaged ad.
+    const auto decoded = image.error().kind;
+    const auto kind = decoded == ErrorKind::tooLarge || decoded == ErrorKind::truncated
+                          ? decoded
+                          : ErrorKind::corrupt;
     return Error{kind, "the ad's picture " + what + " cannot be shown: " + image.error().message};
 }
 
