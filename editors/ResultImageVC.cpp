@@ -45,9 +45,17 @@ void ResultImageVC::viewWillAppear(bool animated) {
     loadNativeAd();
 }
 
+void ResultImageVC::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (adNative)
+        adNative->currentViewController.reset();
+}
+
 void ResultImageVC::loadNativeAd() {
-    if (adNative && adNative->isPresenting)
+    if (adNative && adNative->isPresenting) {
+        adNative->currentViewController = shared_from_this();
         return;
+    }
     adNative = AdsNative::make(shared_from_this(), nativeAdView.lock(), AdViewType::Medium);
     adNative->loadAd();
 }

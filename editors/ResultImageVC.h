@@ -7,6 +7,9 @@
 // leaves through the interstitial and pops to the navigation root; Share
 // opens the share sheet with the picture on display.
 //
+// The native ad's controller holds the screen as its root only while the
+// screen is shown, so that the two never keep each other alive.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
@@ -34,6 +37,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     void loadNativeAd();
     void didClickBack();
