@@ -4,9 +4,9 @@
 #include "ads/AdmodConfiguration.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
-#include "platform/ui/controllers/ViewController.h"
 
 std::shared_ptr<AdsBanner> AdsBanner::make(std::shared_ptr<ui::ViewController> rootViewController,
                                            std::shared_ptr<ui::View> containerView) {

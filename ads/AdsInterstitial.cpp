@@ -4,8 +4,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
-#include "platform/ui/layout/EdgePinning.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/layout/EdgePinning.h"
 
 #include <cmath>
 

@@ -7,12 +7,12 @@
 #include "platform/foundation/Console.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/views/ImageView.h"
-#include "platform/ui/views/Label.h"
-#include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 namespace {
 

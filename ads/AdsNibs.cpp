@@ -4,10 +4,10 @@
 #include "ads/NativeAdTemplates.h"
 #include "platform/adsdk/AdStyle.h"
 #include "platform/graphics/NamedColor.h"
+#include "platform/ui/app/Nib.h"
+#include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/layout/LayoutConstraint.h"
-#include "platform/ui/app/Nib.h"
 
 namespace {
 

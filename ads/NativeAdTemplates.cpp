@@ -4,11 +4,11 @@
 #include "platform/adsdk/AdStyle.h"
 #include "platform/adsdk/NativeAdView.h"
 #include "platform/graphics/NamedColor.h"
+#include "platform/ui/app/Nib.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/layout/LayoutConstraint.h"
-#include "platform/ui/app/Nib.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// Generators that draw text meet fontconfig and pango, which keep their
+// A generator that draws text meets fontconfig and pango, which keep their
 // configuration and font maps for the life of the process and never free them;
 // LeakSanitizer would report those at exit and fail the build. Leaks through any
 // other library still fail it.

@@ -13,9 +13,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/rendering/Renderer.h"
-#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "platform/adsdk/AdStyle.h"
 #include "platform/adsdk/MobileAds.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/gestures/TapGestureRecognizer.h"
-#include "platform/ui/controllers/ViewController.h"
 
 namespace adsdk {
 

@@ -2,8 +2,8 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Timer.h"
-#include "platform/ui/views/View.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/views/View.h"
 
 namespace adsdk {
 

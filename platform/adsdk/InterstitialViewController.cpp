@@ -5,11 +5,11 @@
 #include "platform/adsdk/InterstitialAd.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/views/ImageView.h"
-#include "platform/ui/views/Label.h"
+#include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
-#include "platform/ui/gestures/TapGestureRecognizer.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 #include <cmath>
 

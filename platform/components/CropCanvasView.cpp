@@ -1,7 +1,9 @@
 #include "platform/components/CropCanvasView.h"
 
 #include "platform/components/CropGeometry.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 
@@ -82,6 +84,26 @@ graphics::Rect CropCanvasView::boxFrame() const {
                                 m_crop.height() * m_scale);
 }
 
+graphics::Rect CropCanvasView::presentedBoxFrame() const {
+    const auto [scale, origin] = presentedPlacement();
+    return graphics::Rect::make(origin.x + m_crop.minX() * scale, origin.y + m_crop.minY() * scale,
+                                m_crop.width() * scale, m_crop.height() * scale);
+}
+
+std::pair<double, graphics::Point> CropCanvasView::presentedPlacement() const {
+    if (m_refitStart < 0)
+        return {m_scale, m_origin};
+    const double t = (dispatch::now() - m_refitStart) / refitDuration;
+    if (t >= 1 || t < 0)
+        return {m_scale, m_origin};
+    const double p = ui::curveProgress(ui::AnimationCurve::easeInOut, t);
+    const auto mix = [p](double a, double b) {
+        return a + (b - a) * p;
+    };
+    return {mix(m_fromScale, m_scale),
+            {mix(m_fromOrigin.x, m_origin.x), mix(m_fromOrigin.y, m_origin.y)}};
+}
+
 void CropCanvasView::refit() {
     if (m_crop.isEmpty() || m_area.isEmpty())
         return;
@@ -134,12 +156,19 @@ void CropCanvasView::handlePan(ui::PanGestureRecognizer& pan) {
     }
     case ui::GestureState::ended:
     case ui::GestureState::cancelled:
-    case ui::GestureState::failed:
+    case ui::GestureState::failed: {
+        const bool resizing = m_heldEdges != crop::none;
         m_heldEdges = crop::none;
         m_movingPicture = false;
         m_fingerDown = false;
+        if (resizing) {
+            m_fromScale = m_scale;
+            m_fromOrigin = m_origin;
+            m_refitStart = dispatch::now();
+        }
         refit();
         break;
+    }
     case ui::GestureState::possible:
         break;
     }
@@ -166,10 +195,11 @@ void CropCanvasView::draw(cairo_t* cr) const {
     if (!m_preview || m_crop.isEmpty())
         return;
     const auto b = bounds();
+    const auto [scale, origin] = presentedPlacement();
     // The turned picture.
     cairo_save(cr);
-    cairo_translate(cr, m_origin.x, m_origin.y);
-    cairo_scale(cr, m_scale, m_scale);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, scale, scale);
     const auto turn = toCairo(crop::turnTransform(m_upright, m_angle));
     cairo_transform(cr, &turn);
     {
@@ -180,11 +210,11 @@ void CropCanvasView::draw(cairo_t* cr) const {
     cairo_restore(cr);
 
     // The picture outside the box darkens.
-    const auto box = boxFrame();
+    const auto box = presentedBoxFrame();
     const auto turned = turnedPixels();
-    const auto picture = graphics::Rect::make(m_origin.x, m_origin.y, turned.width * m_scale,
-                                              turned.height * m_scale)
-                             .intersection(b);
+    const auto picture =
+        graphics::Rect::make(origin.x, origin.y, turned.width * scale, turned.height * scale)
+            .intersection(b);
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, picture.minX(), picture.minY(), picture.width(), picture.height());

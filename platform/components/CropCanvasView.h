@@ -9,6 +9,8 @@
 //   one finger on a corner or an edge of the box   resizes the crop; when the
 //                                                  finger lifts the box grows
 //                                                  back to fill the free area
+//                                                  over `refitDuration` on the
+//                                                  dispatch clock
 //   one finger inside the box                      moves the picture under it
 //   two fingers                                    zoom the picture about the
 //                                                  middle of the box
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ui {
 class PanGestureRecognizer;
@@ -35,6 +38,7 @@ class CropCanvasView final : public ui::View {
 public:
     static constexpr double handleReach = 24;
     static constexpr double minimumBoxSide = 44;
+    static constexpr double refitDuration = 0.25;
 
     // `preview` is what is drawn; `uprightPixels` the full picture's upright size,
     // the space the crop is measured in (before turning).
@@ -54,8 +58,10 @@ public:
     // Turns the picture (and the crop with it) 90 degrees anticlockwise.
     void turnAnticlockwise();
 
-    // Where the box is on screen now.
+    // Where the box is (or is heading, while it grows back).
     graphics::Rect boxFrame() const;
+    // Where the screen shows the box at the clock's time.
+    graphics::Rect presentedBoxFrame() const;
     // Screen points per turned pixel.
     double displayScale() const { return m_scale; }
 
@@ -68,6 +74,8 @@ public:
 private:
     // Fits the box to the free area for the current crop.
     void refit();
+    // Screen = origin + scale x turned pixel, as shown at the clock's time.
+    std::pair<double, graphics::Point> presentedPlacement() const;
     void handlePan(ui::PanGestureRecognizer& pan);
     void handlePinch(ui::PinchGestureRecognizer& pinch);
     double minimumCropPixels() const;
@@ -86,6 +94,10 @@ private:
     bool m_movingPicture = false;
     bool m_fingerDown = false;
     graphics::Rect m_startCrop;
+    // The placement the box grows back from, and when it started (negative: none).
+    double m_fromScale = 1;
+    graphics::Point m_fromOrigin;
+    double m_refitStart = -1;
     std::function<void()> m_changed;
 };
 

@@ -6,10 +6,10 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/app/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +78,7 @@ void CropViewController::setCancelButtonTitle(std::string title) {
     }
 }
 
-const std::shared_ptr<CropCanvasView>& CropViewController::canvas() {
+const std::shared_ptr<CropCanvasView>& CropViewController::canvas() const {
     if (!m_canvas) {
         const auto screen = ui::Screen::main().bounds().size;
         const double scale = ui::Screen::main().scale();
@@ -94,8 +94,7 @@ const std::shared_ptr<CropCanvasView>& CropViewController::canvas() {
 }
 
 graphics::Rect CropViewController::imageCropFrame() const {
-    auto& self = const_cast<CropViewController&>(*this);
-    return crop::integral(self.canvas()->cropRect(), self.canvas()->turnedPixels());
+    return crop::integral(canvas()->cropRect(), canvas()->turnedPixels());
 }
 
 foundation::Result<void> CropViewController::setImageCropFrame(graphics::Rect rect) {
@@ -110,7 +109,7 @@ foundation::Result<void> CropViewController::setImageCropFrame(graphics::Rect re
 }
 
 int CropViewController::angle() const {
-    return const_cast<CropViewController&>(*this).canvas()->angle();
+    return canvas()->angle();
 }
 
 void CropViewController::rotateImageNinetyDegrees() {

@@ -95,14 +95,15 @@ public:
 
 private:
     void leaveScreen();
-    const std::shared_ptr<CropCanvasView>& canvas();
+    // Made on first use, view loaded or not: the crop is kept there.
+    const std::shared_ptr<CropCanvasView>& canvas() const;
 
     CropViewCroppingStyle m_style;
     graphics::ImagePtr m_image;
     std::string m_doneTitle = "Done";
     std::string m_cancelTitle = "Cancel";
     std::weak_ptr<CropViewControllerDelegate> m_delegate;
-    std::shared_ptr<CropCanvasView> m_canvas;
+    mutable std::shared_ptr<CropCanvasView> m_canvas;
     std::shared_ptr<ui::View> m_groundAbove;
     std::shared_ptr<ui::View> m_toolbar;
     std::shared_ptr<ui::Button> m_doneButton;

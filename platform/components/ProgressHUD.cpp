@@ -1,10 +1,10 @@
 #include "platform/components/ProgressHUD.h"
 
 #include "platform/graphics/Font.h"
-#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Label.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "platform/ui/views/Label.h"
 
 #include <algorithm>
 

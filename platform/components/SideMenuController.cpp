@@ -1,10 +1,12 @@
 #include "platform/components/SideMenuController.h"
 
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace components {
@@ -14,6 +16,25 @@ namespace {
 constexpr double dimmingAlpha = 0.4;
 
 } // namespace
+
+// Lets the reveal pan begin only from the left edge, and alongside the edge pan
+// of a content stack that has nothing to go back to.
+class SideMenuController::RevealPanDelegate final : public ui::GestureRecognizerDelegate {
+public:
+    explicit RevealPanDelegate(std::weak_ptr<SideMenuController> container)
+        : m_container(std::move(container)) {}
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override {
+        const auto container = m_container.lock();
+        return container &&
+               container->mayBeginRevealPan(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    }
+    bool shouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+        return true;
+    }
+
+private:
+    std::weak_ptr<SideMenuController> m_container;
+};
 
 SideMenuController::Preferences& SideMenuController::preferences() {
     static Preferences shared;
@@ -56,6 +77,16 @@ void SideMenuController::loadView() {
         handleClosingPan(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
     m_menu->view()->addGestureRecognizer(menuPan);
+
+    m_revealPan = std::make_shared<ui::PanGestureRecognizer>();
+    m_revealPan->setMaximumNumberOfTouches(1);
+    m_revealPan->addTarget(self, [this](ui::GestureRecognizer& recognizer) {
+        handleRevealPan(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    });
+    m_revealPanDelegate = std::make_shared<RevealPanDelegate>(
+        std::static_pointer_cast<SideMenuController>(shared_from_this()));
+    m_revealPan->setDelegate(m_revealPanDelegate);
+    view->addGestureRecognizer(m_revealPan);
 }
 
 void SideMenuController::install(const std::shared_ptr<ui::ViewController>& child) {
@@ -146,8 +177,9 @@ void SideMenuController::hideMenu(bool animated, Completion completion) {
 
 void SideMenuController::moveMenu(bool reveal, bool animated, Completion completion) {
     loadViewIfNeeded();
-    // The slide starts from where the views stand now.
-    view()->layoutIfNeeded();
+    // The slide starts from where the views stand now (where a finger left them).
+    if (!m_tracking)
+        view()->layoutIfNeeded();
     const bool changes = reveal != m_revealed;
     const bool tellMenu = changes && m_menu && menuAppearanceFollowsContainer();
     if (tellMenu && !reveal)
@@ -197,19 +229,59 @@ void SideMenuController::handleClosingPan(ui::PanGestureRecognizer& pan) {
         placeContent(std::max(0.0, width + dx));
         break;
     case ui::GestureState::ended: {
+        const bool close = -dx > width * preferences().settleShare ||
+                           pan.velocity(view().get()).x < -preferences().flickSpeed;
+        moveMenu(!close, true, {});
         m_tracking = false;
-        const bool close = -dx > width * preferences().closingPanShare ||
-                           pan.velocity(view().get()).x < -preferences().closingFlickSpeed;
-        if (close)
-            hideMenu(true);
-        else
-            moveMenu(true, true, {});
         break;
     }
     case ui::GestureState::cancelled:
     case ui::GestureState::failed:
-        m_tracking = false;
         moveMenu(true, true, {});
+        m_tracking = false;
+        break;
+    case ui::GestureState::possible:
+        break;
+    }
+}
+
+bool SideMenuController::mayBeginRevealPan(const ui::PanGestureRecognizer& pan) const {
+    if (m_revealed || !isViewLoaded())
+        return false;
+    const auto* root = viewIfLoaded().get();
+    const auto t = pan.translation(root);
+    const auto p = pan.location(root);
+    if (p.x - t.x > preferences().revealEdgeWidth || t.x <= std::abs(t.y))
+        return false;
+    // A stack with a screen to go back to keeps its own edge pan.
+    const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(m_content);
+    return !stack || stack->viewControllers().size() <= 1;
+}
+
+void SideMenuController::handleRevealPan(ui::PanGestureRecognizer& pan) {
+    const double width = preferences().menuWidth;
+    const double dx = std::clamp(pan.translation(view().get()).x, 0.0, width);
+    switch (pan.state()) {
+    case ui::GestureState::began:
+        m_tracking = true;
+        m_menu->view()->setHidden(false);
+        m_dimming->setHidden(false);
+        [[fallthrough]];
+    case ui::GestureState::changed:
+        placeContent(dx);
+        break;
+    case ui::GestureState::ended: {
+        const bool reveal = dx > width * preferences().settleShare ||
+                            pan.velocity(view().get()).x > preferences().flickSpeed;
+        moveMenu(reveal, true, {});
+        m_tracking = false;
+        break;
+    }
+    case ui::GestureState::cancelled:
+    case ui::GestureState::failed:
+        if (m_tracking)
+            moveMenu(false, true, {});
+        m_tracking = false;
         break;
     case ui::GestureState::possible:
         break;

@@ -9,6 +9,11 @@
 //              sheet (black at 40%); a tap on the dimmed content, or a pan of it
 //              (or of the menu) to the left, closes the menu again.
 //
+// A pan to the right that starts at the left edge of the closed content
+// reveals the menu too, following the finger, unless the content is a
+// navigation stack with a screen to go back to (its own edge pan goes back).
+// Pans settle on whichever side the finger carried them far enough toward.
+//
 // Reveal and hide animate over `animationDuration` on the dispatch clock; their
 // completion runs when the clock reaches the end (with false when a later move
 // took over). The menu gets viewWillAppear/viewDidAppear as it is revealed and
@@ -42,11 +47,13 @@ public:
     struct Preferences {
         double menuWidth = 300;
         double animationDuration = 0.3;
-        // How far a closing pan must carry the content (as a share of the menu
-        // width) for the menu to close when the finger lifts; a quick flick to the
-        // left closes it too.
-        double closingPanShare = 0.3;
-        double closingFlickSpeed = 600;
+        // How far a pan must carry the content (as a share of the menu width) for
+        // the menu to change sides when the finger lifts; a quick flick that way
+        // does too.
+        double settleShare = 0.3;
+        double flickSpeed = 600;
+        // How far from the left edge a revealing pan may start.
+        double revealEdgeWidth = 30;
     };
     static Preferences& preferences();
 
@@ -75,11 +82,16 @@ private:
     void moveMenu(bool reveal, bool animated, Completion completion);
     void placeContent(double offset);
     void handleClosingPan(ui::PanGestureRecognizer& pan);
+    class RevealPanDelegate;
+    bool mayBeginRevealPan(const ui::PanGestureRecognizer& pan) const;
+    void handleRevealPan(ui::PanGestureRecognizer& pan);
     bool menuAppearanceFollowsContainer() const;
 
     std::shared_ptr<ui::ViewController> m_content;
     std::shared_ptr<ui::ViewController> m_menu;
     std::shared_ptr<ui::View> m_dimming;
+    std::shared_ptr<ui::PanGestureRecognizer> m_revealPan;
+    std::shared_ptr<RevealPanDelegate> m_revealPanDelegate;
     bool m_revealed = false;
     // Set while a finger drags the content; layout then leaves it where it is.
     bool m_tracking = false;

@@ -1,8 +1,8 @@
 #include "platform/components/TrackingAlertPrompt.h"
 
 #include "platform/dispatch/Queue.h"
-#include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/AlertController.h"
 
 #include <utility>
 

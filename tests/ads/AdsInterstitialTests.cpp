@@ -2,10 +2,10 @@
 #include "ads/AdsInterstitial.h"
 #include "platform/adsdk/AdSourceConfiguration.h"
 #include "platform/adsdk/InterstitialViewController.h"
+#include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/controllers/Transitioning.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace {
@@ -138,6 +138,8 @@ TEST_F(InterstitialTest, TheCloseControlWaitsForItsCountDown) {
     EXPECT_EQ(close->currentTitle(), "\u2715");
     driver.tap(*close);
     EXPECT_EQ(dismissed, 1);
+    clock.advance(ui::defaultTransitionDuration);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 // The pacing counts whole seconds since the last ad began to present: 60 is too

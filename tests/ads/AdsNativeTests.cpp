@@ -5,14 +5,14 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "platform/graphics/NamedImage.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/driver/Driver.h"
-#include "platform/ui/views/ImageView.h"
-#include "platform/ui/views/Label.h"
-#include "platform/ui/layout/LayoutConstraint.h"
-#include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/Transitioning.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/driver/Driver.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "tests/ads/AdsTestSupport.h"
 
 namespace {
@@ -247,6 +247,7 @@ TEST_F(NativeTest, ATapRecordsAClickAndOpensTheDestination) {
     EXPECT_TRUE(printed("** AdsNative nativeAdWillPresentScreen(_:) called"));
     clock.advance(ui::defaultTransitionDuration);
     ASSERT_NE(screen->presentedViewController(), nullptr);
+    ASSERT_TRUE(driver.saveScreenshot(adstest::screenshotFolder() / "native-destination.png"));
     ASSERT_TRUE(driver.tap(*driver.viewWithAccessibilityIdentifier("adsdk.destination.done")));
     EXPECT_TRUE(printed("** AdsNative nativeAdWillDismissScreen(_:) called"));
     clock.advance(ui::defaultTransitionDuration);

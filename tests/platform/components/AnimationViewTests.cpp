@@ -1,8 +1,8 @@
 #include "platform/components/AnimationView.h"
 #include "platform/components/LottieAnimation.h"
 #include "platform/components/LottieAnimationCache.h"
-#include "platform/ui/views/Label.h"
 #include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/Label.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "platform/foundation/Home.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/driver/Driver.h"
-#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/driver/Driver.h"
 
 #include <cstdint>
 #include <cstdlib>

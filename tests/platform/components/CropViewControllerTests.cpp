@@ -178,12 +178,28 @@ TEST_F(CropViewTest, DraggingACornerCropsAndTheBoxGrowsBackToFill) {
     EXPECT_NEAR(frame.minY(), 45 / scale, 1.5);
     EXPECT_NEAR(frame.maxX(), 1200, 1);
     EXPECT_NEAR(frame.maxY(), 900, 1);
-    // Back in the middle of the free area, as large as fits.
+    // Back in the middle of the free area, as large as fits, over the clock.
     const auto area = surface->freeArea();
     const auto after = surface->boxFrame();
+    clock.advance(components::CropCanvasView::refitDuration / 2);
+    const auto halfway = surface->presentedBoxFrame();
+    EXPECT_GT(halfway.width(), start.width() - 60 + 1);
+    EXPECT_LT(halfway.width(), after.width() - 1);
+    clock.advance(components::CropCanvasView::refitDuration / 2);
+    EXPECT_EQ(surface->presentedBoxFrame(), after);
     EXPECT_NEAR(after.width(), area.width(), 0.5);
     EXPECT_NEAR(after.midX(), area.midX(), 0.5);
     EXPECT_NEAR(after.midY(), area.midY(), 0.5);
+}
+
+TEST_F(CropViewTest, DraggingTheLeftEdgeNearTheScreenEdgeCropsAndDoesNotGoBack) {
+    auto crop = push(positionalPicture(1200, 900));
+    const auto frame = box();
+    ASSERT_LT(frame.minX(), 30);
+    componenttest::drag(*this, {frame.minX(), frame.midY()}, {frame.minX() + 90, frame.midY()});
+    clock.advance(0.3);
+    EXPECT_EQ(navigation->topViewController(), crop);
+    EXPECT_GT(crop->imageCropFrame().minX(), 250);
 }
 
 TEST_F(CropViewTest, EdgesStopAtThePictureAndAtTheSmallestBox) {

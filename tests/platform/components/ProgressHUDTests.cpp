@@ -1,6 +1,6 @@
 #include "platform/components/ProgressHUD.h"
-#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Label.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "platform/components/SideMenuController.h"
-#include "platform/ui/views/Label.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/Label.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +129,38 @@ TEST_F(SideMenuTest, APanToTheLeftClosesAndAShortOneSpringsBack) {
         EXPECT_EQ(container->isMenuRevealed(), !c.closes) << c.name;
         EXPECT_DOUBLE_EQ(contentX(), c.closes ? 0 : 250) << c.name;
     }
+}
+
+TEST_F(SideMenuTest, APanFromTheLeftEdgeRevealsTheMenu) {
+    const struct {
+        const char* name;
+        double fromX;
+        double dx;
+        bool reveals;
+    } cases[] = {{"long pan from the edge", 8, 180, true},
+                 {"short pan from the edge", 8, 40, false},
+                 {"long pan from the middle", 120, 180, false}};
+    for (const auto& c : cases) {
+        container->hideMenu(false);
+        diary.clear();
+        componenttest::drag(*this, {c.fromX, 400}, {c.fromX + c.dx, 400}, 1.0, 0);
+        clock.advance(0.3);
+        EXPECT_EQ(container->isMenuRevealed(), c.reveals) << c.name;
+        EXPECT_DOUBLE_EQ(contentX(), c.reveals ? 250 : 0) << c.name;
+        EXPECT_EQ(menu->view()->isHidden(), !c.reveals) << c.name;
+        const auto expected = c.reveals
+                                  ? std::vector<std::string>{"menu.willAppear", "menu.didAppear"}
+                                  : std::vector<std::string>{};
+        EXPECT_EQ(diary, expected) << c.name;
+    }
+}
+
+TEST_F(SideMenuTest, AStackWithAScreenToGoBackToKeepsItsEdgePan) {
+    navigation->pushViewController(std::make_shared<DiaryScreen>("editor", diary), false);
+    componenttest::drag(*this, {8, 400}, {250, 400}, 1.0, 0);
+    clock.advance(0.3);
+    EXPECT_FALSE(container->isMenuRevealed());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(SideMenuTest, WhileClosedTheContentGetsTheTouches) {

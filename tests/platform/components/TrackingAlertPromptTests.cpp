@@ -2,10 +2,10 @@
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/tracking/TrackingAuthorization.h"
+#include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/app/Window.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>
