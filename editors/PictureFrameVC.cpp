@@ -122,14 +122,12 @@ void PictureFrameVC::composeAndSave(const graphics::ImagePtr& frame) {
                 return;
             }
             if (auto self = weakSelf.lock())
-                self->showSaveResult(saved, composed);
+                self->showResult(composed);
         });
     });
 }
 
-void PictureFrameVC::showSaveResult(bool saved, const graphics::ImagePtr& composed) {
-    if (!saved)
-        return;
+void PictureFrameVC::showResult(const graphics::ImagePtr& composed) {
     const auto board = storyboard();
     const auto navigation = navigationController();
     if (!board || !navigation)

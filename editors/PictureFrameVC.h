@@ -80,5 +80,6 @@ public:
 
 private:
     graphics::Size m_fittedAreaSize;
-    void showSaveResult(bool saved, const graphics::ImagePtr& composed);
+    // Opens the result screen with the saved composition.
+    void showResult(const graphics::ImagePtr& composed);
 };
