@@ -1,6 +1,7 @@
 // A person's way through the editing screens, screen by screen, with a
 // screenshot of each step left in the build folder.
 #include "ads/AdsNative.h"
+#include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/views/ImageView.h"
@@ -72,6 +73,44 @@ TEST_F(EditorJourney, FilterSliderSaveResultHome) {
     clock.advance(0.5);
     EXPECT_EQ(navigation->topViewController(), homeScreen);
     screenshot("5-home");
+}
+
+TEST_F(EditorJourney, FilterAddFrameSaveResultShareHome) {
+    auto editor = openEditor(photo());
+    ASSERT_TRUE(tapItem(*editor, 4));
+    clock.advance(FilterImageVC::boardFadeDuration);
+    const auto edited = editor->filteredImageView.lock()->image();
+
+    ASSERT_TRUE(driver.tapBarButtonItem(*editor->navigationItem()->rightBarButtonItems().at(1)));
+    clock.advance(0.5);
+    auto frames = std::dynamic_pointer_cast<PictureFrameVC>(navigation->topViewController());
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->editImageView.lock()->image(), edited);
+    ASSERT_TRUE(tapItem(*frames, 1));
+    clock.advance(0.5);
+    screenshot("6-frame-chosen");
+
+    ASSERT_TRUE(driver.tapBarButtonItem(*frames->navigationItem()->rightBarButtonItem()));
+    ASSERT_TRUE(waitForBackgroundWork([&] {
+        return std::dynamic_pointer_cast<ResultImageVC>(navigation->topViewController()) != nullptr;
+    }));
+    clock.advance(1.5);
+    auto result = std::dynamic_pointer_cast<ResultImageVC>(navigation->topViewController());
+    EXPECT_EQ(result->imageResult->pixelSize(), (graphics::Size{1080, 1350}));
+    screenshot("7-framed-result");
+    ASSERT_EQ(albumAssets().size(), 1u);
+    EXPECT_EQ(albumAssets()[0].pixelWidth(), 1080);
+
+    ASSERT_TRUE(driver.tapBarButtonItem(*result->navigationItem()->rightBarButtonItems().at(1)));
+    clock.advance(0.5);
+    EXPECT_TRUE(window->topPresentedViewController()) << "the share sheet";
+    screenshot("8-share-sheet");
+    window->topPresentedViewController()->dismiss(false);
+    settle();
+
+    ASSERT_TRUE(driver.tapBarButtonItem(*result->navigationItem()->rightBarButtonItems().at(0)));
+    clock.advance(0.5);
+    EXPECT_EQ(navigation->topViewController(), homeScreen);
 }
 
 } // namespace
