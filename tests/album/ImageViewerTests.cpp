@@ -252,6 +252,23 @@ INSTANTIATE_TEST_SUITE_P(Distances, DragToCloseTest,
                                            DragCase{"upwards", -120, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ImageViewerTest, ADragCancelledByTheSystemStopsWithoutSpringingBack) {
+    attach(0);
+    open();
+    auto shown = viewer();
+    auto current = page();
+    window->sendTouches(ui::TouchPhase::began, {{1, {195, 422}}});
+    for (int i = 1; i <= 5; ++i) {
+        driver.advance(0.02);
+        window->sendTouches(ui::TouchPhase::moved, {{1, {195, 422 + 20.0 * i}}});
+    }
+    const graphics::Point moved = current->imageView->center();
+    window->sendTouches(ui::TouchPhase::cancelled, {{1, {195, 600}}});
+    EXPECT_EQ(current->imageView->center(), moved);
+    EXPECT_FALSE(current->isAnimating());
+    EXPECT_FALSE(shown->isBeingDismissed());
+}
+
 TEST_F(ImageViewerTest, AHorizontalDragTurnsThePageInsteadOfMovingThePicture) {
     attach(0);
     open();
