@@ -46,6 +46,7 @@ class StackView;
 class View;
 } // namespace ui
 
+class ImageViewerController;
 class ImageViewerTransitionPresentationManager;
 
 // The name of the notification the viewer posts after a delete, and of its key.
@@ -105,7 +106,7 @@ private:
     void setupBottomBar();
     void buildBottomBar();
     // The page on screen when it is an ImageViewerController.
-    std::shared_ptr<class ImageViewerController> currentPage() const;
+    std::shared_ptr<ImageViewerController> currentPage() const;
     ui::ViewControllerPtr makePage(int index, const std::shared_ptr<ImageLoader>& loader) const;
 
     std::weak_ptr<ui::ImageView> m_initialSourceView;
