@@ -6,135 +6,207 @@
 
 namespace {
 
+using foundation::Error;
+using foundation::ErrorKind;
+using foundation::Result;
 using nlohmann::json;
 
-// Thrown inside this file only, to abandon a file at its first fault.
-struct DecodeFailure {};
+// Where a value sits in the file, as a person would look for it:
+// record "a", default_filters.before_blend[0].list_property[1].value_float.
+struct FieldPath {
+    std::string record;
+    std::string field;
+
+    FieldPath member(std::string_view key) const {
+        return {record, field.empty() ? std::string(key) : field + "." + std::string(key)};
+    }
+    FieldPath element(std::size_t index) const {
+        return {record, field + "[" + std::to_string(index) + "]"};
+    }
+    std::string described() const {
+        const std::string where = "record \"" + record + "\"";
+        return field.empty() ? where : where + ", " + field;
+    }
+};
+
+const char* typeName(const json& value) {
+    switch (value.type()) {
+    case json::value_t::null:
+        return "null";
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::string:
+        return "text";
+    case json::value_t::boolean:
+        return "true or false";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float:
+        return "a number";
+    default:
+        return "another kind of value";
+    }
+}
+
+Error fieldError(const FieldPath& path, const std::string& problem) {
+    return Error{ErrorKind::corrupt, path.described() + ": " + problem};
+}
+
+Error wrongType(const FieldPath& path, const char* expected, const json& found) {
+    return fieldError(path, std::string(expected) + " was expected, found " + typeName(found));
+}
 
 const json* member(const json& object, const char* key) {
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-const json& required(const json& object, const char* key) {
+Result<const json*> required(const json& object, const FieldPath& path, const char* key) {
     const json* value = member(object, key);
     if (!value)
-        throw DecodeFailure{};
-    return *value;
+        return fieldError(path.member(key), "missing");
+    return value;
 }
 
-std::string decodeString(const json& value) {
+Result<std::string> decodeString(const json& value, const FieldPath& path) {
     if (!value.is_string())
-        throw DecodeFailure{};
+        return wrongType(path, "text", value);
     return value.get<std::string>();
 }
 
-float decodeFloat(const json& value) {
+Result<float> decodeFloat(const json& value, const FieldPath& path) {
     if (!value.is_number())
-        throw DecodeFailure{};
+        return wrongType(path, "a number", value);
     const double number = value.get<double>();
     if (std::fabs(number) > std::numeric_limits<float>::max())
-        throw DecodeFailure{};
+        return fieldError(path, value.dump() + " is too large for a 32-bit float");
     return static_cast<float>(number);
 }
 
-std::int64_t decodeInteger(const json& value) {
+Result<std::int64_t> decodeInteger(const json& value, const FieldPath& path) {
+    const auto outOfRange = [&] {
+        return fieldError(path, value.dump() + " is not a 64-bit whole number");
+    };
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            throw DecodeFailure{};
+            return outOfRange();
         return static_cast<std::int64_t>(number);
     }
     if (value.is_number_integer())
         return value.get<std::int64_t>();
     if (!value.is_number_float())
-        throw DecodeFailure{};
+        return wrongType(path, "a whole number", value);
     const double number = value.get<double>();
     if (number != std::trunc(number) || number < -0x1p63 || number >= 0x1p63)
-        throw DecodeFailure{};
+        return outOfRange();
     return static_cast<std::int64_t>(number);
 }
 
-const json& decodeObject(const json& value) {
+Result<const json*> decodeObject(const json& value, const FieldPath& path) {
     if (!value.is_object())
-        throw DecodeFailure{};
-    return value;
+        return wrongType(path, "an object", value);
+    return &value;
 }
 
-template <typename T, typename Decode>
-std::optional<T> optionalMember(const json& object, const char* key, Decode decode) {
+// The member decoded, or absent when it is missing or null.
+template <typename Decode>
+auto optionalMember(const json& object, const FieldPath& path, const char* key, Decode decode)
+    -> Result<std::optional<std::remove_cvref_t<decltype(decode(object, path).value())>>> {
+    using Value = std::remove_cvref_t<decltype(decode(object, path).value())>;
     const json* value = member(object, key);
     if (!value)
-        return std::nullopt;
-    return decode(*value);
+        return std::optional<Value>{};
+    return std::optional<Value>{VELMORA_TRY(decode(*value, path.member(key)))};
 }
 
-template <typename Decode> auto decodeList(const json& value, Decode decode) {
+template <typename Decode>
+auto decodeList(const json& value, const FieldPath& path, Decode decode)
+    -> Result<std::vector<std::remove_cvref_t<decltype(decode(value, path).value())>>> {
+    std::vector<std::remove_cvref_t<decltype(decode(value, path).value())>> result;
     if (!value.is_array())
-        throw DecodeFailure{};
-    std::vector<decltype(decode(value))> result;
-    for (const json& element : value)
-        result.push_back(decode(element));
+        return wrongType(path, "a list", value);
+    for (std::size_t index = 0; index < value.size(); ++index)
+        result.push_back(VELMORA_TRY(decode(value[index], path.element(index))));
     return result;
 }
 
-Property decodeProperty(const json& value) {
-    const json& object = decodeObject(value);
-    return Property{
-        .propertyName = decodeString(required(object, "property_name")),
-        .valueFloat = optionalMember<float>(object, "value_float", decodeFloat),
-        .valueString = optionalMember<std::string>(object, "value_string", decodeString),
-        .min = optionalMember<float>(object, "min", decodeFloat),
-        .max = optionalMember<float>(object, "max", decodeFloat),
-    };
+Result<Property> decodeProperty(const json& value, const FieldPath& path) {
+    const json& object = *VELMORA_TRY(decodeObject(value, path));
+    Property property;
+    property.propertyName = VELMORA_TRY(decodeString(
+        *VELMORA_TRY(required(object, path, "property_name")), path.member("property_name")));
+    property.valueFloat = VELMORA_TRY(optionalMember(object, path, "value_float", decodeFloat));
+    property.valueString = VELMORA_TRY(optionalMember(object, path, "value_string", decodeString));
+    property.min = VELMORA_TRY(optionalMember(object, path, "min", decodeFloat));
+    property.max = VELMORA_TRY(optionalMember(object, path, "max", decodeFloat));
+    return property;
 }
 
-FilterData decodeStep(const json& value) {
-    const json& object = decodeObject(value);
-    return FilterData{
-        .filterName = decodeString(required(object, "filter_name")),
-        .listProperty = decodeList(required(object, "list_property"), decodeProperty),
-    };
+Result<FilterData> decodeStep(const json& value, const FieldPath& path) {
+    const json& object = *VELMORA_TRY(decodeObject(value, path));
+    FilterData step;
+    step.filterName = VELMORA_TRY(decodeString(*VELMORA_TRY(required(object, path, "filter_name")),
+                                               path.member("filter_name")));
+    step.listProperty =
+        VELMORA_TRY(decodeList(*VELMORA_TRY(required(object, path, "list_property")),
+                               path.member("list_property"), decodeProperty));
+    return step;
 }
 
-std::vector<FilterData> decodeSteps(const json& value) {
-    return decodeList(value, decodeStep);
+Result<std::vector<FilterData>> decodeSteps(const json& value, const FieldPath& path) {
+    return decodeList(value, path, decodeStep);
 }
 
-DefaultFilters decodeDefaultFilters(const json& value) {
-    const json& object = decodeObject(value);
-    return DefaultFilters{
-        .beforeBlend = optionalMember<std::vector<FilterData>>(object, "before_blend", decodeSteps),
-        .blend = optionalMember<FilterData>(object, "blend", decodeStep),
-        .afterBlend = optionalMember<std::vector<FilterData>>(object, "after_blend", decodeSteps),
-    };
+Result<DefaultFilters> decodeDefaultFilters(const json& value, const FieldPath& path) {
+    const json& object = *VELMORA_TRY(decodeObject(value, path));
+    DefaultFilters defaults;
+    defaults.beforeBlend = VELMORA_TRY(optionalMember(object, path, "before_blend", decodeSteps));
+    defaults.blend = VELMORA_TRY(optionalMember(object, path, "blend", decodeStep));
+    defaults.afterBlend = VELMORA_TRY(optionalMember(object, path, "after_blend", decodeSteps));
+    return defaults;
 }
 
-FilterDataModelPtr decodeFilter(const json& value) {
-    const json& object = decodeObject(value);
-    auto order = decodeInteger(required(object, "order"));
-    auto name = decodeString(required(object, "name"));
-    auto templateImageName = decodeString(required(object, "template_image_name"));
+Result<FilterDataModelPtr> decodeFilter(const json& value, const FieldPath& path) {
+    const json& object = *VELMORA_TRY(decodeObject(value, path));
+    auto order = VELMORA_TRY(
+        decodeInteger(*VELMORA_TRY(required(object, path, "order")), path.member("order")));
+    auto name = VELMORA_TRY(
+        decodeString(*VELMORA_TRY(required(object, path, "name")), path.member("name")));
+    auto templateImageName =
+        VELMORA_TRY(decodeString(*VELMORA_TRY(required(object, path, "template_image_name")),
+                                 path.member("template_image_name")));
     auto defaultFilters =
-        optionalMember<DefaultFilters>(object, "default_filters", decodeDefaultFilters);
-    auto customFilters =
-        optionalMember<std::vector<FilterData>>(object, "custom_filters", decodeSteps);
+        VELMORA_TRY(optionalMember(object, path, "default_filters", decodeDefaultFilters));
+    auto customFilters = VELMORA_TRY(optionalMember(object, path, "custom_filters", decodeSteps));
     return std::make_shared<FilterDataModel>(order, std::move(name), std::move(templateImageName),
                                              std::move(defaultFilters), std::move(customFilters));
 }
 
+Result<json> parseDocument(std::string_view text) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& failure) {
+        // what() starts with the library's own tag ("[json.exception.parse_error.101] ").
+        const std::string_view reason = failure.what();
+        const auto tagEnd = reason.find("] ");
+        return Error{ErrorKind::corrupt,
+                     "not valid JSON: " +
+                         std::string(tagEnd == reason.npos ? reason : reason.substr(tagEnd + 2))};
+    }
+}
+
 } // namespace
 
-std::optional<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text) {
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return std::nullopt;
-    try {
-        std::vector<FilterDataModelPtr> filters;
-        for (const auto& [key, value] : document.items())
-            filters.push_back(decodeFilter(value));
-        return filters;
-    } catch (const DecodeFailure&) {
-        return std::nullopt;
-    }
+foundation::Result<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text) {
+    const json document = VELMORA_TRY(parseDocument(text));
+    if (!document.is_object())
+        return Error{ErrorKind::corrupt,
+                     std::string("the top level must be an object, found ") + typeName(document)};
+    std::vector<FilterDataModelPtr> filters;
+    for (const auto& [key, value] : document.items())
+        filters.push_back(VELMORA_TRY(decodeFilter(value, FieldPath{key, {}})));
+    return filters;
 }

@@ -1,13 +1,10 @@
 #include "effects/FilterImageViewModel.h"
 
-#include "common/ImageHelpers.h"
 #include "effects/ImageAssets.h"
 #include "effects/ListSketchRefactor.h"
-#include "platform/filters/Blends.h"
+#include "effects/WorkingCopy.h"
 
 namespace {
-
-constexpr double longestPreviewSide = 500;
 
 std::shared_ptr<filters::PictureOutput> makeDeliveringOutput() {
     auto output = std::make_shared<filters::PictureOutput>();
@@ -30,19 +27,7 @@ void FilterImageViewModel::setOriginImage(graphics::ImagePtr image) {
     if (!m_originImage)
         return;
     reportFinalResult(m_originImage);
-    originImageClone = makePreviewClone(m_originImage);
-}
-
-graphics::ImagePtr FilterImageViewModel::makePreviewClone(const graphics::ImagePtr& image) const {
-    const graphics::Size size = image->size();
-    if (size.width > size.height) {
-        if (size.width <= longestPreviewSide)
-            return image;
-        return resized(*image, {longestPreviewSide, size.height * longestPreviewSide / size.width});
-    }
-    if (size.height <= longestPreviewSide)
-        return image;
-    return resized(*image, {size.width * longestPreviewSide / size.height, longestPreviewSide});
+    originImageClone = workingCopy(m_originImage);
 }
 
 void FilterImageViewModel::applySelectedFilter() {
@@ -108,7 +93,7 @@ FilterImageViewModel::operationGroup(const std::vector<FilterData>& steps) {
 void FilterImageViewModel::applyDissolveBlend(const std::vector<Property>& properties,
                                               const std::shared_ptr<filters::OperationGroup>& group,
                                               const graphics::ImagePtr& source) {
-    auto blend = std::make_shared<filters::DissolveBlend>();
+    auto blend = makeBlend(rawValue(FilterOperationName::DissolveBlend), properties);
     auto sourcePicture = makeStillPicture(source);
     // The editor writes a blend adjustment only with a texture name; one without
     // shows the unblended source, as a missing texture does.
@@ -120,8 +105,6 @@ void FilterImageViewModel::applyDissolveBlend(const std::vector<Property>& prope
         return;
     }
     auto texturePicture = makeStillPicture(textureImage);
-    if (const auto mix = firstFloat(properties, rawValue(FilterPropertyKey::mix)))
-        blend->setMix(*mix);
     auto output = makeFinalResultOutput();
 
     filters::connect(sourcePicture, blend);

@@ -1,8 +1,8 @@
 //===- effects/FilterImageViewModel.h - The sketch editor's state and work ===//
 //
 // The sketch-filter editor keeps its photo here and lets this object run the
-// filters. Work always happens on a working copy at most 500 points on its
-// longer side (`originImageClone`):
+// filters. Work always happens on the photo's working copy (`originImageClone`,
+// effects/WorkingCopy.h):
 //  - `applySelectedFilter()` runs the selected catalogue filter on the working
 //    copy; the result becomes `filteredImage` and `filteredImageFinalResult`;
 //  - `loadCustomizableFilters()` reads the selected filter's adjustable steps
@@ -62,9 +62,6 @@ public:
     void loadCustomizableFilters();
     void applyCustomizations();
 
-    // The working copy: the image itself when its longer side is at most 500
-    // points, else the image redrawn with that side at 500.
-    graphics::ImagePtr makePreviewClone(const graphics::ImagePtr& image) const;
     // A group chaining the steps' operations; null for no steps.
     std::shared_ptr<filters::OperationGroup> operationGroup(const std::vector<FilterData>& steps);
     // Blends `source` (first input) with the named texture (second), then runs

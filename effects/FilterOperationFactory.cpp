@@ -68,16 +68,9 @@ Picture attachLookupImage(const Properties& properties, filters::LookupFilter& l
     return Picture::found;
 }
 
-FilterOperation makeDissolveBlend(const Properties& properties) {
-    auto blend = std::make_shared<filters::DissolveBlend>();
-    if (attachTexture(properties, blend) == Picture::missing)
-        return nullptr;
-    setFloat(properties, FilterPropertyKey::mix, [&](float v) { blend->setMix(v); });
-    return blend;
-}
-
-FilterOperation makeHardLightBlend(const Properties& properties) {
-    FilterOperation blend = filters::BasicOperation::make("hardLightBlendFragment", 2);
+// A blend step made into an operation: its texture is the blend's first input.
+FilterOperation makeTexturedBlend(FilterOperationName name, const Properties& properties) {
+    auto blend = makeBlend(rawValue(name), properties);
     if (!blend || attachTexture(properties, blend) == Picture::missing)
         return nullptr;
     return blend;
@@ -92,6 +85,16 @@ FilterOperation makeLookup(const Properties& properties) {
 }
 
 } // namespace
+
+FilterOperation makeBlend(std::string_view filterName, const std::vector<Property>& properties) {
+    if (filterName == rawValue(FilterOperationName::HardLightBlend))
+        return filters::BasicOperation::make("hardLightBlendFragment", 2);
+    if (filterName != rawValue(FilterOperationName::DissolveBlend))
+        return nullptr;
+    auto dissolve = std::make_shared<filters::DissolveBlend>();
+    setFloat(properties, FilterPropertyKey::mix, [&](float v) { dissolve->setMix(v); });
+    return dissolve;
+}
 
 std::optional<filters::Color> color(const std::vector<Property>& properties,
                                     FilterPropertyKey key) {
@@ -157,9 +160,8 @@ FilterOperation makeFilterOperation(FilterOperationName filterIndex,
         return saturation;
     }
     case FilterOperationName::DissolveBlend:
-        return makeDissolveBlend(properties);
     case FilterOperationName::HardLightBlend:
-        return makeHardLightBlend(properties);
+        return makeTexturedBlend(filterIndex, properties);
     case FilterOperationName::LookupFilter:
         return makeLookup(properties);
     }

@@ -25,12 +25,18 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 using FilterOperation = std::shared_ptr<filters::ImageProcessingOperation>;
 
 // The colour of the first property named `key`'s word; absent without such a property.
 std::optional<filters::Color> color(const std::vector<Property>& properties, FilterPropertyKey key);
+
+// A new blend of the step's kind, "DissolveBlend" (with its "mix") or
+// "HardLightBlend", with no input connected yet; null for any other name. Every
+// blend of the program, whichever input its texture takes, is made here.
+FilterOperation makeBlend(std::string_view filterName, const std::vector<Property>& properties);
 
 // A new operation for the step, or null when a picture it names is missing.
 FilterOperation makeFilterOperation(FilterOperationName filterIndex,

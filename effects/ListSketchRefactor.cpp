@@ -62,10 +62,11 @@ std::vector<FilterDataModelPtr> loadCatalogue(const std::vector<std::string>& ba
         auto filters = decodeFilterCatalogue(text.value());
         if (!filters) {
             foundation::consolePrint(decodeErrorLine);
+            foundation::consolePrint(path->filename().string() + ": " + filters.error().message);
             continue;
         }
-        std::ranges::stable_sort(*filters, {}, &FilterDataModel::order);
-        result.insert(result.end(), filters->begin(), filters->end());
+        std::ranges::stable_sort(filters.value(), {}, &FilterDataModel::order);
+        result.insert(result.end(), filters.value().begin(), filters.value().end());
     }
     return result;
 }

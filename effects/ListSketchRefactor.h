@@ -11,7 +11,9 @@
 // file that is absent is skipped silently; one that cannot be read prints the
 // reason; one that fails to decode prints
 //   ** ==X==XX=XXX=XX==X== Decode Error ==X==XX=XXX=XX==X==
-// and contributes nothing. Every load makes new instances and replaces the list
+// followed by a line naming the file, the record and the field that failed
+// ("VintageFilters.json: record \"y\", template_image_name: missing"), and
+// contributes nothing. Every load makes new instances and replaces the list
 // as a whole; instances handed out earlier keep their stored live chains.
 //
 //===----------------------------------------------------------------------===//

@@ -1,17 +1,21 @@
 //===- shell/ContactSheet.h - Every catalogue look on one page --------------===//
 //
 // One PNG on which a person can judge the filter catalogue at a glance: for each
-// catalogue filter, in catalogue order, two sample photographs run through the
-// filter at the sketch editor's working size, side by side, with the filter's
-// name underneath. The catalogue is loaded first when nobody has loaded it yet.
+// catalogue filter, in catalogue order, every picture given run through the
+// filter, side by side, with the filter's name underneath. The pictures are
+// working copies (effects/WorkingCopy.h), so each tile is what the sketch editor
+// would show. The catalogue is loaded first when nobody has loaded it yet.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/foundation/Result.h"
+#include "platform/graphics/Image.h"
 
 #include <filesystem>
+#include <vector>
 
-// Reads "chelsea.png" and "astronaut.png" from the samples folder.
-foundation::Result<void> writeContactSheet(const std::filesystem::path& samplesFolder,
+// Fails without pictures, without filters, or when the page cannot be drawn or
+// written; the message does not repeat that it is about the contact sheet.
+foundation::Result<void> writeContactSheet(const std::vector<graphics::ImagePtr>& workingCopies,
                                            const std::filesystem::path& outputPngPath);

@@ -2,6 +2,7 @@
 
 #include "common/ImageHelpers.h"
 #include "editors/ImageDataLimit.h"
+#include "effects/WorkingCopy.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageDecoder.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The sketch editor works on a copy at most this many points on its longer side.
-constexpr double workingCopySide = 500;
 
 bool writePicture(const foundation::Data& data, const std::filesystem::path& path) {
     if (auto written = foundation::writeAtomically(path, data); !written) {
@@ -36,20 +34,13 @@ graphics::ImagePtr handedOver(const graphics::ImagePtr& photo) {
     return decoded ? decoded.value() : upright;
 }
 
-graphics::ImagePtr workingCopy(const graphics::ImagePtr& image) {
-    const auto size = image->size();
-    const double longer = std::max(size.width, size.height);
-    if (longer <= workingCopySide)
-        return image;
-    const double factor = workingCopySide / longer;
-    return resized(*image, {size.width * factor, size.height * factor});
-}
-
-bool runPhoto(const std::filesystem::path& file, const std::filesystem::path& outputFolder) {
+// The photo's working copy once every stage is written; null when one fails.
+graphics::ImagePtr runPhoto(const std::filesystem::path& file,
+                            const std::filesystem::path& outputFolder) {
     auto photo = graphics::decodeImageFile(file);
     if (!photo) {
         foundation::consolePrint("demo: " + file.string() + ": " + photo.error().message);
-        return false;
+        return nullptr;
     }
     const auto stem = file.stem().string();
     const auto received = handedOver(photo.value());
@@ -57,25 +48,36 @@ bool runPhoto(const std::filesystem::path& file, const std::filesystem::path& ou
     auto png = graphics::encodePng(*received);
     if (!png) {
         foundation::consolePrint("demo: " + stem + ": " + png.error().message);
-        return false;
+        return nullptr;
     }
     isUnder6MB(png.value());
     const auto kept = shrunkUnder6MB(png.value());
     auto prepared = graphics::decodeImage(kept);
     if (!prepared) {
         foundation::consolePrint("demo: " + stem + ": " + prepared.error().message);
-        return false;
+        return nullptr;
     }
-    auto working = graphics::encodePng(*workingCopy(prepared.value()));
-    return writePicture(kept, outputFolder / (stem + "-received.png")) && working &&
-           writePicture(working.value(), outputFolder / (stem + "-working.png"));
+    auto working = workingCopy(prepared.value());
+    auto workingPng = graphics::encodePng(*working);
+    if (!workingPng) {
+        foundation::consolePrint("demo: " + stem + ": " + workingPng.error().message);
+        return nullptr;
+    }
+    if (!writePicture(kept, outputFolder / (stem + "-received.png")) ||
+        !writePicture(workingPng.value(), outputFolder / (stem + "-working.png")))
+        return nullptr;
+    return working;
 }
 
 } // namespace
 
 int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::path& outputFolder) {
     std::error_code error;
-    std::filesystem::create_directories(outputFolder, error);
+    if (!std::filesystem::is_directory(samplesFolder, error)) {
+        foundation::consolePrint("demo: the samples folder " + samplesFolder.string() +
+                                 " is missing");
+        return 1;
+    }
     std::vector<std::filesystem::path> photos;
     for (const auto& entry : std::filesystem::directory_iterator(samplesFolder, error)) {
         if (entry.is_regular_file())
@@ -85,14 +87,26 @@ int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::p
         foundation::consolePrint("demo: no photographs in " + samplesFolder.string());
         return 1;
     }
+    std::filesystem::create_directories(outputFolder, error);
+    if (error) {
+        foundation::consolePrint("demo: cannot make " + outputFolder.string() + ": " +
+                                 error.message());
+        return 1;
+    }
     std::sort(photos.begin(), photos.end());
-    int failures = 0;
+    std::vector<graphics::ImagePtr> workingCopies;
     for (const auto& photo : photos)
-        failures += runPhoto(photo, outputFolder) ? 0 : 1;
-    const auto sheet = writeContactSheet(samplesFolder, outputFolder / "contact-sheet.png");
-    if (!sheet)
+        if (auto working = runPhoto(photo, outputFolder))
+            workingCopies.push_back(std::move(working));
+    const auto sheetPath = outputFolder / "contact-sheet.png";
+    const auto sheet = writeContactSheet(workingCopies, sheetPath);
+    if (sheet)
+        foundation::consolePrint("demo: wrote the contact sheet of every filter to " +
+                                 sheetPath.string());
+    else
         foundation::consolePrint("demo: contact sheet: " + sheet.error().message);
-    foundation::consolePrint("demo: " + std::to_string(photos.size() - failures) + " of " +
+    const std::size_t done = workingCopies.size();
+    foundation::consolePrint("demo: " + std::to_string(done) + " of " +
                              std::to_string(photos.size()) + " photographs done");
-    return failures == 0 && sheet ? 0 : 1;
+    return done == photos.size() && sheet ? 0 : 1;
 }

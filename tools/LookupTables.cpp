@@ -123,18 +123,24 @@ Rgb polaroid(Rgb c) {
     return out + Rgb{-0.03, 0.01, 0.04} * (1 - l) + Rgb{0.04, 0.02, -0.04} * l;
 }
 
+// Blockbuster grade: shadows and cool colours pushed to teal, warm midtones and
+// highlights (skin, lamps) to orange, with contrast between the two.
 Rgb tealOrange(Rgb c) {
-    const double l = luminance(c);
-    const Rgb graded = mix(Rgb{0.0, 0.28, 0.35}, Rgb{1.0, 0.72, 0.45}, sCurve(l, 0.5));
-    return mix(saturate(c, 1.1), graded, 0.4);
+    const double l = sCurve(luminance(c), 0.6);
+    const double warmth = smoothstep(0.5, 0.7, 0.5 + (c.r - c.b) * 1.4);
+    const double orangeShare = warmth * smoothstep(0.25, 0.65, l);
+    const Rgb teal = Rgb{0.0, 0.5, 0.58} * (0.25 + 0.95 * l);
+    const Rgb orange = Rgb{1.0, 0.6, 0.26} * (0.3 + 0.85 * l);
+    return mix(saturate(c, 1.2), mix(teal, orange, orangeShare), 0.75);
 }
 
 Rgb pastel(Rgb c) {
     return saturate(c, 0.7) * 0.7 + Rgb{0.3, 0.26, 0.28};
 }
 
+// Deep violet shadows to lilac-pink highlights: purple from end to end.
 Rgb duotonePurple(Rgb c) {
-    return mix(Rgb{0.22, 0.06, 0.35}, Rgb{1.0, 0.85, 0.35}, sCurve(luminance(c), 0.5));
+    return mix(Rgb{0.16, 0.03, 0.3}, Rgb{0.98, 0.74, 0.96}, sCurve(luminance(c), 0.5));
 }
 
 Rgb duotoneOcean(Rgb c) {
@@ -143,6 +149,45 @@ Rgb duotoneOcean(Rgb c) {
 
 Rgb popArt(Rgb c) {
     return saturate(c, 1.9);
+}
+
+// Collodion on black-lacquered iron: olive-brown shadows, a short silvery
+// range, no true white.
+Rgb tintype(Rgb c) {
+    const double l = sCurve(luminance(c), 0.7);
+    const Rgb shadow{0.09, 0.08, 0.05}, middle{0.4, 0.36, 0.26}, light{0.84, 0.82, 0.74};
+    return l < 0.5 ? mix(shadow, middle, l * 2) : mix(middle, light, l * 2 - 1);
+}
+
+// A matte print on uncoated paper: muted ink, no deep black, cream whites.
+Rgb paperPrint(Rgb c) {
+    const Rgb muted = saturate(c, 0.55);
+    return Rgb{0.16 + 0.76 * muted.r, 0.15 + 0.74 * muted.g, 0.12 + 0.66 * muted.b};
+}
+
+// Transparent washes: colours kept, every tone lifted towards the paper.
+Rgb watercolourWash(Rgb c) {
+    const Rgb vivid = saturate(c, 1.25);
+    return Rgb{1 - (1 - clamp01(vivid.r)) * 0.72, 1 - (1 - clamp01(vivid.g)) * 0.72,
+               1 - (1 - clamp01(vivid.b)) * 0.72};
+}
+
+// Oil paint: rich, warm and contrasty, as varnished pigment looks.
+Rgb oilPaint(Rgb c) {
+    const Rgb rich = saturate(c, 1.45);
+    return {sCurve(clamp01(rich.r + 0.04), 0.6), sCurve(clamp01(rich.g + 0.01), 0.6),
+            sCurve(clamp01(rich.b - 0.04), 0.6)};
+}
+
+// Charcoal on grey-brown board: the board is the lightest tone there is.
+Rgb coalBoard(Rgb c) {
+    const double l = smoothstep(0.05, 0.9, luminance(c));
+    return mix(Rgb{0.1, 0.09, 0.08}, Rgb{0.7, 0.63, 0.52}, std::pow(l, 1.1));
+}
+
+// Black lines on blue-grey toned paper.
+Rgb coalToned(Rgb c) {
+    return mix(Rgb{0.05, 0.05, 0.06}, Rgb{0.66, 0.71, 0.76}, luminance(c));
 }
 
 Rgb cyanotype(Rgb c) {
@@ -176,6 +221,12 @@ std::vector<NamedPicture> makeLookupTables() {
         {"lookup_duotone_ocean", duotoneOcean},
         {"lookup_pop_art", popArt},
         {"lookup_cyanotype", cyanotype},
+        {"lookup_tintype", tintype},
+        {"lookup_paper_print", paperPrint},
+        {"lookup_watercolour", watercolourWash},
+        {"lookup_oil_paint", oilPaint},
+        {"lookup_coal_board", coalBoard},
+        {"lookup_coal_toned", coalToned},
     };
     std::vector<NamedPicture> tables;
     for (const auto& [name, map] : maps)

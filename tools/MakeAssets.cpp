@@ -67,9 +67,9 @@ readCatalogue(const std::filesystem::path& folder) {
             return data.error();
         auto filters = decodeFilterCatalogue(data.value().asStringView());
         if (!filters)
-            return foundation::Error{path.string() + " does not decode as a filter catalogue"};
-        std::ranges::stable_sort(*filters, {}, &FilterDataModel::order);
-        files.push_back({baseName, std::move(*filters)});
+            return filters.error().prefixed(path.string() + ": ");
+        std::ranges::stable_sort(filters.value(), {}, &FilterDataModel::order);
+        files.push_back({baseName, std::move(filters).value()});
     }
     return files;
 }

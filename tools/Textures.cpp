@@ -60,8 +60,15 @@ Rgb canvasWeave(double x, double y) {
     const bool over = (static_cast<int>(x / 6) + static_cast<int>(y / 6)) % 2 == 0;
     const double thread = over ? 0.5 + 0.5 * warp * warp : 0.5 + 0.5 * weft * weft;
     const double slub = fractalNoise(x / 25, y / 25, 3, 31) - 0.5;
-    const double level = 0.46 + 0.14 * thread - 0.07 + 0.06 * slub;
+    const double level = 0.43 + 0.24 * thread - 0.07 + 0.08 * slub;
     return {level + 0.02, level + 0.01, level - 0.02};
+}
+
+// Unprimed canvas for drawing on: the weave of `canvasWeave` on a beige ground,
+// so hard light tints white paper the colour of raw linen.
+Rgb rawCanvas(double x, double y) {
+    const Rgb weave = canvasWeave(x, y);
+    return Rgb{weave.r * 0.95, weave.g * 0.9, weave.b * 0.76};
 }
 
 Rgb crumpled(double x, double y) {
@@ -70,26 +77,63 @@ Rgb crumpled(double x, double y) {
         return 1 - std::fabs(2 * fractalNoise(px / 130, py / 130, 5, 41) - 1);
     };
     const double slope = ridge(x - 1, y - 1) - ridge(x + 1, y + 1);
-    return grey(0.5 + 2.8 * slope + 0.03 * (latticeValue(int(x), int(y), 42) - 0.5));
+    return grey(0.5 + 4.5 * slope + 0.03 * (latticeValue(int(x), int(y), 42) - 0.5));
 }
 
+// Washes and blooms with pigment settling in the paper's tooth; no hard edges,
+// which hard light would draw as dark veins across the picture.
 Rgb watercolour(double x, double y) {
     const double wash = fractalNoise(x / 160, y / 160, 5, 51);
-    const double bloom = fractalNoise(x / 50, y / 50, 3, 52);
-    const double edge = std::fabs(wash - 0.5) < 0.02 ? -0.05 : 0.0;
-    const double level = 0.5 + 0.18 * (wash - 0.5) + 0.08 * (bloom - 0.5) + edge;
-    const double fine = 0.04 * (latticeValue(int(x), int(y), 53) - 0.5);
-    return {level + fine + 0.02, level + fine, level + fine - 0.01};
+    const double bloom = smoothstep(0.45, 0.75, fractalNoise(x / 60, y / 60, 3, 52));
+    const double granulation = fractalNoise(x / 2.2, y / 2.2, 2, 53) - 0.5;
+    const double level = 0.56 + 0.1 * (wash - 0.5) - 0.07 * bloom + 0.07 * granulation;
+    return {level + 0.01, level, level - 0.01};
+}
+
+// Pencil strokes along `angle` lanes of uneven pressure. Between strokes the
+// texture sits above mid grey: hard light leaves white paper white and lightens
+// only shaded areas there, so strokes show in the shadows, as hatching does.
+double strokes(double x, double y, double angle, double spacing, double width, std::uint32_t seed) {
+    const double along = x * std::cos(angle) + y * std::sin(angle);
+    const double across = -x * std::sin(angle) + y * std::cos(angle);
+    const double lane = std::floor(across / spacing);
+    const double pressure = 0.4 + 0.6 * valueNoise(along / 45, lane * 3.1, seed);
+    const double offset = across - lane * spacing - spacing / 2;
+    return pressure * std::exp(-std::pow(offset / width, 2));
 }
 
 Rgb hatching(double x, double y) {
-    // Diagonal strokes of uneven pressure and length.
-    const double along = (x + y) / std::numbers::sqrt2;
-    const double across = (x - y) / std::numbers::sqrt2;
-    const double lane = std::floor(across / 5);
-    const double pressure = valueNoise(along / 60, lane, 61);
-    const double stroke = std::exp(-std::pow((across - lane * 5 - 2.5) / 1.1, 2));
-    return grey(0.5 - 0.2 * stroke * pressure + 0.03 * (valueNoise(x / 4, y / 4, 62) - 0.5));
+    const double first = strokes(x, y, std::numbers::pi / 4, 5, 1.0, 61);
+    const double second = strokes(x, y, -std::numbers::pi / 4, 6, 0.9, 63);
+    const double stroke = std::max(first, second);
+    return grey(0.74 - 0.34 * stroke + 0.03 * (valueNoise(x / 4, y / 4, 62) - 0.5));
+}
+
+Rgb pencilStrokes(double x, double y) {
+    const double stroke = strokes(x, y, std::numbers::pi / 3, 4, 0.9, 131);
+    const double grain = latticeValue(int(x), int(y), 132) - 0.5;
+    return grey(0.68 - 0.22 * stroke + 0.05 * grain);
+}
+
+// Soft pencil smudged with a finger: wide, faint strokes and a cloudy rub.
+Rgb softPencilStrokes(double x, double y) {
+    const double stroke = strokes(x, y, std::numbers::pi / 5, 7, 2.2, 141);
+    const double rub = fractalNoise(x / 40, y / 40, 3, 142) - 0.5;
+    return grey(0.66 - 0.12 * stroke + 0.06 * rub);
+}
+
+// Newsprint: a grid of ink dots; hard light darkens dot centres and lightens
+// the paper between them.
+Rgb halftone(double x, double y) {
+    constexpr double period = 5;
+    const double u = x * std::cos(0.26) + y * std::sin(0.26);
+    const double v = -x * std::sin(0.26) + y * std::cos(0.26);
+    const double du = u / period - std::floor(u / period) - 0.5;
+    const double dv = v / period - std::floor(v / period) - 0.5;
+    const double dot = 1 - smoothstep(0.2, 0.42, std::sqrt(du * du + dv * dv));
+    const double fibre = fibres(x, y, 151) - 0.5;
+    return {0.66 - 0.32 * dot + 0.03 * fibre, 0.65 - 0.32 * dot + 0.03 * fibre,
+            0.6 - 0.3 * dot + 0.03 * fibre};
 }
 
 Rgb chalkDust(double x, double y) {
@@ -143,6 +187,10 @@ std::vector<NamedPicture> makeTextures() {
         {"texture_paper_grain", paperGrain},
         {"texture_charcoal_grain", charcoalGrain},
         {"texture_canvas", canvasWeave},
+        {"texture_raw_canvas", rawCanvas},
+        {"texture_pencil_strokes", pencilStrokes},
+        {"texture_soft_pencil", softPencilStrokes},
+        {"texture_halftone", halftone},
         {"texture_crumpled", crumpled},
         {"texture_watercolor", watercolour},
         {"texture_hatching", hatching},

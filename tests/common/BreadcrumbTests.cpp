@@ -7,18 +7,23 @@
 namespace {
 
 TEST(BreadcrumbTest, DescribesParametersAsADictionaryLiteral) {
+    using Dictionary = BreadcrumbValue::Dictionary;
+    using List = BreadcrumbValue::List;
     const struct {
-        nlohmann::json value;
+        BreadcrumbValue value;
         const char* text;
     } cases[] = {
-        {nlohmann::json::object(), "[:]"},
-        {{{"source", "camera"}}, R"(["source": "camera"])"},
-        {{{"b", 2}, {"a", true}}, R"(["a": true, "b": 2])"},
-        {{{"list", {1, 2.5}}}, R"(["list": [1, 2.5]])"},
-        {{{"none", nullptr}}, R"(["none": nil])"},
+        {Dictionary{}, "[:]"},
+        {Dictionary{{"source", "camera"}}, R"(["source": "camera"])"},
+        {Dictionary{{"b", 2}, {"a", true}}, R"(["a": true, "b": 2])"},
+        {Dictionary{{"list", List{1, 2.5}}}, R"(["list": [1, 2.5]])"},
+        {Dictionary{{"none", nullptr}}, R"(["none": nil])"},
+        {Dictionary{{"ratio", 1.0}, {"nested", Dictionary{{"k", List{}}}}},
+         R"(["nested": ["k": []], "ratio": 1.0])"},
+        {Dictionary{{"say \"hi\"", "a\\b\n"}}, R"(["say \"hi\"": "a\\b\n"])"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describeValue(c.value), c.text);
+        EXPECT_EQ(c.value.described(), c.text);
 }
 
 TEST(BreadcrumbTest, ReplacesTheEventNameKeyAndLogsTwoLines) {

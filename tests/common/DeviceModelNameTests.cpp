@@ -1,6 +1,7 @@
 #include "common/AppConfiguration.h"
 #include "common/DeviceModelName.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -12,6 +13,21 @@ struct ModelCase {
     const char* name;
     bool listed;
 };
+
+// The case's name in the test list: letters and digits kept, anything else an
+// underscore.
+std::string identifierFrom(std::string text) {
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
+}
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.identifier;
+    if (c.simulatorVariable)
+        *out << " simulating " << c.simulatorVariable;
+}
 
 class DeviceModelNameTest : public ::testing::TestWithParam<ModelCase> {};
 
@@ -39,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"i386", nullptr, "Simulator iOS", false},
                       ModelCase{"x86_64", "iPhone99,9", "Simulator iPhone99,9", false},
                       // A simulator naming a simulator is mapped once, not forever.
-                      ModelCase{"x86_64", "x86_64", "Simulator x86_64", false}));
+                      ModelCase{"x86_64", "x86_64", "Simulator x86_64", false}),
+    [](const testing::TestParamInfo<ModelCase>& info) {
+        const ModelCase& c = info.param;
+        return identifierFrom(c.simulatorVariable
+                                  ? std::string(c.identifier) + "_simulating_" + c.simulatorVariable
+                                  : c.identifier);
+    });
 
 TEST(AppConfigurationTest, FixedValues) {
     const auto& configuration = AppConfiguration::shared();

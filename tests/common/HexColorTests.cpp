@@ -1,6 +1,8 @@
 #include "common/HexColor.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -8,6 +10,19 @@ struct HexCase {
     const char* text;
     int red, green, blue;
 };
+
+// The case's name in the test list: letters and digits kept, anything else an
+// underscore.
+std::string identifierFrom(std::string text) {
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
+}
+
+void PrintTo(const HexCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class HexColorTest : public ::testing::TestWithParam<HexCase> {};
 
@@ -20,14 +35,17 @@ TEST_P(HexColorTest, ReadsTheLowest24Bits) {
     EXPECT_DOUBLE_EQ(color.alpha, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HexColorTest,
-                         ::testing::Values(HexCase{"7B7A7B", 123, 122, 123},
-                                           HexCase{"#7B7A7B", 0, 0, 0},
-                                           HexCase{"FF7B7A7B", 123, 122, 123},
-                                           HexCase{"7b7a7b", 123, 122, 123},
-                                           HexCase{"0x7B7A7B", 123, 122, 123},
-                                           HexCase{"  FF", 0, 0, 255}, HexCase{"12G4", 0, 0, 0x12},
-                                           HexCase{"", 0, 0, 0}, HexCase{"not a colour", 0, 0, 0},
-                                           HexCase{"123456789ABCDEF012", 255, 255, 255}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HexColorTest,
+    ::testing::Values(HexCase{"7B7A7B", 123, 122, 123}, HexCase{"#7B7A7B", 0, 0, 0},
+                      HexCase{"FF7B7A7B", 123, 122, 123}, HexCase{"7b7a7b", 123, 122, 123},
+                      HexCase{"0x7B7A7B", 123, 122, 123}, HexCase{"  FF", 0, 0, 255},
+                      HexCase{"12G4", 0, 0, 0x12}, HexCase{"", 0, 0, 0},
+                      HexCase{"not a colour", 0, 0, 0},
+                      HexCase{"123456789ABCDEF012", 255, 255, 255}),
+    [](const testing::TestParamInfo<HexCase>& info) {
+        const std::string text = info.param.text;
+        return text.empty() ? std::string("empty") : "text_" + identifierFrom(text);
+    });
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageEncoder.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace effectstest {
@@ -58,6 +60,16 @@ inline void expectColourNear(Rgb actual, Rgb expected) {
     EXPECT_NEAR(actual.r, expected.r, 1) << actual;
     EXPECT_NEAR(actual.g, expected.g, 1) << actual;
     EXPECT_NEAR(actual.b, expected.b, 1) << actual;
+}
+
+// A parameterised case's name for the test list: its label with every character
+// that is not a letter or digit made an underscore ("order as text" → order_as_text).
+inline std::string testName(std::string_view label) {
+    std::string name(label);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 inline Property number(std::string name, float value) {

@@ -49,7 +49,7 @@ TEST(ListSketchRefactorTest, SortsEachFileAndKeepsFilesApart) {
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"a", "b", "c", "late file, lowest order"}));
 }
 
-TEST(ListSketchRefactorTest, AFileThatFailsToDecodeIsSkippedWithTheConsoleLine) {
+TEST(ListSketchRefactorTest, AFileThatFailsToDecodeIsSkippedWithTheConsoleLineAndItsReason) {
     FixtureBundle bundle;
     bundle.writeText("SketchFilters.json", "{" + record("x", 1, "first") + "}");
     bundle.writeText("VintageFilters.json", "{" + record("x", 1, "lost") +
@@ -59,7 +59,13 @@ TEST(ListSketchRefactorTest, AFileThatFailsToDecodeIsSkippedWithTheConsoleLine) 
     foundation::ConsoleCapture console;
     ListSketchRefactor::shared().loadFilters();
     EXPECT_EQ(loadedNames(), (std::vector<std::string>{"first", "after"}));
-    EXPECT_EQ(console.lines(), (std::vector<std::string>{decodeErrorLine, decodeErrorLine}));
+    EXPECT_EQ(console.lines(),
+              (std::vector<std::string>{
+                  decodeErrorLine,
+                  R"(VintageFilters.json: record "y", template_image_name: missing)",
+                  decodeErrorLine,
+                  "LookupPencil.json: the top level must be an object, found a list",
+              }));
 }
 
 TEST(ListSketchRefactorTest, AFileThatIsNotTextIsReportedAndSkipped) {

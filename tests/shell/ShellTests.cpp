@@ -1,11 +1,14 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
+#include "shell/Program.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -25,23 +28,151 @@ TEST(CommandLineTest, ParsesOrExplains) {
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.arguments);
         if (c.error) {
-            EXPECT_FALSE(parsed.commandLine);
-            EXPECT_EQ(parsed.error, c.error);
+            ASSERT_FALSE(parsed.ok());
+            EXPECT_EQ(parsed.error().message, c.error);
+            EXPECT_EQ(parsed.error().kind, foundation::ErrorKind::invalidInput);
         } else {
-            ASSERT_TRUE(parsed.commandLine) << parsed.error;
-            EXPECT_EQ(parsed.commandLine->samplesFolder, "s");
-            EXPECT_EQ(parsed.commandLine->outputFolder, "o");
+            ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+            EXPECT_EQ(parsed.value().request, CommandLine::Request::run);
+            EXPECT_EQ(parsed.value().samplesFolder, "s");
+            EXPECT_EQ(parsed.value().outputFolder, "o");
         }
     }
 }
 
-TEST(DemoRunTest, BrokenPhotographsFailTheRunWithoutStoppingIt) {
-    const auto samples = foundation::homeDirectory() / "demo-samples";
-    const auto output = foundation::homeDirectory() / "demo-out";
-    std::filesystem::create_directories(samples);
-    auto bitmap = graphics::Bitmap::make(40, 30, graphics::AlphaInfo::noneSkipFirst);
-    const auto photo = graphics::encodeJpeg(*graphics::Image::make(bitmap), 0.9);
-    ASSERT_TRUE(foundation::writeAtomically(samples / "a-good.jpg", photo.value()));
+TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
+    using Request = CommandLine::Request;
+    const struct {
+        std::vector<std::string> arguments;
+        Request request;
+    } cases[] = {
+        {{"--help"}, Request::showUsage},
+        {{"-h"}, Request::showUsage},
+        {{"--script", "tour", "--help"}, Request::showUsage},
+        {{"--version"}, Request::showVersion},
+        {{"--out", "--version"}, Request::showVersion},
+        {{"--version", "--help"}, Request::showUsage},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseCommandLine(c.arguments);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        EXPECT_EQ(parsed.value().request, c.request) << c.arguments.front();
+    }
+}
+
+// Each test in folders of its own: one process may run them all in one home.
+std::filesystem::path testFolder() {
+    return foundation::homeDirectory() /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+class ShellFoldersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(samples);
+        ASSERT_TRUE(
+            foundation::writeAtomically(aFile, foundation::Data::fromString("not a folder")));
+    }
+
+    CommandLine lineWith(std::optional<std::filesystem::path> home,
+                         std::filesystem::path samplesFolder, std::filesystem::path out) const {
+        CommandLine line;
+        line.script = "demo";
+        line.home = std::move(home);
+        line.samplesFolder = std::move(samplesFolder);
+        line.outputFolder = std::move(out);
+        return line;
+    }
+
+    const std::filesystem::path root = testFolder();
+    const std::filesystem::path samples = root / "samples";
+    const std::filesystem::path aFile = root / "file.txt";
+    const std::filesystem::path absent = root / "absent";
+};
+
+TEST_F(ShellFoldersTest, NamesTheFolderThatCannotServe) {
+    const struct {
+        const char* label;
+        CommandLine line;
+        std::string error; // empty: the folders serve
+    } cases[] = {
+        {"all present", lineWith(root, samples, root / "out"), ""},
+        {"home and output made later", lineWith(absent, samples, absent / "out"), ""},
+        {"home is a file", lineWith(aFile, samples, root / "out"),
+         "the home folder " + aFile.string() + " is a file, not a folder"},
+        {"samples missing", lineWith(std::nullopt, absent, root / "out"),
+         "the samples folder " + absent.string() + " is missing"},
+        {"samples is a file", lineWith(std::nullopt, aFile, root / "out"),
+         "the samples folder " + aFile.string() + " is a file, not a folder"},
+        {"output is a file", lineWith(std::nullopt, samples, aFile),
+         "the output folder " + aFile.string() + " is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        const auto checked = checkFolders(c.line);
+        if (c.error.empty())
+            EXPECT_TRUE(checked.ok()) << c.label << ": " << checked.error().message;
+        else
+            EXPECT_EQ(checked.ok() ? "" : checked.error().message, c.error) << c.label;
+    }
+}
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runWith(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    const int status = runProgram(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(ProgramTest, HelpAndVersionPrintAndSucceed) {
+    const auto help = runWith({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, commandLineUsage);
+    EXPECT_EQ(help.err, "");
+    const auto version = runWith({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "velmora 1.0\n");
+}
+
+TEST_F(ShellFoldersTest, ProgramRefusesBadLinesAndFoldersBeforeRunning) {
+    const auto badLine = runWith({"--script", "tour", "--samples", "s", "--out", "o"});
+    EXPECT_EQ(badLine.status, 2);
+    EXPECT_EQ(badLine.err, std::string("velmora: unknown script tour\n") + commandLineUsage);
+
+    const auto homeIsAFile = runWith({"--home", aFile.string(), "--script", "demo", "--samples",
+                                      samples.string(), "--out", (root / "out").string()});
+    EXPECT_EQ(homeIsAFile.status, 1);
+    EXPECT_EQ(homeIsAFile.err,
+              "velmora: the home folder " + aFile.string() + " is a file, not a folder\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "out"));
+
+    const auto missingSamples = runWith(
+        {"--script", "demo", "--samples", absent.string(), "--out", (root / "out").string()});
+    EXPECT_EQ(missingSamples.status, 1);
+    EXPECT_EQ(missingSamples.err,
+              "velmora: the samples folder " + absent.string() + " is missing\n");
+}
+
+class DemoRunTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(samples); }
+
+    void writePhoto(const std::string& name, int width, int height) {
+        auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::noneSkipFirst);
+        const auto photo = graphics::encodeJpeg(*graphics::Image::make(bitmap), 0.9);
+        ASSERT_TRUE(foundation::writeAtomically(samples / name, photo.value()));
+    }
+
+    const std::filesystem::path samples = testFolder() / "samples";
+    const std::filesystem::path output = testFolder() / "out";
+};
+
+TEST_F(DemoRunTest, BrokenPhotographsFailTheRunWithoutStoppingIt) {
+    writePhoto("a-good.jpg", 40, 30);
     ASSERT_TRUE(foundation::writeAtomically(samples / "b-broken.png",
                                             foundation::Data::fromString("PNG?")));
 
@@ -49,14 +180,46 @@ TEST(DemoRunTest, BrokenPhotographsFailTheRunWithoutStoppingIt) {
     EXPECT_EQ(runDemo(samples, output), 1);
     EXPECT_TRUE(std::filesystem::exists(output / "a-good-received.png"));
     EXPECT_TRUE(std::filesystem::exists(output / "a-good-working.png"));
+    EXPECT_TRUE(std::filesystem::exists(output / "contact-sheet.png"));
     EXPECT_EQ(console.lines().back(), "demo: 1 of 2 photographs done");
 }
 
-TEST(DemoRunTest, EmptyFolderIsAnError) {
+TEST_F(DemoRunTest, TheContactSheetShowsThePhotographsGivenAndSaysWhereItIs) {
+    // Neither of the sample set's names, and of two shapes: each is a tile.
+    writePhoto("portrait.jpg", 30, 60);
+    writePhoto("wide.jpg", 90, 30);
+
     foundation::ConsoleCapture console;
-    EXPECT_EQ(runDemo(foundation::homeDirectory() / "missing", foundation::homeDirectory() / "o"),
-              1);
-    EXPECT_EQ(console.lines().back().rfind("demo: no photographs in", 0), 0u);
+    EXPECT_EQ(runDemo(samples, output), 0);
+    const auto sheetPath = output / "contact-sheet.png";
+    const auto lines = console.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "demo: wrote the contact sheet of every filter to " + sheetPath.string());
+    EXPECT_EQ(lines.back(), "demo: 2 of 2 photographs done");
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("contact sheet: contact sheet"), std::string::npos) << line;
+
+    const auto sheet = graphics::decodeImageFile(sheetPath);
+    ASSERT_TRUE(sheet) << sheet.error().message;
+    // Each cell holds a 130-wide tile (portrait) and a 780-wide one (wide), at 260 high.
+    const double cellWidth = 12 + 130 + 12 + 780 + 12;
+    EXPECT_EQ(sheet.value()->size().width, 3 * cellWidth);
+}
+
+TEST_F(DemoRunTest, AMissingFolderIsNamedAsMissing) {
+    foundation::ConsoleCapture console;
+    const auto missing = testFolder() / "missing";
+    EXPECT_EQ(runDemo(missing, output), 1);
+    EXPECT_EQ(console.lines().back(),
+              "demo: the samples folder " + missing.string() + " is missing");
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(DemoRunTest, AnEmptyFolderHasNoPhotographs) {
+    foundation::ConsoleCapture console;
+    EXPECT_EQ(runDemo(samples, output), 1);
+    EXPECT_EQ(console.lines().back(), "demo: no photographs in " + samples.string());
 }
 
 } // namespace

@@ -172,6 +172,8 @@ void Application::open(const foundation::Url& url, const std::map<std::string, s
     if (opened) {
         m_opened.push_back(url);
         foundation::consolePrint("Opened " + url.absoluteString());
+        if (m_urlHandler)
+            m_urlHandler(url);
     }
     if (completion)
         dispatch::mainQueue().async([completion, opened] { completion(opened); });

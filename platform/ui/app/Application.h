@@ -20,7 +20,8 @@
 // `open` hands an address to the system: the Settings address
 // (`openSettingsURLString`), web, mail and file addresses can be opened, the
 // opening is recorded (`openedURLs`, and a console line) and the completion
-// gets true on a later turn of the main queue; others get false.
+// gets true on a later turn of the main queue; others get false. A URL handler
+// (`setURLHandler`), when one is set, is then handed every opened address.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -90,6 +91,10 @@ public:
     void open(const foundation::Url& url, const std::map<std::string, std::string>& options,
               std::function<void(bool)> completion = {});
     const std::vector<foundation::Url>& openedURLs() const { return m_opened; }
+    // What takes opened addresses on to the system (a desktop's browser); none by default.
+    void setURLHandler(std::function<void(const foundation::Url&)> handler) {
+        m_urlHandler = std::move(handler);
+    }
 
 private:
     Application() = default;
@@ -99,6 +104,7 @@ private:
     InfoManifest m_manifest;
     std::vector<std::shared_ptr<WindowScene>> m_scenes;
     std::vector<foundation::Url> m_opened;
+    std::function<void(const foundation::Url&)> m_urlHandler;
     int m_nextSession = 1;
 };
 

@@ -1,0 +1,17 @@
+//===- effects/WorkingCopy.h - The picture the filters run on --------------===//
+//
+// Filters never run on a whole photo: the sketch editor, the demo run and the
+// contact sheet all filter the same working copy, at most 500 points on its
+// longer side. This is the one place that rule lives.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/graphics/Image.h"
+
+constexpr double workingCopyLongestSide = 500;
+
+// The image itself when its longer side is at most 500 points; otherwise the image
+// redrawn (upright, at the main screen's scale) with that side at 500 points and
+// the same aspect ratio.
+graphics::ImagePtr workingCopy(const graphics::ImagePtr& image);
