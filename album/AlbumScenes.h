@@ -1,9 +1,9 @@
 //===- album/AlbumScenes.h - The album's storyboard scenes ----------------===//
 //
 // The scenes of the album's screens, by storyboard identifier, for the
-// storyboard that hosts them: "ImageSlideShowVC" (and "AlbumVC" once the grid
-// joins). Each builds its controller and, when the view loads, its view tree
-// laid out for the main screen (390 x 844), connecting the outlets.
+// storyboard that hosts them: "AlbumVC" and "ImageSlideShowVC". Each builds its
+// controller and, when the view loads, its view tree laid out for the main
+// screen (390 x 844), connecting the outlets.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -17,3 +17,6 @@
 using SceneTable = std::map<std::string, ui::Storyboard::Scene, std::less<>>;
 
 SceneTable albumScenes();
+
+ui::Storyboard::Scene albumScene();
+ui::Storyboard::Scene imageSlideShowScene();

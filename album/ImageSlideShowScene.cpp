@@ -106,14 +106,11 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
 
 } // namespace
 
-SceneTable albumScenes() {
-    SceneTable scenes;
-    scenes["ImageSlideShowVC"] = {[](ui::Storyboard&) {
-                                      auto screen = std::make_shared<ImageSlideShowVC>();
-                                      screen->setModalPresentationStyle(
-                                          ui::ModalPresentationStyle::fullScreen);
-                                      return screen;
-                                  },
-                                  buildImageSlideShow};
-    return scenes;
+ui::Storyboard::Scene imageSlideShowScene() {
+    return {[](ui::Storyboard&) {
+                auto screen = std::make_shared<ImageSlideShowVC>();
+                screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+                return screen;
+            },
+            buildImageSlideShow};
 }
