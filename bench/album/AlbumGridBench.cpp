@@ -10,6 +10,7 @@
 #include "album/AlbumScenes.h"
 #include "album/AlbumVC.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Home.h"
 #include "platform/graphics/ImageDecoder.h"
@@ -164,6 +165,7 @@ BENCHMARK(BM_ScrollWholeGrid)->Arg(150)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
+    foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
     foundation::Device::setMainScreen({390, 844, 2});
     // No ad network here: the switch off keeps the banner and interstitial quiet.
     AdmodConfiguration::shared().setAllowShowAds(false);
