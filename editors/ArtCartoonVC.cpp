@@ -6,6 +6,9 @@
 #include "common/NavigationBarButtons.h"
 #include "common/NumberFormatting.h"
 #include "editors/ArtCartoonCell.h"
+#include "editors/FilterImageVC.h"
+#include "editors/PictureFrameVC.h"
+#include "editors/ResultImageVC.h"
 #include "effects/FirebaseStorageManager.h"
 #include "effects/StyleModelProviders.h"
 #include "platform/components/ProgressHUD.h"
@@ -32,9 +35,6 @@
 #include "platform/ui/gestures/LongPressGestureRecognizer.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/Label.h"
-
-#include <map>
-#include <mutex>
 
 namespace {
 
@@ -89,24 +89,7 @@ std::shared_ptr<ui::Button> makeBarButton(double width, double height,
     return button;
 }
 
-std::mutex handOffsMutex;
-std::map<std::string, ArtCartoonVC::PictureHandOff, std::less<>>& handOffs() {
-    static std::map<std::string, ArtCartoonVC::PictureHandOff, std::less<>> table;
-    return table;
-}
-
-ArtCartoonVC::PictureHandOff handOffFor(std::string_view identifier) {
-    std::lock_guard lock(handOffsMutex);
-    const auto found = handOffs().find(identifier);
-    return found == handOffs().end() ? ArtCartoonVC::PictureHandOff{} : found->second;
-}
-
 } // namespace
-
-void ArtCartoonVC::setPictureHandOff(std::string identifier, PictureHandOff handOff) {
-    std::lock_guard lock(handOffsMutex);
-    handOffs()[std::move(identifier)] = std::move(handOff);
-}
 
 ArtCartoonVC::ArtCartoonVC()
     : adInterstitial(AdsInterstitial::shared()),
@@ -583,8 +566,12 @@ void ArtCartoonVC::saveEditedImage() {
 
 void ArtCartoonVC::handleSaveResult(bool success) {
     if (success) {
-        const auto view = editImageView.lock();
-        push("ResultImageVC", view ? view->image() : nullptr);
+        auto navigation = navigationController();
+        if (auto result = instantiate<ResultImageVC>("ResultImageVC"); result && navigation) {
+            const auto view = editImageView.lock();
+            result->imageResult = view ? view->image() : nullptr;
+            navigation->pushViewController(result, true);
+        }
     } else {
         AlertController::showAlert("Save Failed", "Failed to save image!");
     }
@@ -599,27 +586,33 @@ void ArtCartoonVC::invalidateDebouncer() {
     debouncer.reset();
 }
 
-void ArtCartoonVC::push(const std::string& identifier, graphics::ImagePtr picture) {
-    auto board = storyboard();
-    auto navigation = navigationController();
-    if (!board || !navigation)
-        return;
-    auto next = board->instantiateViewController(identifier);
-    if (!next)
-        return;
-    if (auto handOff = handOffFor(identifier))
-        handOff(*next, std::move(picture));
-    navigation->pushViewController(next, true);
+template <typename Screen>
+std::shared_ptr<Screen> ArtCartoonVC::instantiate(const char* identifier) const {
+    const auto board = storyboard();
+    return board ? board->instantiate<Screen>(identifier) : nullptr;
 }
 
 void ArtCartoonVC::didClickMix() {
-    if (auto picture = displayedPictureAtFullSize())
-        push("FilterImageVC", std::move(picture));
+    auto picture = displayedPictureAtFullSize();
+    auto navigation = navigationController();
+    if (!picture || !navigation)
+        return;
+    if (auto sketch = instantiate<FilterImageVC>("FilterImageVC")) {
+        sketch->imageSeleted = std::move(picture);
+        navigation->pushViewController(sketch, true);
+    }
 }
 
 void ArtCartoonVC::showPictureFrameVC() {
-    if (auto picture = displayedPictureAtFullSize())
-        push("PictureFrameVC", std::move(picture));
+    auto navigation = navigationController();
+    const auto view = editImageView.lock();
+    if (!view || !view->image() || !navigation)
+        return;
+    auto frames = instantiate<PictureFrameVC>("PictureFrameVC");
+    if (!frames)
+        return;
+    frames->imageSeleted = displayedPictureAtFullSize();
+    navigation->pushViewController(frames, true);
 }
 
 void ArtCartoonVC::didClickBack() {

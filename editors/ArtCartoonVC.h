@@ -21,9 +21,6 @@
 // "PictureFrameVC" with that full-size picture. Back leaves through the
 // interstitial.
 //
-// Screens are pushed by storyboard identifier; how each receives its picture is
-// registered with `setPictureHandOff` by whoever registers its scene.
-//
 //===----------------------------------------------------------------------===//
 #pragma once
 
@@ -58,10 +55,6 @@ public:
 
     // The three alerts a failed run ends with.
     enum class ProcessingError { download = 0, generation = 1, network = 2 };
-
-    // Sets the picture of a screen pushed by identifier.
-    using PictureHandOff = std::function<void(ui::ViewController& screen, graphics::ImagePtr)>;
-    static void setPictureHandOff(std::string identifier, PictureHandOff handOff);
 
     using StyleTransferCompletion =
         std::function<void(graphics::ImagePtr picture, std::optional<NSTError> error)>;
@@ -153,7 +146,8 @@ private:
     void handleSaveResult(bool success);
     // The picture on display redrawn at the photo's size in points, at scale 1.
     graphics::ImagePtr displayedPictureAtFullSize() const;
-    void push(const std::string& identifier, graphics::ImagePtr picture);
+    // A new screen of the scene from this screen's storyboard, or null.
+    template <typename Screen> std::shared_ptr<Screen> instantiate(const char* identifier) const;
 
     std::shared_ptr<std::atomic<NSTDemoModel>> m_selectedNSTModel;
 };

@@ -2,7 +2,8 @@
 // makes it: the copy fitted to the screen, the squeeze to the model's size, the
 // prediction, the stretch back, the saturation preset and the dissolve blend with
 // the photo (both at full size on the filter framework), and SAVE's redraw of the
-// shown picture at the photo's size. "WholeRun" chains the run's steps once.
+// shown picture at the photo's size. "WholeRun" chains the run's steps once. The
+// folder's benchmark main lives in EditorsBench.cpp.
 #include "common/ImageHelpers.h"
 #include "effects/NSTDemoModel.h"
 #include "effects/PixelBufferImage.h"
@@ -79,20 +80,20 @@ graphics::ImagePtr redrawnAtPhotoSize(const graphics::ImagePtr& shown) {
     });
 }
 
-void FitToScreen(benchmark::State& state) {
+void BM_ArtCartoonFitToScreen(benchmark::State& state) {
     foundation::Device::setMainScreen({390, 844, 3});
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
         benchmark::DoNotOptimize(resized(*photo, {390, 292.5}));
 }
 
-void Squeeze(benchmark::State& state) {
+void BM_ArtCartoonSqueeze(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
         benchmark::DoNotOptimize(resizedToPixels(*photo, 720, 720));
 }
 
-void Predict(benchmark::State& state) {
+void BM_ArtCartoonPredict(benchmark::State& state) {
     auto provider = makeProvider();
     const auto squeezed = resizedToPixels(*twelveMegapixelPhoto(), 720, 720);
     auto buffer = pixelBuffer(*squeezed);
@@ -101,26 +102,26 @@ void Predict(benchmark::State& state) {
         benchmark::DoNotOptimize(provider->prediction(input));
 }
 
-void StretchBack(benchmark::State& state) {
+void BM_ArtCartoonStretchBack(benchmark::State& state) {
     const auto styled = photoAt(720, 720);
     for (auto _ : state)
         benchmark::DoNotOptimize(resizedToPixels(*styled, photoWidth, photoHeight));
 }
 
-void Saturation(benchmark::State& state) {
+void BM_ArtCartoonSaturation(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
         benchmark::DoNotOptimize(saturated(photo, 1.5f));
 }
 
-void Blend(benchmark::State& state) {
+void BM_ArtCartoonBlend(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     const auto styled = resizedToPixels(*photoAt(720, 720), photoWidth, photoHeight);
     for (auto _ : state)
         benchmark::DoNotOptimize(blended(photo, styled, 0.5f));
 }
 
-void SaveRedraw(benchmark::State& state) {
+void BM_ArtCartoonSaveRedraw(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
         benchmark::DoNotOptimize(redrawnAtPhotoSize(photo));
@@ -128,7 +129,7 @@ void SaveRedraw(benchmark::State& state) {
 
 // Squeeze, predict, stretch back, blend at one half, saturation 1.5 (the model is
 // compiled and loaded once; bench/ml measures that step).
-void WholeRun(benchmark::State& state) {
+void BM_ArtCartoonWholeRun(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     auto provider = makeProvider();
     for (auto _ : state) {
@@ -137,15 +138,13 @@ void WholeRun(benchmark::State& state) {
     }
 }
 
-BENCHMARK(FitToScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(Squeeze)->Unit(benchmark::kMillisecond);
-BENCHMARK(Predict)->Unit(benchmark::kMillisecond);
-BENCHMARK(StretchBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(Saturation)->Unit(benchmark::kMillisecond);
-BENCHMARK(Blend)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ArtCartoonFitToScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonSqueeze)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonPredict)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonStretchBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonSaturation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonBlend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonSaveRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtCartoonWholeRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-BENCHMARK_MAIN();

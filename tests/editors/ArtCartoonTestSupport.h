@@ -2,7 +2,7 @@
 //
 // A key window on a 390 x 844 phone (scale 2) whose root is a navigation
 // controller with a plain home screen, the storyboard "Main" with the style
-// editor and stand-ins for the screens it opens, a manual clock, a fresh home
+// editor and the editing screens it opens, a manual clock, a fresh home
 // (empty Documents, a photo library that grants access), the ads' nibs with a
 // scripted ad network and the ads switch off, and a connection to the
 // internet. The store downloads from the build's bucket folder unless a test
@@ -15,6 +15,7 @@
 #include "editors/ArtCartoonCell.h"
 #include "editors/ArtCartoonScene.h"
 #include "editors/ArtCartoonVC.h"
+#include "editors/EditorScenes.h"
 #include "platform/adsdk/MobileAds.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/components/ProgressHUD.h"
@@ -42,12 +43,6 @@
 #include <unistd.h>
 
 namespace artcartoontest {
-
-// A screen the editor opens, standing for the real one: it only keeps its picture.
-class PictureScreen : public ui::ViewController {
-public:
-    graphics::ImagePtr picture;
-};
 
 // An opaque left-to-right ramp from red to blue over a soft vertical wave, so that
 // styles, saturation and blends all change it visibly.
@@ -120,16 +115,10 @@ struct ArtCartoonFixture : ::testing::Test {
         photos::setPermissionPrompt(prompt);
         photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
 
-        auto scenes = artCartoonScenes();
+        registerEditorNibs();
+        auto scenes = editorScenes();
+        scenes.merge(artCartoonScenes());
         scenes["Home"] = {[this](ui::Storyboard&) { return homeScreen; }, {}};
-        for (const char* identifier : {"ResultImageVC", "FilterImageVC", "PictureFrameVC"}) {
-            scenes[identifier] = {[](ui::Storyboard&) { return std::make_shared<PictureScreen>(); },
-                                  {}};
-            ArtCartoonVC::setPictureHandOff(
-                identifier, [](ui::ViewController& screen, graphics::ImagePtr picture) {
-                    dynamic_cast<PictureScreen&>(screen).picture = std::move(picture);
-                });
-        }
         ui::Storyboard::registerStoryboard("Main", "Home", std::move(scenes));
 
         homeScreen->view()->setBackgroundColor(graphics::Color::white());

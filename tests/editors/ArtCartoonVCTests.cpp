@@ -3,6 +3,9 @@
 // presets and the blend, the debounced save at full size, Mix, add-frame and Back
 // through the interstitial.
 #include "ads/AdForwardView.h"
+#include "editors/FilterImageVC.h"
+#include "editors/PictureFrameVC.h"
+#include "editors/ResultImageVC.h"
 #include "effects/FirebaseStorageManager.h"
 #include "effects/NSTDemoModel.h"
 #include "platform/adsdk/InterstitialAd.h"
@@ -19,7 +22,6 @@
 namespace {
 
 using artcartoontest::ArtCartoonFixture;
-using artcartoontest::PictureScreen;
 
 struct ArtCartoonVCTest : ArtCartoonFixture {
     std::shared_ptr<ui::BarButtonItem> rightItem(const ArtCartoonVC& editor, std::size_t index) {
@@ -32,8 +34,8 @@ struct ArtCartoonVCTest : ArtCartoonFixture {
         clock.advance(ui::defaultTransitionDuration);
         return chosen;
     }
-    std::shared_ptr<PictureScreen> topScreen() {
-        return std::dynamic_pointer_cast<PictureScreen>(navigation->topViewController());
+    template <typename Screen> std::shared_ptr<Screen> topScreen() {
+        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
     }
 };
 
@@ -333,9 +335,10 @@ TEST_F(ArtCartoonVCTest, SaveWaitsForAPauseAndSavesOnceAtFullSize) {
     EXPECT_FALSE(buttonsEnabled(*editor));
     const auto shown = editor->editImageView.lock()->image();
 
-    ASSERT_TRUE(waitUntil([&] { return topScreen() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return topScreen<ResultImageVC>() != nullptr; }));
     clock.advance(ui::defaultTransitionDuration);
-    EXPECT_EQ(topScreen()->picture, shown) << "the result screen shows the display picture";
+    EXPECT_EQ(topScreen<ResultImageVC>()->imageResult, shown)
+        << "the result screen shows the display picture";
     EXPECT_TRUE(buttonsEnabled(*editor));
 
     const auto assets = photos::PhotoLibrary::shared()->fetchAssets();
@@ -370,35 +373,29 @@ TEST_F(ArtCartoonVCTest, ASaveTappedJustBeforeLeavingIsDropped) {
     EXPECT_EQ(editor->debouncer, nullptr);
 }
 
-struct HandOn {
-    const char* name;
-    const char* identifier;
-    std::size_t item;
-};
-
-void PrintTo(const HandOn& row, std::ostream* os) {
-    *os << row.name;
-}
-
-struct ArtCartoonHandOn : ArtCartoonVCTest, ::testing::WithParamInterface<HandOn> {};
-
-TEST_P(ArtCartoonHandOn, OpensItsScreenWithTheFullSizePicture) {
+TEST_F(ArtCartoonVCTest, AddFrameOpensTheFrameScreenWithTheFullSizePicture) {
     auto editor = openEditor(artcartoontest::photo(1000, 800));
     ASSERT_TRUE(waitForRun(*editor));
-    ASSERT_TRUE(
-        driver.tap(*editor->navigationItem()->rightBarButtonItems().at(GetParam().item)->view()));
+    ASSERT_TRUE(driver.tap(*rightItem(*editor, 1)->view()));
+    auto frames = topScreen<PictureFrameVC>();
+    ASSERT_NE(frames, nullptr);
+    ASSERT_NE(frames->imageSeleted, nullptr);
+    EXPECT_EQ(frames->imageSeleted->pixelSize(), (graphics::Size{1000, 800}));
     clock.advance(ui::defaultTransitionDuration);
-    auto screen = topScreen();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->storyboardIdentifier(), GetParam().identifier);
-    ASSERT_NE(screen->picture, nullptr);
-    EXPECT_EQ(screen->picture->pixelSize(), (graphics::Size{1000, 800}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ArtCartoonHandOn,
-                         ::testing::Values(HandOn{"AddFrame", "PictureFrameVC", 1},
-                                           HandOn{"Mix", "FilterImageVC", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(ArtCartoonVCTest, MixOpensTheSketchEditorWithTheFullSizePicture) {
+    auto editor = openEditor(artcartoontest::photo(1000, 800));
+    ASSERT_TRUE(waitForRun(*editor));
+    ASSERT_TRUE(driver.tap(*rightItem(*editor, 2)->view()));
+    auto sketch = topScreen<FilterImageVC>();
+    ASSERT_NE(sketch, nullptr);
+    ASSERT_NE(sketch->imageSeleted, nullptr);
+    EXPECT_EQ(sketch->imageSeleted->pixelSize(), (graphics::Size{1000, 800}));
+    clock.advance(ui::defaultTransitionDuration);
+    // The sketch editor prepares its photo in the background; let it finish.
+    waitUntil([] { return false; }, 1);
+}
 
 TEST_F(ArtCartoonVCTest, BackLeavesThroughTheInterstitial) {
     AdmodConfiguration::shared().setAllowShowAds(true);
