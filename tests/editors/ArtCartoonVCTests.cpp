@@ -19,6 +19,8 @@
 #include "tests/editors/ArtCartoonTestSupport.h"
 #include "tests/platform/net/LoopbackServer.h"
 
+#include <numeric>
+
 namespace {
 
 using artcartoontest::ArtCartoonFixture;
@@ -94,8 +96,12 @@ TEST_F(ArtCartoonVCTest, EveryTapRunsItsStyleAndMovesTheBorder) {
     ASSERT_TRUE(waitForRun(*editor));
     EXPECT_EQ(editor->imageSeleted->size(), (graphics::Size{500 * 390.0 / 700, 390}));
 
-    // One style of each model group, then the selected one again.
-    for (const int item : {8, 1, 9, 15, 16, 20, 26, 26}) {
+    // Every other style in strip order (each downloaded from the bucket folder on its
+    // first run), then the selected one again (now answered from Documents).
+    std::vector<int> items(NSTDemoModel::caseCount - 1);
+    std::iota(items.begin(), items.end(), 1);
+    items.push_back(items.back());
+    for (const int item : items) {
         const auto before = editor->imageAddedFilter;
         const int runsBefore = runsFinished();
         ASSERT_TRUE(tapStyle(*editor, item)) << item;
