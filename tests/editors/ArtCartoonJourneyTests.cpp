@@ -1,6 +1,6 @@
 // The style editor on a real photograph, in screenshots for a person to judge:
-// the first style, a painting style picked from the strip with a stronger
-// saturation, and the half-blend with the photo.
+// the overlay of a run and the alert of a run without a connection, the first style, a painting
+// style picked from the strip with a stronger saturation, and the half-blend with the photo.
 #include "platform/graphics/ImageDecoder.h"
 #include "tests/editors/ArtCartoonTestSupport.h"
 
@@ -19,8 +19,21 @@ TEST_F(ArtCartoonJourneyTest, FirstStyleThenMuseSaturatedThenHalfBlended) {
                                                  "samples" / "coffee.png");
     if (!photo.ok())
         GTEST_SKIP() << "the sample photographs are not unpacked (scripts/fetch-samples)";
+    // No connection for the first run: it ends with its alert, over the photo.
+    net::NetworkMonitor::setAnswerForTesting(
+        net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::none});
     auto editor = openEditor(photo.value());
+    clock.advance(components::ProgressHUD::fadeDuration);
     screenshot("artcartoon-1-running");
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
+    clock.advance(ui::defaultTransitionDuration);
+    screenshot("artcartoon-1-no-connection");
+    ASSERT_TRUE(driver.chooseAction("OK"));
+    clock.advance(ui::defaultTransitionDuration);
+    net::NetworkMonitor::setAnswerForTesting(
+        net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::wifi});
+
+    ASSERT_TRUE(tapStyle(*editor, 0));
     ASSERT_TRUE(waitForRun(*editor));
     screenshot("artcartoon-2-first-style");
 
