@@ -20,7 +20,7 @@ constexpr double largestSide = 32767;
 
 // Weights are fixed point: each destination pixel's weights add up to `unit`.
 constexpr int weightBits = 14;
-constexpr int unit = 1 << weightBits;
+constexpr std::int32_t unit = 1 << weightBits;
 
 // Which source pixels make each destination pixel along one axis, and how much.
 struct AxisWeights {
@@ -65,18 +65,20 @@ AxisWeights axisWeights(int source, int destination) {
             if (count == 2)
                 exact[1] = fraction;
         }
+        // Rounding the running total, not each weight, keeps every weight at zero or
+        // more and makes them add up to exactly one: no tint, however many taps.
         std::int32_t* weights = &axis.weights[static_cast<std::size_t>(i) * axis.taps];
-        std::int32_t sum = 0;
-        int heaviest = 0;
+        double total = 0;
+        std::int32_t rounded = 0;
         for (int k = 0; k < count; ++k) {
-            weights[k] =
-                static_cast<std::int32_t>(std::lround(exact[static_cast<std::size_t>(k)] * unit));
-            sum += weights[k];
-            if (weights[k] > weights[heaviest])
-                heaviest = k;
+            total += exact[static_cast<std::size_t>(k)];
+            const auto next =
+                k + 1 == count
+                    ? unit
+                    : std::min(unit, static_cast<std::int32_t>(std::lround(total * unit)));
+            weights[k] = next - rounded;
+            rounded = next;
         }
-        // Rounding must not brighten or darken: the weights add up to exactly one.
-        weights[heaviest] += unit - sum;
         axis.first[static_cast<std::size_t>(i)] = first;
         axis.count[static_cast<std::size_t>(i)] = count;
     }

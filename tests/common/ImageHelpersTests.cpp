@@ -123,6 +123,23 @@ TEST(ResizedToPixelsTest, ShrinkingAveragesEveryPixelItCovers) {
         }
 }
 
+// Thousands of source pixels per destination pixel still average to grey.
+TEST(ResizedToPixelsTest, AnExtremeShrinkStillAverages) {
+    auto bitmap = Bitmap::make(30000, 2, graphics::AlphaInfo::noneSkipFirst);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 30000; ++x) {
+            auto* px = bitmap->row(y) + x * 4;
+            px[0] = px[1] = px[2] = x % 2 ? 255 : 0;
+            px[3] = 255;
+        }
+    for (const double width : {1.0, 3.0, 7.0}) {
+        const auto result = resizedToPixels(*Image::make(bitmap), width, 1);
+        ASSERT_TRUE(result);
+        for (int x = 0; x < static_cast<int>(width); ++x)
+            EXPECT_NEAR(pixelAt(*result, x, 0).g, 128, 2) << width;
+    }
+}
+
 // A translucent flat colour keeps its exact colour and coverage both ways, so
 // premultiplied pixels never end up brighter than their alpha allows.
 TEST(ResizedToPixelsTest, AFlatTranslucentColourStaysExact) {
