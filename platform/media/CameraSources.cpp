@@ -76,9 +76,11 @@ public:
 
     foundation::Result<void> readFrame(filters::Framebuffer& output) override {
         if (!m_capture->read(m_frame)) {
-            // The end of the clip: play it again from the top.
+            // The end of the clip: play it again from the top. Some files cannot
+            // seek back (a clip of one frame), so they are opened again instead.
             m_capture->set(cv::CAP_PROP_POS_FRAMES, 0);
-            if (!m_capture->read(m_frame))
+            if (!m_capture->read(m_frame) &&
+                !(m_capture->open(m_name, cv::CAP_ANY) && m_capture->read(m_frame)))
                 return foundation::Error{foundation::ErrorKind::corrupt,
                                          "the video " + m_name + " has no frame to show"};
         }

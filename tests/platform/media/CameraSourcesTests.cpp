@@ -129,6 +129,19 @@ TEST_F(CameraSourcesTest, AVideoFilePlaysAtTheCaptureSizeAndStartsAgainAtItsEnd)
     }
 }
 
+TEST_F(CameraSourcesTest, AClipOfOneFrameKeepsPlaying) {
+    const auto clip = file("still.avi");
+    if (!writeClip(clip, {{40, 90, 160}}))
+        GTEST_SKIP() << "no codec here writes an MJPEG clip";
+    auto source = media::openVideoFile(clip, 320, 240);
+    ASSERT_TRUE(source) << source.error().message;
+    auto frame = filters::Framebuffer::make(320, 240);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(source.value()->readFrame(*frame)) << "frame " << i;
+        EXPECT_TRUE(near(middlePixel(*frame), {40, 90, 160}));
+    }
+}
+
 TEST_F(CameraSourcesTest, AVideoFileFeedsACameraLive) {
     const auto clip = file("clip.avi");
     if (!writeClip(clip, {{10, 120, 240}, {10, 120, 240}}))
