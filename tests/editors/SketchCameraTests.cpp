@@ -291,7 +291,6 @@ TEST_F(SketchCameraTest, AStaleCaptureFileIsNeverSavedAgain) {
     ASSERT_TRUE(driver.tap(*button));
     EXPECT_FALSE(std::filesystem::exists(captureFile()));
     clock.advance(0.5);
-    dispatch::RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(picturesInAlbum(), 1u);
     EXPECT_EQ(timesPrinted("** Image was saved"), 1);
     EXPECT_EQ(camera->resuttImageView.lock()->image(), first);
