@@ -410,8 +410,11 @@ TEST_F(SketchCameraTest, ScreenshotOfThePreviewOnAChain) {
     // What a machine without a webcam shows: the bundle's picture.
     media::installConfiguredCameras();
     open();
+    ASSERT_TRUE(waitForNewFrames());
     tapFilter(1);
-    clock.advance(2 * SketchCameraVC::ChangeFilterAnimationDuration);
+    clock.advance(SketchCameraVC::ChangeFilterAnimationDuration / 2);
+    ASSERT_TRUE(driver.saveScreenshot(adstest::screenshotFolder() / "SketchCameraVC-changing.png"));
+    clock.advance(1.5 * SketchCameraVC::ChangeFilterAnimationDuration);
     ASSERT_TRUE(waitForNewFrames(3));
     ASSERT_TRUE(captureAndWaitForFile());
     clock.advance(0.5);
