@@ -3,6 +3,7 @@
 #include "editors/SketchCameraVC.h"
 
 #include "album/CustomPhotoAlbum.h"
+#include "album/ImageSlideShowVC.h"
 #include "editors/SketchCameraCell.h"
 #include "effects/ImageAssets.h"
 #include "effects/ListSketchRefactor.h"
@@ -184,11 +185,6 @@ std::shared_ptr<ui::View> buildView(ui::ViewController& controller) {
 }
 
 } // namespace
-
-std::function<void(ui::ViewController&, graphics::ImagePtr)>& SketchCameraVC::imageViewerInput() {
-    static std::function<void(ui::ViewController&, graphics::ImagePtr)> input;
-    return input;
-}
 
 std::shared_ptr<SketchCameraVC> SketchCameraVC::self() {
     return std::static_pointer_cast<SketchCameraVC>(shared_from_this());
@@ -490,8 +486,8 @@ void SketchCameraVC::didClickResultImage() {
     if (!viewer)
         return;
     const auto shown = resuttImageView.lock();
-    if (imageViewerInput())
-        imageViewerInput()(*viewer, shown ? shown->image() : nullptr);
+    if (const auto slideShow = std::dynamic_pointer_cast<ImageSlideShowVC>(viewer))
+        slideShow->imageSelected = shown ? shown->image() : nullptr;
     present(viewer, true);
 }
 

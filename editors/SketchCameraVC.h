@@ -65,11 +65,6 @@ public:
     bool isChangingFilter = false;
     std::shared_ptr<AdsInterstitial> adInterstitial = AdsInterstitial::shared();
 
-    // How the single-image viewer's scene receives its picture; set by whoever
-    // registers that scene.
-    static std::function<void(ui::ViewController& viewer, graphics::ImagePtr image)>&
-    imageViewerInput();
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

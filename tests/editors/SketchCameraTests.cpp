@@ -4,6 +4,8 @@
 // closing, the last capture's viewer and a screenshot of the preview on a chain.
 // The camera's own thread runs in real time; tests wait for its frames with a
 // time-out and move the manual clock for the screen's delays.
+#include "album/AlbumScenes.h"
+#include "album/ImageSlideShowVC.h"
 #include "editors/SketchCameraCell.h"
 #include "editors/SketchCameraVC.h"
 #include "effects/ListSketchRefactor.h"
@@ -26,13 +28,6 @@ namespace {
 
 using filters::CameraPosition;
 
-// The viewer's scene until the album's lands: it only keeps what it was handed.
-class ImageViewerStandIn final : public ui::ViewController {
-public:
-    ImageViewerStandIn() { setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen); }
-    graphics::ImagePtr imageSelected;
-};
-
 struct SketchCameraTest : adstest::AdsFixture {
     std::vector<filters::CameraDevice> previousDevices = filters::Camera::availableDevices();
     std::shared_ptr<SketchCameraVC> camera;
@@ -44,21 +39,13 @@ struct SketchCameraTest : adstest::AdsFixture {
         registerSketchCameraCellNib();
         ui::Storyboard::registerStoryboard(
             "Main", "SketchCameraVC",
-            {{"SketchCameraVC", sketchCameraScene()},
-             {"ImageSlideShowVC", {[](ui::Storyboard&) -> std::shared_ptr<ui::ViewController> {
-                  return std::make_shared<ImageViewerStandIn>();
-              }}}});
-        SketchCameraVC::imageViewerInput() = [](ui::ViewController& viewer,
-                                                graphics::ImagePtr image) {
-            static_cast<ImageViewerStandIn&>(viewer).imageSelected = std::move(image);
-        };
+            {{"SketchCameraVC", sketchCameraScene()}, {"ImageSlideShowVC", imageSlideShowScene()}});
         usePattern({CameraPosition::back});
         launch();
     }
     ~SketchCameraTest() override {
         if (camera && camera->camera)
             camera->camera->stopCapture();
-        SketchCameraVC::imageViewerInput() = nullptr;
         filters::Camera::setAvailableDevices(previousDevices);
     }
 
@@ -394,7 +381,7 @@ TEST_F(SketchCameraTest, TheLastCaptureOpensInTheViewerAndThePreviewComesBackAft
     ASSERT_TRUE(driver.tap(*result));
     clock.advance(ui::defaultTransitionDuration);
     const auto viewer =
-        std::dynamic_pointer_cast<ImageViewerStandIn>(camera->presentedViewController());
+        std::dynamic_pointer_cast<ImageSlideShowVC>(camera->presentedViewController());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->imageSelected, camera->resuttImageView.lock()->image());
     EXPECT_FALSE(camera->camera->isCapturing()) << "the viewer covers the full screen";
