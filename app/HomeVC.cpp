@@ -119,7 +119,6 @@ void HomeVC::didClickArtCartoon() {
 void HomeVC::showPhotoSourceSheet(bool isSketch) {
     auto sheet = ui::AlertController::make("Select photo", std::nullopt,
                                            ui::AlertControllerStyle::actionSheet);
-    sheet->view()->setTintColor(appColor("App.Black").withAlpha(0.7));
     const std::weak_ptr<HomeVC> weak = self();
     sheet->addAction(ui::AlertAction::make("Take photo", ui::AlertActionStyle::defaultStyle,
                                            [weak](ui::AlertAction&) {
@@ -132,6 +131,8 @@ void HomeVC::showPhotoSourceSheet(bool isSketch) {
                                                    screen->openPhotoLibrary();
                                            }));
     sheet->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
+    // The sheet builds its buttons with its view, so the view is touched only now.
+    sheet->view()->setTintColor(appColor("App.Black").withAlpha(0.7));
     if (auto popover = sheet->popoverPresentationController())
         popover->setSourceView(isSketch ? sketchButton.lock() : artCartoonButton.lock());
     present(sheet, true);

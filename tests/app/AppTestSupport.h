@@ -18,6 +18,7 @@
 #include "app/SceneInputs.h"
 #include "common/AppConfiguration.h"
 #include "platform/backend/BackendCore.h"
+#include "platform/backend/CrashReporter.h"
 #include "platform/components/ProgressHUD.h"
 #include "platform/components/SideMenuController.h"
 #include "platform/foundation/Device.h"
@@ -146,6 +147,12 @@ struct AppFixture : ::testing::Test {
     }
     bool printed(const std::string& line) const {
         const auto lines = console.lines();
+        return std::ranges::find(lines, line) != lines.end();
+    }
+
+    // Whether the crash report holds that log line.
+    static bool logged(const std::string& line) {
+        const auto lines = backend::CrashReporter::shared().logLines();
         return std::ranges::find(lines, line) != lines.end();
     }
 
