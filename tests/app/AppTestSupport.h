@@ -83,6 +83,10 @@ struct AppFixture : ::testing::Test {
     ~AppFixture() override {
         settle();
         components::ProgressHUD::dismiss();
+        // The native-ad slot holds its screen: let the home screen go with the window.
+        if (const auto window = ui::Window::keyWindow(); window && container())
+            if (const auto home = home_())
+                home->adNative.reset();
         ui::Application::shared().terminate();
         settle();
         adstest::AdsFixture::resetSharedState();
