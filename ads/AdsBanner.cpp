@@ -2,6 +2,7 @@
 
 #include "ads/AdUnitIdentifiers.h"
 #include "ads/AdmodConfiguration.h"
+#include "ads/ContainerCollapse.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -65,20 +66,7 @@ void AdsBanner::bannerViewDidFailToReceiveAdWithError(adsdk::BannerView&,
                              adsdk::localizedDescription(error));
     if (observer)
         observer->adsBannerDidFail(adsdk::localizedDescription(error), 1);
-    collapseContainer();
-}
-
-void AdsBanner::collapseContainer() {
-    const auto container = containerView;
-    if (!container)
-        return;
-    ui::animate(
-        1.0,
-        [container] {
-            container->setTransform(graphics::AffineTransform::scale(1, 0.01));
-            container->setAlpha(0);
-        },
-        [container](bool) { container->setHidden(true); });
+    collapseAdContainer(containerView, CollapseAxis::vertical);
 }
 
 void AdsBanner::bannerViewDidRecordImpression(adsdk::BannerView&) {

@@ -39,7 +39,6 @@ public:
 
     void loadAd();
     void handleReceivedBanner(const std::shared_ptr<adsdk::BannerView>& banner);
-    void collapseContainer();
 
     // BannerViewDelegate
     void bannerViewDidReceiveAd(const std::shared_ptr<adsdk::BannerView>& banner) override;

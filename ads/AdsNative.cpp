@@ -3,10 +3,10 @@
 #include "ads/AdUnitIdentifiers.h"
 #include "ads/AdmodConfiguration.h"
 #include "ads/AdsNativeHelper.h"
+#include "ads/ContainerCollapse.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/NamedImage.h"
-#include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
@@ -153,20 +153,7 @@ graphics::ImagePtr AdsNative::starRatingImage(std::optional<double> rating) {
 void AdsNative::adLoaderDidFailToReceiveAdWithError(adsdk::AdLoader&, const adsdk::AdError&) {
     if (observer)
         observer->adsNativeDidFail(failureMessage, 0);
-    collapseContainer();
-}
-
-void AdsNative::collapseContainer() {
-    const auto container = containerView;
-    if (!container)
-        return;
-    ui::animate(
-        1.0,
-        [container] {
-            container->setTransform(graphics::AffineTransform::scale(0.01, 1));
-            container->setAlpha(0);
-        },
-        [container](bool) { container->setHidden(true); });
+    collapseAdContainer(containerView, CollapseAxis::horizontal);
 }
 
 void AdsNative::nativeAdDidRecordImpression(adsdk::NativeAd&) {

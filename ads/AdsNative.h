@@ -48,7 +48,6 @@ public:
 
     void loadAd();
     void fillNativeAdView(const std::shared_ptr<adsdk::NativeAd>& nativeAd);
-    void collapseContainer();
     static graphics::ImagePtr starRatingImage(std::optional<double> rating);
 
     // AdLoaderDelegate

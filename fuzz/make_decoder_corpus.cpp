@@ -4,11 +4,17 @@
 // checked in.
 #include "platform/graphics/ImageEncoder.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <jpeglib.h>
 #include <png.h>
+#include <string>
 #include <vector>
 #include <webp/encode.h>
+#include <zlib.h>
 
 namespace {
 
@@ -61,6 +67,94 @@ Bytes simplePng(unsigned format, const std::vector<std::uint8_t>& pixels, const 
     return bytes;
 }
 
+// An 8x8 progressive CMYK JPEG: the kind that keeps coefficients for the whole
+// picture while it decodes.
+Bytes progressiveCmykJpeg() {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(8 * 4, 0x60);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes bytes(output, output + size);
+    std::free(output);
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
+std::size_t markerOffset(const Bytes& jpeg, std::uint8_t code) {
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return i;
+    return 0;
+}
+
+Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    const std::size_t frame = std::max(markerOffset(jpeg, 0xC0), markerOffset(jpeg, 0xC2));
+    jpeg.at(frame + 5) = static_cast<std::uint8_t>(height >> 8);
+    jpeg.at(frame + 6) = static_cast<std::uint8_t>(height);
+    jpeg.at(frame + 7) = static_cast<std::uint8_t>(width >> 8);
+    jpeg.at(frame + 8) = static_cast<std::uint8_t>(width);
+    return jpeg;
+}
+
+// Stuffed 0xFF bytes over the middle of the scan: never a Huffman code.
+Bytes damagedScan(Bytes jpeg) {
+    const std::size_t scan = markerOffset(jpeg, 0xDA);
+    const std::size_t middle = scan + (jpeg.size() - scan) / 2;
+    for (std::size_t i = middle; i + 1 < jpeg.size() - 2 && i < middle + 8; i += 2) {
+        jpeg[i] = 0xFF;
+        jpeg[i + 1] = 0x00;
+    }
+    return jpeg;
+}
+
+Bytes withXmpFirst(const Bytes& jpeg) {
+    const std::string payload = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x/>";
+    const std::size_t length = 2 + payload.size();
+    Bytes out{jpeg[0],
+              jpeg[1],
+              0xFF,
+              0xE1,
+              static_cast<std::uint8_t>(length >> 8),
+              static_cast<std::uint8_t>(length)};
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// The PNG with its header claiming width x height, checksum mended.
+Bytes pngClaiming(Bytes png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png.at(16 + i) = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png.at(20 + i) = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 4 + 13));
+    for (int i = 0; i < 4; ++i)
+        png.at(29 + i) = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// The WebP with its RIFF size claiming more bytes than follow.
+Bytes riffClaimingMore(Bytes webp) {
+    webp.at(5) = static_cast<std::uint8_t>(webp.at(5) + 1);
+    return webp;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +200,12 @@ int main(int argc, char** argv) {
     save(folder, "lossless.webp", webp);
     save(folder, "lossy.webp", lossyWebp);
     save(folder, "webp-truncated", cut(lossyWebp, lossyWebp.size() / 2));
+    save(folder, "jpeg-progressive-cmyk-claims-10000x10000",
+         jpegClaiming(progressiveCmykJpeg(), 10000, 10000));
+    save(folder, "jpeg-damaged-scan", damagedScan(jpeg));
+    save(folder, "jpeg-xmp-before-exif.jpg", withXmpFirst(jpeg));
+    save(folder, "png-claims-one-row-of-100000000", pngClaiming(rgba, 100'000'000, 1));
+    save(folder, "webp-riff-claims-more", riffClaimingMore(webp));
     save(folder, "empty", {});
     return 0;
 }

@@ -21,6 +21,14 @@
 #include <string>
 #include <unistd.h>
 
+// The pictures' texts go through pango, whose per-thread font map and fontconfig's
+// configuration live until the process ends; sanitized builds must not call that a
+// leak. Leaks through any other library still fail the build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
+
 namespace {
 
 struct Options {
@@ -44,12 +52,10 @@ readFilters(const std::filesystem::path& folder) {
     std::vector<FilterDataModelPtr> filters;
     for (const std::string& baseName : ListSketchRefactor::shared().listFileFilterJsonName) {
         const auto path = folder / (baseName + ".json");
-        auto data = foundation::readFile(path);
-        if (!data)
-            return data.error();
-        auto decoded = decodeFilterCatalogue(data.value().asStringView());
+        const auto data = VELMORA_TRY(foundation::readFile(path));
+        auto decoded = decodeFilterCatalogue(data.asStringView());
         if (!decoded)
-            return foundation::Error{path.string() + " does not decode as a filter catalogue"};
+            return decoded.error().prefixed(path.string() + ": ");
         filters.insert(filters.end(), decoded.value().begin(), decoded.value().end());
     }
     return filters;

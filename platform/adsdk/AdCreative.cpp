@@ -111,10 +111,10 @@ foundation::Result<graphics::ImagePtr> decodeCreativeImage(const foundation::Dat
     auto image = graphics::decodeImage(bytes, options);
     if (image)
         return image.value();
-    const auto decodeKind = image.error().kind;
-    const auto kind = decodeKind == ErrorKind::tooLarge || decodeKind == ErrorKind::truncated
-                          ? decodeKind
-                          : ErrorKind::corrupt;
+    // A picture that is not an image at all is a damaged creative to the ad's reader.
+    auto kind = image.error().kind;
+    if (kind != ErrorKind::tooLarge && kind != ErrorKind::truncated)
+        kind = ErrorKind::corrupt;
     return Error{kind, "the ad's picture " + what + " cannot be shown: " + image.error().message};
 }
 

@@ -75,6 +75,24 @@ public:
             storeLine += (storeLine.empty() ? "" : " \u00B7 ") + *m_creative.price;
         if (!storeLine.empty())
             addText(storeLine, style::bodyFont(13), style::secondaryInk(), 1);
+
+        // The way on to the advertiser; this program has nowhere further to go, so
+        // it closes the page like Done.
+        auto open = std::make_shared<ui::Button>(ui::ButtonType::custom);
+        open->setTitle(m_creative.callToAction.value_or("Open"));
+        open->setTitleColor(graphics::Color::white());
+        open->setBackgroundColor(style::ink());
+        open->layer().setCornerRadius(5);
+        open->titleLabel()->setFont(style::bodyFont(17, graphics::FontWeight::bold));
+        open->setFrame(Rect::make(16, y + 16, width - 32, 50));
+        open->setAccessibilityIdentifier("adsdk.destination.open");
+        open->addAction(
+            ui::touchUpInside, [weak = weak_from_this()](ui::Control&, const ui::Event*) {
+                if (const auto self =
+                        std::static_pointer_cast<AdDestinationViewController>(weak.lock()))
+                    self->close();
+            });
+        root->addSubview(open);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace adsdk {
 
@@ -165,8 +166,10 @@ private:
         if (m_finished)
             return;
         m_finished = true;
-        if (m_task)
-            m_task->cancel();
+        // The transfer holds this load through its handler until it ends: let go of
+        // it here so the two never keep each other.
+        if (const auto task = std::exchange(m_task, nullptr))
+            task->cancel();
         auto completion = std::move(m_completion);
         completion(std::move(result));
     }

@@ -58,16 +58,18 @@ std::vector<std::filesystem::path> searchFolders(const std::filesystem::path& ro
     return folders;
 }
 
-std::optional<nlohmann::json> readJsonObject(const std::filesystem::path& file) {
+Result<nlohmann::json> readJsonObject(const std::filesystem::path& file) {
     auto data = readFile(file);
     if (!data)
-        return std::nullopt;
-    auto json = nlohmann::json::parse(data.value().asStringView(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        consolePrint("Bundle: " + file.string() + " is not a JSON object; ignored");
-        return std::nullopt;
+        return Error{ErrorKind::io, data.error().message};
+    try {
+        auto json = nlohmann::json::parse(data.value().asStringView());
+        if (json.is_object())
+            return json;
+    } catch (const nlohmann::json::parse_error& error) {
+        return Error{ErrorKind::corrupt, file.string() + " is not JSON: " + error.what()};
     }
-    return json;
+    return Error{ErrorKind::corrupt, file.string() + " is not a JSON object"};
 }
 
 } // namespace
@@ -114,25 +116,42 @@ std::optional<Url> Bundle::url(std::string_view name, std::string_view type,
     return std::nullopt;
 }
 
+Result<nlohmann::json> Bundle::jsonObject(std::string_view name, std::string_view type,
+                                          std::string_view subdirectory) const {
+    const auto file = path(name, type, subdirectory);
+    if (!file)
+        return Error{ErrorKind::notFound,
+                     "the bundle has no resource " +
+                         (std::filesystem::path(subdirectory) / name).string() +
+                         (type.empty() || type.front() == '.' ? "" : ".") + std::string(type)};
+    return readJsonObject(*file);
+}
+
 std::optional<nlohmann::json> Bundle::infoValue(std::string_view key) const {
-    const auto info = readJsonObject(m_root / "Info.json");
-    if (!info)
+    const auto file = m_root / "Info.json";
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
         return std::nullopt;
-    const auto found = info->find(key);
-    if (found == info->end())
+    const auto info = readJsonObject(file);
+    if (!info) {
+        consolePrint("Bundle: " + info.error().message + "; ignored");
+        return std::nullopt;
+    }
+    const auto found = info.value().find(key);
+    if (found == info.value().end())
         return std::nullopt;
     return *found;
 }
 
 std::string Bundle::localizedString(std::string_view key, std::string_view table) const {
-    const auto file = path(std::string(table) + ".json", {});
-    if (!file)
+    const auto strings = jsonObject(std::string(table) + ".json", {});
+    if (!strings) {
+        if (strings.error().kind != ErrorKind::notFound)
+            consolePrint("Bundle: " + strings.error().message + "; ignored");
         return std::string(key);
-    const auto strings = readJsonObject(*file);
-    if (!strings)
-        return std::string(key);
-    const auto found = strings->find(key);
-    if (found == strings->end() || !found->is_string())
+    }
+    const auto found = strings.value().find(key);
+    if (found == strings.value().end() || !found->is_string())
         return std::string(key);
     return found->get<std::string>();
 }

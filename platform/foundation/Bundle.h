@@ -13,6 +13,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 
 #include <filesystem>
@@ -39,6 +40,12 @@ public:
                                               std::string_view subdirectory = {}) const;
     std::optional<Url> url(std::string_view name, std::string_view type,
                            std::string_view subdirectory = {}) const;
+
+    // The JSON object a resource holds, or why there is none: `notFound` when the
+    // bundle has no such resource, `io` when it cannot be read, `corrupt` when it
+    // is not a JSON object (the message names the file and where parsing stopped).
+    Result<nlohmann::json> jsonObject(std::string_view name, std::string_view type,
+                                      std::string_view subdirectory = {}) const;
 
     // A value of Info.json; absent when the file or key is missing or the file
     // is not a JSON object.

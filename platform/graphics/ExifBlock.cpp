@@ -16,9 +16,13 @@ using ExifDataHandle = std::unique_ptr<ExifData, ExifDataRelease>;
 
 } // namespace
 
-Orientation orientationFromExifBlock(std::span<const std::uint8_t> block) {
+bool isExifBlock(std::span<const std::uint8_t> block) {
     constexpr char header[] = "Exif\0";
-    if (block.size() < 6 || std::memcmp(block.data(), header, 6) != 0)
+    return block.size() >= 6 && std::memcmp(block.data(), header, 6) == 0;
+}
+
+Orientation orientationFromExifBlock(std::span<const std::uint8_t> block) {
+    if (!isExifBlock(block))
         return Orientation::up;
     ExifDataHandle exif(exif_data_new());
     if (!exif)

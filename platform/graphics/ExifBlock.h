@@ -14,6 +14,9 @@
 
 namespace graphics::detail {
 
+// Whether an APP1 payload is EXIF (other APP1 blocks hold XMP and the like).
+bool isExifBlock(std::span<const std::uint8_t> block);
+
 // `up` when the block is not EXIF, has no Orientation tag, or holds a value outside 1...8.
 Orientation orientationFromExifBlock(std::span<const std::uint8_t> block);
 

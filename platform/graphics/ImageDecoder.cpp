@@ -1,13 +1,13 @@
 #include "platform/graphics/ImageDecoder.h"
 
+#include "platform/foundation/DataFiles.h"
 #include "platform/graphics/DecoderBackends.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <vector>
+#include <limits>
 
 namespace graphics {
 
@@ -70,15 +70,18 @@ foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
 
 foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
                                              const DecodeOptions& options) {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!file || error)
-        return foundation::Error{foundation::ErrorKind::io, "cannot read " + path.string()};
-    std::vector<std::uint8_t> bytes(size);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return foundation::Error{foundation::ErrorKind::io, "cannot read " + path.string()};
-    return decodeImage(std::span<const std::uint8_t>(bytes), options);
+    auto data = foundation::readFile(path);
+    if (!data)
+        return foundation::Error{foundation::ErrorKind::io, data.error().message};
+    return decodeImage(data.value(), options);
+}
+
+std::uint64_t decodeWorkingMemoryLimit(std::uint64_t pixelLimit) {
+    constexpr std::uint64_t floor = 64ull << 20;
+    constexpr std::uint64_t bytesPerPixel = 4;
+    if (pixelLimit > std::numeric_limits<std::uint64_t>::max() / bytesPerPixel)
+        return std::numeric_limits<std::uint64_t>::max();
+    return std::max(floor, pixelLimit * bytesPerPixel);
 }
 
 int jpegScaleNumerator(Size stored, Size wanted) {
@@ -94,13 +97,13 @@ int jpegScaleNumerator(Size stored, Size wanted) {
 
 namespace detail {
 
-std::optional<foundation::Error> checkPixelLimit(std::uint64_t width, std::uint64_t height,
-                                                 std::uint64_t limit) {
+foundation::Result<void> checkPixelLimit(std::uint64_t width, std::uint64_t height,
+                                         std::uint64_t limit) {
     if (width == 0 || height == 0)
         return foundation::Error{foundation::ErrorKind::corrupt,
                                  "the image header claims an empty picture"};
     if (width * height <= limit)
-        return std::nullopt;
+        return {};
     return foundation::Error{foundation::ErrorKind::tooLarge,
                              "the image claims " + std::to_string(width) + "x" +
                                  std::to_string(height) + " pixels, more than the limit of " +

@@ -7,7 +7,16 @@
 // Decoding is bounded. A picture whose header claims more pixels than the decode
 // limit is refused with `foundation::ErrorKind::tooLarge` before any pixel memory is
 // allocated. The limit is process-wide (`setDecodePixelLimit`) and can be
-// overridden per call (`DecodeOptions::pixelLimit`).
+// overridden per call (`DecodeOptions::pixelLimit`). The decoders' own working
+// memory is held to `decodeWorkingMemoryLimit` of that pixel limit, so a small
+// file cannot make them reserve more than the largest picture they may deliver:
+// a progressive or multi-scan JPEG keeps coefficients for the whole picture (8
+// bytes a pixel for CMYK), a PNG two rows of up to 8 bytes a pixel, and either is
+// refused as `tooLarge` when its header asks for more.
+//
+// A damaged file is an error, never a partly grey picture: data that ends early
+// answers `truncated`, a JPEG whose compressed data libjpeg finds broken answers
+// `corrupt`.
 //
 // JPEGs can be decoded smaller for thumbnails: given a target size, the decoder
 // asks libjpeg for the smallest n/8 reduction that still covers the target, so a
@@ -40,6 +49,11 @@ constexpr std::uint64_t defaultDecodePixelLimit = 100'000'000;
 // The process-wide limit on width x height of a decoded picture.
 std::uint64_t decodePixelLimit();
 void setDecodePixelLimit(std::uint64_t pixels);
+
+// The bytes a decoder may use beside the picture it delivers: as many as a picture
+// at `pixelLimit` takes (4 a pixel), and never less than 64 MiB so that an
+// ordinary file still decodes under a small limit.
+std::uint64_t decodeWorkingMemoryLimit(std::uint64_t pixelLimit);
 
 struct DecodeOptions {
     // The scale of the resulting image (pixels per point).

@@ -6,11 +6,15 @@
 #include "platform/graphics/DecoderBackends.h"
 #include "platform/graphics/ExifBlock.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
-#include <jerror.h>
 #include <jpeglib.h>
 #include <string>
+
+// After jpeglib.h: the messages that exist depend on the library's configuration.
+#include <jerror.h>
 
 namespace graphics::detail {
 
@@ -19,6 +23,23 @@ namespace {
 // Progressive files can ask for an unbounded number of scans, each a full pass
 // over the coefficients; real encoders use about a dozen.
 constexpr int maximumScans = 256;
+
+// Warnings that mean the compressed picture itself is broken: libjpeg carries on
+// past them with grey or garbage blocks. Extraneous bytes before a marker are not
+// among them: some cameras pad their files so, and the picture is whole.
+bool meansDamagedData(int warning) {
+    switch (warning) {
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -43,11 +64,16 @@ struct JpegSession {
             std::longjmp(manager->jump, 1);
         };
         errors.base.emit_message = [](j_common_ptr common, int level) {
-            // Level -1 is a warning about damaged data; libjpeg carries on with
-            // grey filler, which for a file that simply ends is not a picture.
+            // Level -1 is a warning. Past data that ends early or is damaged
+            // libjpeg carries on with grey filler, which is not the picture: stop
+            // there, as libjpeg's own strict mode does.
             auto* manager = reinterpret_cast<ErrorManager*>(common->err);
-            if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF)
+            if (level >= 0)
+                return;
+            if (common->err->msg_code == JWRN_JPEG_EOF)
                 manager->sawEndOfData = true;
+            if (manager->sawEndOfData || meansDamagedData(common->err->msg_code))
+                common->err->error_exit(common);
         };
         jpeg_create_decompress(&info);
         progress.progress_monitor = [](j_common_ptr common) {
@@ -66,9 +92,11 @@ struct JpegSession {
 };
 
 Orientation orientationFromMarkers(const jpeg_decompress_struct& info) {
+    // Editors often put an XMP block in APP1 ahead of the EXIF one.
     for (auto* marker = info.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1)
-            return orientationFromExifBlock({marker->data, marker->data_length});
+        const std::span<const std::uint8_t> block(marker->data, marker->data_length);
+        if (marker->marker == JPEG_APP0 + 1 && isExifBlock(block))
+            return orientationFromExifBlock(block);
     }
     return Orientation::up;
 }
@@ -95,11 +123,18 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
                 std::uint64_t limit) {
     if (setjmp(s.errors.jump))
         return false;
+    // With no backing store, libjpeg refuses buffers beyond this cap rather than
+    // allocating them (JERR_NO_BACKING_STORE).
+    s.info.mem->max_memory_to_use =
+        static_cast<long>(std::min<std::uint64_t>(decodeWorkingMemoryLimit(limit), LONG_MAX));
     jpeg_mem_src(&s.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&s.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&s.info, TRUE);
-    if ((s.refusal = checkPixelLimit(s.info.image_width, s.info.image_height, limit)))
+    if (auto withinLimit = checkPixelLimit(s.info.image_width, s.info.image_height, limit);
+        !withinLimit) {
+        s.refusal = std::move(withinLimit).error();
         return true;
+    }
     s.orientation = orientationFromMarkers(s.info);
 
     if (options.minimumPixelSize) {
@@ -140,19 +175,23 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
 
 foundation::Result<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes,
                                         const DecodeOptions& options, std::uint64_t limit) {
+    using foundation::Error;
+    using foundation::ErrorKind;
     JpegSession session;
+    const ErrorManager& errors = session.errors;
     if (!runDecoder(session, bytes, options, limit)) {
-        const auto kind =
-            session.errors.sawEndOfData || session.errors.base.msg_code == JERR_INPUT_EOF
-                ? foundation::ErrorKind::truncated
-                : foundation::ErrorKind::corrupt;
-        return foundation::Error{kind, std::string("JPEG: ") + session.errors.message};
+        const int code = errors.base.msg_code;
+        if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+            return Error{ErrorKind::tooLarge,
+                         "JPEG: decoding would take more than " +
+                             std::to_string(decodeWorkingMemoryLimit(limit) >> 20) +
+                             " MiB of working memory"};
+        if (errors.sawEndOfData || code == JERR_INPUT_EOF)
+            return Error{ErrorKind::truncated, "JPEG: the data ends inside the picture"};
+        return Error{ErrorKind::corrupt, std::string("JPEG: ") + errors.message};
     }
     if (session.refusal)
         return *session.refusal;
-    if (session.errors.sawEndOfData)
-        return foundation::Error{foundation::ErrorKind::truncated,
-                                 "JPEG: the data ends inside the picture"};
     return Image::make(std::move(session.bitmap), options.scale, session.orientation);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/foundation/Console.h"
 
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,19 +15,13 @@ namespace {
 using Catalogue = std::map<std::string, Color, std::less<>>;
 
 Catalogue loadCatalogue() {
-    const auto path = foundation::Bundle::main().path("colors", "json", "assets");
-    if (!path) {
-        foundation::consolePrint("Colour catalogue assets/colors.json is missing");
-        return {};
-    }
-    std::ifstream file(*path);
-    const auto json = nlohmann::json::parse(file, nullptr, false);
-    if (!json.is_object()) {
-        foundation::consolePrint("Colour catalogue " + path->string() + " is not a JSON object");
+    const auto json = foundation::Bundle::main().jsonObject("colors", "json", "assets");
+    if (!json) {
+        foundation::consolePrint("Colour catalogue: " + json.error().message);
         return {};
     }
     Catalogue catalogue;
-    for (const auto& [name, value] : json.items()) {
+    for (const auto& [name, value] : json.value().items()) {
         const auto color =
             value.is_string() ? colorFromHexText(value.get<std::string>()) : std::nullopt;
         if (color)

@@ -29,7 +29,7 @@ foundation::Result<ImagePtr> loadNamedImage(const std::string& name, double scal
     }
     if (const auto png = bundle.path(name, "png", imagesFolder))
         return decodeImageFile(*png);
-    return foundation::Error{foundation::ErrorKind::io, "no such picture in the bundle"};
+    return foundation::Error{foundation::ErrorKind::notFound, "no such picture in the bundle"};
 }
 
 } // namespace

@@ -119,18 +119,34 @@ bool runDecoder(PngSession& s) {
     return true;
 }
 
+// libpng keeps two rows (the current and the previous, for unfiltering) of up
+// to 8 bytes a pixel: 16-bit RGBA before it is scaled to 8 bits.
+constexpr std::uint64_t pngRowBufferBytesPerPixel = 2 * 8;
+
+// The header comes first in every PNG: refuse an oversized claim before libpng
+// reads on, so a file that is nothing but a huge header is refused as such and
+// nothing is allocated for it.
+foundation::Result<void> checkHeaderClaims(std::span<const std::uint8_t> bytes,
+                                           std::uint64_t limit) {
+    constexpr std::size_t headerEnd = 8 + 8 + 13;
+    if (bytes.size() < headerEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return {}; // libpng says what is wrong
+    const std::uint64_t width = readBigEndian(bytes.data() + 16);
+    VELMORA_TRY(checkPixelLimit(width, readBigEndian(bytes.data() + 20), limit));
+    const std::uint64_t workingMemory = decodeWorkingMemoryLimit(limit);
+    if (width > workingMemory / pngRowBufferBytesPerPixel)
+        return foundation::Error{foundation::ErrorKind::tooLarge,
+                                 "PNG: rows of " + std::to_string(width) +
+                                     " pixels take more working memory than the limit of " +
+                                     std::to_string(workingMemory >> 20) + " MiB"};
+    return {};
+}
+
 } // namespace
 
 foundation::Result<ImagePtr> decodePng(std::span<const std::uint8_t> bytes,
                                        const DecodeOptions& options, std::uint64_t limit) {
-    // The header comes first in every PNG: refuse an oversized claim before libpng
-    // reads on, so a file that is nothing but a huge header is refused as such.
-    constexpr std::size_t headerEnd = 8 + 8 + 13;
-    if (bytes.size() >= headerEnd && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        if (auto refusal = checkPixelLimit(readBigEndian(bytes.data() + 16),
-                                           readBigEndian(bytes.data() + 20), limit))
-            return *refusal;
-    }
+    VELMORA_TRY(checkHeaderClaims(bytes, limit));
     PngSession session(bytes);
     if (!session.png || !session.info)
         return foundation::Error{foundation::ErrorKind::tooLarge, "PNG: out of memory"};

@@ -20,30 +20,45 @@ foundation::Error errorFor(VP8StatusCode status) {
     }
 }
 
+// libwebp reads the headers of a partial file as readily as a whole one; the RIFF
+// size says whether the rest is here, so a cut file is refused before its pixels
+// are allocated.
+foundation::Result<void> checkWholeFile(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t riffHeader = 8;
+    if (bytes.size() < riffHeader)
+        return errorFor(VP8_STATUS_NOT_ENOUGH_DATA);
+    const std::uint64_t riffSize = static_cast<std::uint64_t>(bytes[4]) | bytes[5] << 8 |
+                                   bytes[6] << 16 | static_cast<std::uint64_t>(bytes[7]) << 24;
+    if (riffHeader + riffSize > bytes.size())
+        return errorFor(VP8_STATUS_NOT_ENOUGH_DATA);
+    return {};
+}
+
 } // namespace
 
 foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
                                         const DecodeOptions& options, std::uint64_t limit) {
+    using foundation::Error;
+    using foundation::ErrorKind;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
-        return foundation::Error{foundation::ErrorKind::unsupported,
-                                 "WebP: the library version differs"};
+        return Error{ErrorKind::unsupported, "WebP: the library version differs"};
+    VELMORA_TRY(checkWholeFile(bytes));
     if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
         status != VP8_STATUS_OK)
         return errorFor(status);
     if (config.input.has_animation)
-        return foundation::Error{foundation::ErrorKind::unsupported,
-                                 "WebP: animations are not read"};
-    if (auto refusal = checkPixelLimit(static_cast<std::uint64_t>(config.input.width),
-                                       static_cast<std::uint64_t>(config.input.height), limit))
-        return *refusal;
+        return Error{ErrorKind::unsupported, "WebP: animations are not read"};
+    // libwebp's own working memory is about the picture once more (a lossless
+    // file is decoded whole, 4 bytes a pixel), which the pixel limit bounds.
+    VELMORA_TRY(checkPixelLimit(static_cast<std::uint64_t>(config.input.width),
+                                static_cast<std::uint64_t>(config.input.height), limit));
 
     auto bitmap = Bitmap::makeUninitialized(config.input.width, config.input.height,
                                             config.input.has_alpha ? AlphaInfo::premultipliedFirst
                                                                    : AlphaInfo::noneSkipFirst);
     if (!bitmap)
-        return foundation::Error{foundation::ErrorKind::tooLarge,
-                                 "WebP: the picture is too large to hold"};
+        return Error{ErrorKind::tooLarge, "WebP: the picture is too large to hold"};
     config.output.colorspace = MODE_bgrA;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = bitmap->pixels();

@@ -138,6 +138,8 @@ TEST_F(InterstitialTest, TheCloseControlWaitsForItsCountDown) {
     EXPECT_EQ(close->currentTitle(), "\u2715");
     driver.tap(*close);
     EXPECT_EQ(dismissed, 1);
+    clock.advance(ui::defaultTransitionDuration);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 // The pacing counts whole seconds since the last ad began to present: 60 is too

@@ -247,6 +247,7 @@ TEST_F(NativeTest, ATapRecordsAClickAndOpensTheDestination) {
     EXPECT_TRUE(printed("** AdsNative nativeAdWillPresentScreen(_:) called"));
     clock.advance(ui::defaultTransitionDuration);
     ASSERT_NE(screen->presentedViewController(), nullptr);
+    ASSERT_TRUE(driver.saveScreenshot(adstest::screenshotFolder() / "native-destination.png"));
     ASSERT_TRUE(driver.tap(*driver.viewWithAccessibilityIdentifier("adsdk.destination.done")));
     EXPECT_TRUE(printed("** AdsNative nativeAdWillDismissScreen(_:) called"));
     clock.advance(ui::defaultTransitionDuration);

@@ -14,6 +14,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "tests/support/ScopedHome.h"
 
@@ -117,6 +118,11 @@ struct AdsFixture : ::testing::Test {
         screen->view()->setBackgroundColor(graphics::Color::white());
     }
     ~AdsFixture() override {
+        // A transition cut off by the end of the manual clock would keep its
+        // controllers alive: let it end, and take down what is still presented.
+        clock.advance(ui::defaultTransitionDuration);
+        if (screen->presentedViewController())
+            screen->dismiss(false);
         settle();
         window->setRootViewController(nullptr);
         resetSharedState();

@@ -7,6 +7,8 @@
 #include "platform/ui/controllers/ViewController.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,35 @@ TEST_F(AdViewsTest, AnInterstitialRefusesRootsThatCannotPresent) {
     ASSERT_FALSE(refusal);
     EXPECT_EQ(refusal.error().message, "Ad has already been used.");
     window->setRootViewController(nullptr);
+}
+
+// Records the full-screen callbacks in the order they come.
+struct ContentDiary final : adsdk::FullScreenContentDelegate {
+    void adWillPresentFullScreenContent(adsdk::InterstitialAd&) override {
+        entries.push_back("willPresent");
+    }
+    void adDidFailToPresentFullScreenContentWithError(adsdk::InterstitialAd&,
+                                                      const adsdk::AdError& error) override {
+        entries.push_back("failed: " + error.message);
+    }
+    void adWillDismissFullScreenContent(adsdk::InterstitialAd&) override {
+        entries.push_back("willDismiss");
+    }
+    void adDidDismissFullScreenContent(adsdk::InterstitialAd&) override {
+        entries.push_back("didDismiss");
+    }
+    std::vector<std::string> entries;
+};
+
+TEST_F(AdViewsTest, PresentingWhereItCannotReportsTheFailureToTheDelegate) {
+    auto interstitial = std::make_shared<adsdk::InterstitialAd>("unit", adsdk::AdCreative{});
+    auto diary = std::make_shared<ContentDiary>();
+    interstitial->setFullScreenContentDelegate(diary);
+    interstitial->present(std::make_shared<ui::ViewController>());
+    EXPECT_EQ(diary->entries,
+              std::vector<std::string>{"failed: The root view controller is not in a window; the "
+                                       "ad cannot be presented."});
+    EXPECT_FALSE(interstitial->hasBeenPresented());
 }
 
 } // namespace

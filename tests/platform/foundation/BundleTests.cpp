@@ -108,6 +108,32 @@ TEST_F(BundleTest, MissingOrUnusableStringsAnswerTheKey) {
     EXPECT_NE(capture.lines()[0].find("Broken.json"), std::string::npos);
 }
 
+TEST_F(BundleTest, JsonResourcesAnswerTheObjectOrWhyThereIsNone) {
+    write("list.json", "[1, 2]");
+    const auto bundle = Bundle::main();
+    const auto object = bundle.jsonObject("filters", "json");
+    ASSERT_TRUE(object) << object.error().message;
+    EXPECT_TRUE(object.value().is_object());
+
+    struct Case {
+        const char* name;
+        ErrorKind kind;
+        const char* mentioned;
+    };
+    for (const auto& [name, kind, mentioned] : {
+             Case{"missing", ErrorKind::notFound, "missing.json"},
+             Case{"Broken", ErrorKind::corrupt, "Broken.json"},
+             Case{"Broken", ErrorKind::corrupt, "line 1"},
+             Case{"list", ErrorKind::corrupt, "not a JSON object"},
+         }) {
+        const auto result = bundle.jsonObject(name, "json");
+        ASSERT_FALSE(result) << name;
+        EXPECT_EQ(result.error().kind, kind) << name;
+        EXPECT_NE(result.error().message.find(mentioned), std::string::npos)
+            << result.error().message;
+    }
+}
+
 TEST_F(BundleTest, BundleWithoutInfoAnswersNoValues) {
     fs::remove(m_root / "Info.json");
     EXPECT_FALSE(Bundle::main().infoValue("CFBundleName"));

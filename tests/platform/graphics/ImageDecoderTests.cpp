@@ -178,6 +178,22 @@ TEST(DecodeJpeg, ReadsEveryExifOrientationIntoTheFlagAndKeepsPixelsAsStored) {
     }
 }
 
+TEST(DecodeJpeg, FindsTheExifBlockBehindAnXmpBlock) {
+    const Bytes plain = testing::writeJpeg(4, 2, gradient);
+    const auto result =
+        decode(testing::withXmpBlock(testing::withExifOrientation(plain, 6, false)));
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(result.value()->orientation(), Orientation::right);
+}
+
+TEST(DecodeJpeg, ProgressiveCmykWithinTheMemoryLimitDecodes) {
+    const std::uint8_t cyan[4] = {255, 0, 0, 0};
+    const auto result = decode(testing::writeCmykJpeg(64, 48, cyan, true));
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_TRUE(
+        testing::near(testing::pixelAt(*result.value()->bitmap(), 30, 20), {0, 255, 255, 255}, 3));
+}
+
 TEST(DecodeJpeg, OrientationValuesOutsideTheRangeMeanUp) {
     const Bytes plain = testing::writeJpeg(4, 2, gradient);
     for (int value : {0, 9, 0xFFFF}) {
@@ -237,13 +253,20 @@ std::size_t markerOffset(const Bytes& jpeg, std::uint8_t code) {
 }
 
 Bytes jpegClaiming(std::uint16_t width, std::uint16_t height) {
-    Bytes jpeg = testing::writeJpeg(16, 16, gradient);
-    const std::size_t sof = markerOffset(jpeg, 0xC0);
-    jpeg[sof + 5] = static_cast<std::uint8_t>(height >> 8);
-    jpeg[sof + 6] = static_cast<std::uint8_t>(height);
-    jpeg[sof + 7] = static_cast<std::uint8_t>(width >> 8);
-    jpeg[sof + 8] = static_cast<std::uint8_t>(width);
-    return jpeg;
+    return testing::jpegClaiming(testing::writeJpeg(16, 16, gradient), width, height);
+}
+
+// Runs of stuffed 0xFF bytes over the middle of the scan: sixteen one-bits are
+// never a Huffman code, so libjpeg meets damaged data where a picture should be.
+Bytes jpegWithDamagedScan() {
+    Bytes bytes = testing::writeJpeg(64, 64, gradient);
+    const std::size_t scan = markerOffset(bytes, 0xDA);
+    const std::size_t middle = scan + (bytes.size() - scan) / 2;
+    for (std::size_t i = middle; i < middle + 16; i += 2) {
+        bytes.at(i) = 0xFF;
+        bytes.at(i + 1) = 0x00;
+    }
+    return bytes;
 }
 
 struct BadCase {
@@ -275,39 +298,71 @@ Bytes webp() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeBadInput,
-    ::testing::Values(BadCase{"zeroBytes", [] { return Bytes{}; }, foundation::ErrorKind::empty},
-                      BadCase{"text",
-                              [] {
-                                  return Bytes{'h', 'e', 'l', 'l', 'o'};
-                              },
-                              foundation::ErrorKind::unsupported},
-                      BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"jpegOnlySoi",
-                              [] {
-                                  return Bytes{0xFF, 0xD8, 0xFF};
-                              },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"jpegBadFrameLength",
-                              [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
-                              foundation::ErrorKind::tooLarge},
-                      BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"pngHeaderClaims100000Squared",
-                              [] { return testing::pngHeaderClaiming(100000, 100000); },
-                              foundation::ErrorKind::tooLarge},
-                      BadCase{"pngOverPerCallLimit", rgbaPng, foundation::ErrorKind::tooLarge, 11},
-                      BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
-                              foundation::ErrorKind::truncated},
-                      BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
-                              foundation::ErrorKind::corrupt},
-                      BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
+    ::testing::Values(
+        BadCase{"zeroBytes", [] { return Bytes{}; }, foundation::ErrorKind::empty},
+        BadCase{"text",
+                [] {
+                    return Bytes{'h', 'e', 'l', 'l', 'o'};
+                },
+                foundation::ErrorKind::unsupported},
+        BadCase{"jpegTruncated", [] { return truncatedHalf(jpeg()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"jpegOnlySoi",
+                [] {
+                    return Bytes{0xFF, 0xD8, 0xFF};
+                },
+                foundation::ErrorKind::truncated},
+        BadCase{"jpegBadFrameLength",
+                [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"jpegWithDamagedScan", jpegWithDamagedScan, foundation::ErrorKind::corrupt},
+        // The scans hold 16x16 pixels; libjpeg would fill the rest grey.
+        BadCase{"jpegScansHoldLessThanTheFrame", [] { return jpegClaiming(64, 64); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"progressiveJpegScansHoldLessThanTheFrame",
+                [] {
+                    const std::uint8_t cyan[4] = {255, 0, 0, 0};
+                    return testing::jpegClaiming(testing::writeCmykJpeg(8, 8, cyan, true), 64, 64);
+                },
+                foundation::ErrorKind::corrupt},
+        // Within the pixel limit, but a progressive CMYK picture keeps
+        // 8 bytes of coefficients per pixel for the whole image.
+        BadCase{"progressiveCmykJpegClaims10000Squared",
+                [] {
+                    const std::uint8_t cyan[4] = {255, 0, 0, 0};
+                    return testing::jpegClaiming(testing::writeCmykJpeg(8, 8, cyan, true), 10000,
+                                                 10000);
+                },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"pngTruncated", [] { return truncatedHalf(rgbaPng()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"pngBadChecksum", [] { return withByte(rgbaPng(), 29, 0); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"pngHeaderClaims100000Squared",
+                [] { return testing::pngHeaderClaiming(100000, 100000); },
+                foundation::ErrorKind::tooLarge},
+        // Within the pixel limit, but libpng's row buffers alone would
+        // take gigabytes.
+        BadCase{"pngHeaderClaimsOneRowOf100Million",
+                [] { return testing::pngHeaderClaiming(100'000'000, 1); },
+                foundation::ErrorKind::tooLarge},
+        BadCase{"pngOverPerCallLimit", rgbaPng, foundation::ErrorKind::tooLarge, 11},
+        BadCase{"pngZeroWidth", [] { return testing::pngHeaderClaiming(0, 10); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
+                foundation::ErrorKind::truncated},
+        BadCase{"webpRiffSizeClaimsMoreThanFollows",
+                [] {
+                    Bytes bytes = webp();
+                    bytes.at(5) = static_cast<std::uint8_t>(bytes.at(5) + 1);
+                    return bytes;
+                },
+                foundation::ErrorKind::truncated},
+        BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
+                foundation::ErrorKind::corrupt},
+        BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodePixelLimit, ProcessWideLimitAppliesUnlessTheCallOverridesIt) {

@@ -98,7 +98,7 @@ namespace {
 
 // Encodes the rows `fillRow` writes in `space` (three components, or four for
 // Adobe-flagged CMYK).
-Bytes compress(int width, int height, J_COLOR_SPACE space, int quality,
+Bytes compress(int width, int height, J_COLOR_SPACE space, int quality, bool progressive,
                const std::function<void(JSAMPROW, int)>& fillRow) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -114,6 +114,8 @@ Bytes compress(int width, int height, J_COLOR_SPACE space, int quality,
         info.write_Adobe_marker = TRUE;
     }
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     unsigned char* output = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &output, &size);
@@ -135,7 +137,7 @@ Bytes compress(int width, int height, J_COLOR_SPACE space, int quality,
 } // namespace
 
 Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& color) {
-    return compress(width, height, JCS_RGB, 95, [&](JSAMPROW row, int y) {
+    return compress(width, height, JCS_RGB, 95, false, [&](JSAMPROW row, int y) {
         for (int x = 0; x < width; ++x) {
             const Rgba c = color(x, y);
             row[3 * x] = c.r;
@@ -145,8 +147,8 @@ Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& 
     });
 }
 
-Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4]) {
-    return compress(width, height, JCS_CMYK, 100, [&](JSAMPROW row, int) {
+Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive) {
+    return compress(width, height, JCS_CMYK, 100, progressive, [&](JSAMPROW row, int) {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
                 row[4 * x + c] = static_cast<std::uint8_t>(255 - cmyk[c]);
@@ -188,6 +190,34 @@ Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
     out.insert(out.end(), tiff.begin(), tiff.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
+}
+
+Bytes withXmpBlock(const Bytes& jpeg) {
+    const std::string payload = std::string("http://ns.adobe.com/xap/1.0/") + '\0' +
+                                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+    const std::size_t length = 2 + payload.size();
+    Bytes out{jpeg[0],
+              jpeg[1],
+              0xFF,
+              0xE1,
+              static_cast<std::uint8_t>(length >> 8),
+              static_cast<std::uint8_t>(length)};
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, int y)>& color) {

@@ -44,10 +44,15 @@ Bytes pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
 
 // Writes an opaque RGB JPEG through libjpeg at quality 95.
 Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& color);
-// Writes a CMYK JPEG (Adobe-style inverted) filled with one colour.
-Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4]);
+// Writes a CMYK JPEG (Adobe-style inverted) filled with one colour, progressive
+// (several scans over whole-image coefficients) when asked.
+Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive = false);
 // Inserts an APP1 EXIF block with only an Orientation tag right after SOI.
 Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian);
+// Inserts an APP1 XMP block (as photo editors write it) right after SOI.
+Bytes withXmpBlock(const Bytes& jpeg);
+// The same JPEG with its frame header (baseline or progressive) claiming width x height.
+Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 
 // Writes a lossless WebP of straight-alpha BGRA pixels.
 Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, int y)>& color);
