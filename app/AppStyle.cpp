@@ -1,13 +1,8 @@
 #include "app/AppStyle.h"
 
 #include "platform/foundation/Device.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/controllers/ViewController.h"
-
-graphics::Color appColor(std::string_view name) {
-    return graphics::namedColor(name).value_or(graphics::Color::black());
-}
 
 graphics::Font titleFont(double size) {
     if (auto font = graphics::Font::named("CabinSketch-Bold", size))

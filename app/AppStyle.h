@@ -1,13 +1,15 @@
 //===- app/AppStyle.h - Colours, fonts and the back item of the shell ------===//
 //
-// The shell's screens take their colours from the asset catalogue and fall back
-// to black when a colour is missing, and their titles from "CabinSketch-Bold".
+// The shell's screens take their colours from the asset catalogue through
+// `appColor` (black when a colour is missing), and their titles from
+// "CabinSketch-Bold".
 // The back item (image "General.ArrowLeft", done style, tinted "App.Black") is
 // the left item of every screen that closes itself.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "editors/EditorChrome.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/controls/BarButtonItem.h"
@@ -19,9 +21,6 @@
 namespace ui {
 class ViewController;
 }
-
-// The catalogue colour `name`, black when the catalogue lacks it.
-graphics::Color appColor(std::string_view name);
 
 // "CabinSketch-Bold" at `size`, or the bold system face when it is not installed.
 graphics::Font titleFont(double size);

@@ -7,6 +7,10 @@
 #include "app/MenuVC.h"
 #include "app/PolicyAndTermVC.h"
 #include "app/SceneDelegate.h"
+#include "app/SceneInputs.h"
+#include "editors/EditorScenes.h"
+#include "editors/FilterImageVC.h"
+#include "editors/PictureFrameVC.h"
 #include "platform/components/SideMenuController.h"
 #include "platform/ui/controllers/NavigationController.h"
 
@@ -42,6 +46,11 @@ SceneMap shellScenes() {
 
 void registerMainStoryboard(const SceneMap& otherScenes) {
     auto scenes = shellScenes();
+    for (auto& [identifier, scene] : editorScenes())
+        scenes[identifier] = std::move(scene);
+    registerEditorNibs();
+    registerImageSeletedInput<FilterImageVC>("FilterImageVC");
+    registerImageSeletedInput<PictureFrameVC>("PictureFrameVC");
     for (const auto& [identifier, scene] : otherScenes)
         scenes[identifier] = scene;
     ui::Storyboard::registerStoryboard("Main", "Root", std::move(scenes));

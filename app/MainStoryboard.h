@@ -5,7 +5,9 @@
 // navigation controller with "HomeVC" at its root. It also holds the scenes
 // the shell's screens open: "AboutVC", "PolicyAndTermVC", "ComingSoonVC".
 // The scenes of other screens ("FilterImageVC", "ArtCartoonVC", "AlbumVC",
-// "SketchCameraVC", ...) are handed in by whoever assembles the program.
+// "SketchCameraVC", ...) come from their folders: the editing screens'
+// scenes are included here, the others are handed in by whoever assembles
+// the program (and may replace any scene).
 //
 // The manifest maps the configuration "Default Configuration" to the class
 // "SceneDelegate" and the storyboard "Main". `launchApplication` registers

@@ -3,7 +3,8 @@
 // Launches the application as the shell does — the AppDelegate, the manifest,
 // the storyboard "Main" — on a manual clock in a fresh home, with a scripted
 // ad network and stand-in scenes for the screens the home screen opens
-// ("FilterImageVC", "ArtCartoonVC", "AlbumVC", "SketchCameraVC"). Everything
+// ("FilterImageVC", "ArtCartoonVC", "AlbumVC", "SketchCameraVC") unless a test
+// asks for the real ones. Everything
 // shared (the ads switch, the appearance, the side menu's width, the policy
 // address, the permission prompt) is put back afterwards.
 //
@@ -51,9 +52,10 @@ public:
     }
 };
 
-inline SceneMap standInScenes() {
+inline SceneMap standInScenes(std::vector<std::string> identifiers = {
+                                  "FilterImageVC", "ArtCartoonVC", "AlbumVC", "SketchCameraVC"}) {
     SceneMap scenes;
-    for (const char* identifier : {"FilterImageVC", "ArtCartoonVC", "AlbumVC", "SketchCameraVC"}) {
+    for (const auto& identifier : identifiers) {
         scenes[identifier] = {[](ui::Storyboard&) {
             return std::make_shared<StandInScreen>();
         }};
@@ -101,8 +103,8 @@ struct AppFixture : ::testing::Test {
     }
 
     // Launches and lets the first turns of the main queue run (ads answered).
-    void launch() {
-        ASSERT_TRUE(launchApplication(standInScenes()));
+    void launch(SceneMap scenes = standInScenes()) {
+        ASSERT_TRUE(launchApplication(scenes));
         settle();
         window()->layoutIfNeeded();
     }

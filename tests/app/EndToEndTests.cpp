@@ -1,4 +1,5 @@
 #include "common/ImageHelpers.h"
+#include "editors/FilterImageVC.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "tests/app/AppTestSupport.h"
@@ -9,7 +10,6 @@
 namespace {
 
 using apptest::AppFixture;
-using apptest::StandInScreen;
 
 // A person's pictures folder holding a real photograph that the camera stored
 // lying on its side: its EXIF orientation says to turn it upright.
@@ -50,7 +50,8 @@ TEST_F(EndToEndTest, APhotoFileIsPickedCroppedAndReachesTheEditorUpright) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    launch();
+    // The real sketch editor; the other screens are stand-ins.
+    launch(apptest::standInScenes({"ArtCartoonVC", "AlbumVC", "SketchCameraVC"}));
     ASSERT_TRUE(tapView("Sketch"));
     wait(0.5);
     ASSERT_TRUE(driver.chooseAction("From Library"));
@@ -76,7 +77,7 @@ TEST_F(EndToEndTest, APhotoFileIsPickedCroppedAndReachesTheEditorUpright) {
     ASSERT_TRUE(tapView("CropView.Done"));
     wait(0.5);
 
-    auto editor = std::dynamic_pointer_cast<StandInScreen>(navigation()->viewControllers().back());
+    auto editor = std::dynamic_pointer_cast<FilterImageVC>(navigation()->viewControllers().back());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->storyboardIdentifier(), "FilterImageVC");
     const auto& picture = editor->imageSeleted;
@@ -86,6 +87,7 @@ TEST_F(EndToEndTest, APhotoFileIsPickedCroppedAndReachesTheEditorUpright) {
     EXPECT_EQ(picture->pixelSize(), frame.size);
     wait(1);
     EXPECT_EQ(navigation()->viewControllers().size(), 2u);
+    snap("app-e2e-editor");
     EXPECT_TRUE(logged("Will Enter ImagePickerController, [:]"));
 }
 
