@@ -85,10 +85,15 @@ struct AppFixture : ::testing::Test {
     ~AppFixture() override {
         settle();
         components::ProgressHUD::dismiss();
-        // The native-ad slot holds its screen: let the home screen go with the window.
+        // A native-ad slot holds its screen, and a filled template in the screen's
+        // container holds its slot: let the home screen go with the window.
         if (const auto window = ui::Window::keyWindow(); window && container())
-            if (const auto home = home_())
+            if (const auto home = home_()) {
                 home->adNative.reset();
+                if (const auto adView = home->nativeAdView.lock())
+                    for (const auto& filled : std::vector(adView->subviews()))
+                        filled->removeFromSuperview();
+            }
         ui::Application::shared().terminate();
         settle();
         adstest::AdsFixture::resetSharedState();

@@ -221,6 +221,7 @@ TEST_F(HomeTest, AKnownAccessDecisionStillArrivesOnALaterTurn) {
     EXPECT_EQ(stack().size(), 1u);
     settle();
     EXPECT_EQ(stack().size(), 2u);
+    wait(0.5);
     navigation()->popViewController(false);
 
     home_()->didClickSketchCamera();
