@@ -30,3 +30,10 @@ add_library(velmora_opencv INTERFACE)
 target_include_directories(velmora_opencv SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR}
                            ${OPENCV_CONFIG_INCLUDE_DIR})
 target_link_libraries(velmora_opencv INTERFACE ${OPENCV_CORE_LIBRARY} ${OPENCV_IMGPROC_LIBRARY})
+
+# Webcams and video files (V4L2, ffmpeg) through OpenCV's videoio.
+find_library(OPENCV_VIDEOIO_LIBRARY opencv_videoio REQUIRED)
+find_library(OPENCV_IMGCODECS_LIBRARY opencv_imgcodecs REQUIRED)
+add_library(velmora_opencv_videoio INTERFACE)
+target_link_libraries(velmora_opencv_videoio INTERFACE velmora_opencv ${OPENCV_VIDEOIO_LIBRARY}
+                      ${OPENCV_IMGCODECS_LIBRARY})

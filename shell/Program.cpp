@@ -3,6 +3,7 @@
 #include "platform/backend/BackendCore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
+#include "platform/media/CameraConfiguration.h"
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
 
@@ -41,5 +42,6 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     if (commandLine.home)
         foundation::setHomeDirectory(*commandLine.home);
     backend::BackendCore::configure();
+    media::installConfiguredCameras();
     return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
 }

@@ -7,7 +7,7 @@
 //  - FrameCompose and FrameComposeAndSave: a 1080 x 1350 picture under the
 //    first frame, at the frame's 1080 x 1350 points, and the same followed by
 //    the save into the album (encoding and the library's change included).
-#include "ads/AdsNibs.h"
+#include "EditorsBenchSupport.h"
 #include "album/CustomPhotoAlbum.h"
 #include "editors/EditorScenes.h"
 #include "editors/FilterImageVC.h"
@@ -15,11 +15,7 @@
 #include "effects/FilterImageViewModel.h"
 #include "effects/ListSketchRefactor.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
-#include "platform/foundation/Home.h"
-#include "platform/graphics/BitmapContext.h"
-#include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/app/Window.h"
@@ -35,35 +31,6 @@
 
 namespace {
 
-graphics::ImagePtr samplePhoto(int width, int height) {
-    const auto decoded = graphics::decodeImageFile(std::filesystem::path(VELMORA_SOURCE_DIR) /
-                                                   "samples/chelsea.png");
-    if (!decoded)
-        return nullptr;
-    auto canvas = graphics::BitmapContext::make(width, height, graphics::AlphaInfo::noneSkipFirst);
-    canvas->context().drawImage(*decoded.value(), graphics::Rect::make(0, 0, width, height));
-    return canvas->makeImage();
-}
-
-// A fresh home, the build's bundle, a phone screen at scale 2 and the editors'
-// interface files, once for the run.
-void setUpOnce() {
-    static const bool done = [] {
-        const auto home = std::filesystem::temp_directory_path() /
-                          ("velmora-editors-bench-" + std::to_string(getpid()));
-        foundation::setHomeDirectory(home);
-        foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
-        foundation::Device::setMainScreen({390, 844, 2});
-        photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        registerAdsNibs();
-        registerEditorNibs();
-        ui::Storyboard::registerStoryboard("Main", "FilterImageVC", editorScenes());
-        ListSketchRefactor::shared().loadFilters();
-        return true;
-    }();
-    (void)done;
-}
-
 Property value(std::string name, float number) {
     return Property{.propertyName = std::move(name), .valueFloat = number};
 }
@@ -72,12 +39,12 @@ Property value(std::string name, float number) {
 // only, 2: rendering the screen only.
 void BM_SliderMove(benchmark::State& state) {
     const auto part = state.range(0);
-    setUpOnce();
+    setUpEditorsBench();
     auto window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     window->setSafeAreaInsets({47, 0, 34, 0});
     window->makeKeyAndVisible();
     auto editor = ui::Storyboard::named("Main")->instantiate<FilterImageVC>("FilterImageVC");
-    editor->imageSeleted = samplePhoto(1200, 900);
+    editor->imageSeleted = sampleBenchPhoto(1200, 900);
     window->setRootViewController(ui::NavigationController::withRoot(editor));
     auto& model = *editor->filterImaveViewModel;
     model.selectedFilterDataModel = model.listFilterDataModel.at(1);
@@ -112,8 +79,8 @@ void BM_SliderMove(benchmark::State& state) {
 BENCHMARK(BM_SliderMove)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameCompose(benchmark::State& state) {
-    setUpOnce();
-    const auto picture = samplePhoto(1080, 1350);
+    setUpEditorsBench();
+    const auto picture = sampleBenchPhoto(1080, 1350);
     const auto frame = graphics::namedImage("frame1", 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(PictureFrameVC::compose(*picture, *frame));
@@ -121,8 +88,8 @@ void BM_FrameCompose(benchmark::State& state) {
 BENCHMARK(BM_FrameCompose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameComposeAndSave(benchmark::State& state) {
-    setUpOnce();
-    const auto picture = samplePhoto(1080, 1350);
+    setUpEditorsBench();
+    const auto picture = sampleBenchPhoto(1080, 1350);
     const auto frame = graphics::namedImage("frame1", 1);
     for (auto _ : state) {
         std::atomic<int> saved{-1};
@@ -138,5 +105,3 @@ void BM_FrameComposeAndSave(benchmark::State& state) {
 BENCHMARK(BM_FrameComposeAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

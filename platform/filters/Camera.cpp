@@ -3,6 +3,7 @@
 #include "platform/filters/Camera.h"
 
 #include "platform/filters/Resample.h"
+#include "platform/foundation/Console.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,12 +107,18 @@ Camera::make(CapturePreset preset, CameraPosition position, bool captureAsYUV) {
         return foundation::Error{std::string("the ") + positionName(position) +
                                  " camera's picture has no pixels"};
     const auto [width, height] = presetSize(preset);
-    return std::make_shared<Camera>(Token{}, *device, width, height, captureAsYUV);
+    std::shared_ptr<CameraFrameSource> source;
+    if (device->openSource)
+        source = VELMORA_TRY(device->openSource(width, height));
+    return std::make_shared<Camera>(Token{}, *device, width, height, captureAsYUV,
+                                    std::move(source));
 }
 
-Camera::Camera(Token, CameraDevice device, int width, int height, bool captureAsYUV)
-    : m_device(std::move(device)), m_width(width), m_height(height), m_captureAsYUV(captureAsYUV) {
-    if (m_device.picture) {
+Camera::Camera(Token, CameraDevice device, int width, int height, bool captureAsYUV,
+               std::shared_ptr<CameraFrameSource> source)
+    : m_device(std::move(device)), m_width(width), m_height(height), m_captureAsYUV(captureAsYUV),
+      m_source(std::move(source)) {
+    if (m_device.picture && !m_source) {
         FramebufferPool pool;
         m_picture =
             stretched(Framebuffer::wrapping(m_device.picture->bitmap()), width, height, pool);
@@ -185,10 +192,24 @@ void Camera::produceFrame(std::uint64_t index, Framebuffer& output) const {
     }
 }
 
+foundation::Result<void> Camera::readFromSource(Framebuffer& output) const {
+    VELMORA_TRY(m_source->readFrame(output));
+    if (m_mirror.load() && m_device.position == CameraPosition::front) {
+        for (int y = 0; y < m_height; ++y) {
+            auto* pixels = reinterpret_cast<std::uint32_t*>(output.mutableRow(y));
+            std::reverse(pixels, pixels + m_width);
+        }
+    }
+    return {};
+}
+
 void Camera::capture() {
     using Clock = std::chrono::steady_clock;
+    const double framesPerSecond =
+        m_source ? m_source->framesPerSecond() : m_device.framesPerSecond;
+    const bool paced = framesPerSecond > 0;
     const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(1.0, m_device.framesPerSecond)));
+        std::chrono::duration<double>(1.0 / std::max(1.0, framesPerSecond)));
     auto nextFrame = Clock::now();
     for (std::uint64_t index = 0;; ++index) {
         {
@@ -197,11 +218,18 @@ void Camera::capture() {
                 return;
         }
         if (auto buffer = m_pool.acquire(m_width, m_height)) {
-            produceFrame(index, *buffer);
+            if (!m_source) {
+                produceFrame(index, *buffer);
+            } else if (auto read = readFromSource(*buffer); !read) {
+                foundation::consolePrint("Camera stopped: " + read.error().message);
+                std::lock_guard lock(m_mutex);
+                m_capturing = false;
+                return;
+            }
             updateTargets(Frame(std::move(buffer)));
             m_frameCount.fetch_add(1);
         }
-        nextFrame += interval;
+        nextFrame = paced ? nextFrame + interval : Clock::now();
         std::unique_lock lock(m_mutex);
         // Pacing of a real device's frame clock; stopping cuts the wait short.
         m_wake.wait_until(lock, nextFrame, [&] { return !m_capturing; });

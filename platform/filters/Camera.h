@@ -6,8 +6,9 @@
 //
 // The devices are the process's list (`setAvailableDevices`); by default one
 // back and one front device, each showing a moving test pattern. A device can
-// show a picture instead (frames from a file), stretched to the capture size.
-// Real capture hardware plugs in here later.
+// show a picture instead (frames from a file), stretched to the capture size,
+// or film whatever its frame source delivers (CameraFrameSource.h: webcams,
+// video files).
 //
 // Creation can fail: `make` answers an error, with a message saying why, when
 // no device sits at the requested position.
@@ -24,6 +25,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/filters/CameraFrameSource.h"
 #include "platform/filters/Pipeline.h"
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
@@ -48,6 +50,9 @@ struct CameraDevice {
     double framesPerSecond = 30;
     // Shown in every frame when set; otherwise the moving test pattern.
     graphics::ImagePtr picture;
+    // When set, the frames come from the source it opens, and the two fields
+    // above are not used.
+    CameraFrameSourceOpener openSource;
 };
 
 class Camera final : public ImageSource {
@@ -61,7 +66,8 @@ public:
     static void setAvailableDevices(std::vector<CameraDevice> devices);
     static std::vector<CameraDevice> availableDevices();
 
-    Camera(Token, CameraDevice device, int width, int height, bool captureAsYUV);
+    Camera(Token, CameraDevice device, int width, int height, bool captureAsYUV,
+           std::shared_ptr<CameraFrameSource> source = nullptr);
     ~Camera() override;
 
     void startCapture();
@@ -82,12 +88,14 @@ public:
 private:
     void capture();
     void produceFrame(std::uint64_t index, Framebuffer& output) const;
+    foundation::Result<void> readFromSource(Framebuffer& output) const;
 
     const CameraDevice m_device;
     const int m_width;
     const int m_height;
     const bool m_captureAsYUV;
     std::shared_ptr<const Framebuffer> m_picture;
+    const std::shared_ptr<CameraFrameSource> m_source;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

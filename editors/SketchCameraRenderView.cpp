@@ -1,0 +1,31 @@
+//===- editors/SketchCameraRenderView.cpp - The live preview on screen ------===//
+
+#include "editors/SketchCameraRenderView.h"
+
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/views/ImageView.h"
+
+SketchCameraRenderView::SketchCameraRenderView() {
+    setClipsToBounds(true);
+    setBackgroundColor(graphics::Color::black());
+    setAccessibilityIdentifier("SketchCamera.Preview");
+}
+
+graphics::ImagePtr SketchCameraRenderView::displayedImage() const {
+    std::lock_guard lock(m_mutex);
+    const auto count = m_frames->frameCount();
+    if (count != m_shownFrame || !m_picture) {
+        m_picture = m_frames->currentImage();
+        m_shownFrame = count;
+    }
+    return m_picture;
+}
+
+void SketchCameraRenderView::draw(cairo_t* cr) const {
+    const auto picture = displayedImage();
+    if (!picture)
+        return;
+    graphics::GraphicsContext context(cr);
+    context.drawImage(*picture, ui::rectForContentMode(ui::ContentMode::scaleAspectFit,
+                                                       picture->size(), bounds()));
+}
