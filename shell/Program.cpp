@@ -3,8 +3,10 @@
 #include "platform/backend/BackendCore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
+#include "shell/ApplicationLaunch.h"
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
+#include "shell/TourRun.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     case CommandLine::Request::showVersion:
         out << versionText() << "\n";
         return 0;
+    case CommandLine::Request::window:
     case CommandLine::Request::run:
         break;
     }
@@ -41,5 +44,12 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     if (commandLine.home)
         foundation::setHomeDirectory(*commandLine.home);
     backend::BackendCore::configure();
-    return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+    if (commandLine.request == CommandLine::Request::window) {
+        err << "velmora: the window is not built yet\n";
+        return 1;
+    }
+    if (commandLine.isDemo())
+        return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+    return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},
+                       launchApplication);
 }
