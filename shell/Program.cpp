@@ -7,6 +7,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
 #include "shell/TourRun.h"
+#include "shell/WindowRun.h"
 
 namespace {
 
@@ -44,10 +45,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     if (commandLine.home)
         foundation::setHomeDirectory(*commandLine.home);
     backend::BackendCore::configure();
-    if (commandLine.request == CommandLine::Request::window) {
-        err << "velmora: the window is not built yet\n";
-        return 1;
-    }
+    if (commandLine.request == CommandLine::Request::window)
+        return runWindow(launchApplication, err);
     if (commandLine.isDemo())
         return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
     return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},

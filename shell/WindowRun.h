@@ -1,0 +1,15 @@
+//===- shell/WindowRun.h - `velmora`: the program in its desktop window -----===//
+//
+// Opens the window (DesktopWindow.h), launches the application into it, shows
+// the first frame and runs until the person closes the window. Without a
+// display it says so on `err` ("velmora: no display to open a window on (…)")
+// and answers 1, starting nothing.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "shell/TourRun.h"
+
+#include <ostream>
+
+int runWindow(const ApplicationLauncher& launch, std::ostream& err);
