@@ -71,9 +71,28 @@ void setIcon(SDL_Window* window) {
 void quietLog(void*, int, SDL_LogPriority, const char*) {
 }
 
+// The video driver for the desktop session; none without one (SDL would otherwise
+// settle for a window nobody sees). SDL_VIDEODRIVER, when set, is the person's choice.
+std::optional<const char*> sessionVideoDriver() {
+    if (environment("SDL_VIDEODRIVER"))
+        return nullptr;
+    if (environment("DISPLAY"))
+        return "x11";
+    if (environment("WAYLAND_DISPLAY"))
+        return "wayland";
+    return std::nullopt;
+}
+
 } // namespace
 
 foundation::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open() {
+    const auto driver = sessionVideoDriver();
+    if (!driver)
+        return foundation::Error{foundation::ErrorKind::notFound,
+                                 "no display to open a window on (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set)"};
+    if (*driver)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, *driver);
     SDL_LogSetOutputFunction(quietLog, nullptr);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
@@ -215,6 +234,10 @@ bool DesktopWindow::step(double maxWaitSeconds) {
         waiting = SDL_PollEvent(&event) == 1;
     }
     changed = m_input.finishIdlePinch() || changed;
+    if (m_listener && m_listener->takeRequests()) {
+        activate();
+        changed = true;
+    }
     while (loop.runOnce())
         changed = true;
     if (changed || ui::runningAnimationCount() > 0)

@@ -24,6 +24,7 @@
 
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
+#include "shell/ActivationSocket.h"
 #include "shell/PointerInput.h"
 
 #include <memory>
@@ -60,6 +61,10 @@ public:
     void activate();
     // Hands `activate` to the next step; safe from any thread.
     void requestActivation();
+    // Each step answers the requests of other processes to come to the front.
+    void listenForActivation(std::unique_ptr<ActivationListener> listener) {
+        m_listener = std::move(listener);
+    }
 
     // What the window shows now, read back from the renderer.
     graphics::ImagePtr shownPicture() const;
@@ -79,4 +84,5 @@ private:
     bool m_closed = false;
     bool m_needsDraw = true;
     int m_framesDrawn = 0;
+    std::unique_ptr<ActivationListener> m_listener;
 };

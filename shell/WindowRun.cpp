@@ -1,8 +1,13 @@
 #include "shell/WindowRun.h"
 
+#include "platform/foundation/Console.h"
 #include "shell/DesktopWindow.h"
+#include "shell/ShareHandOver.h"
 
 int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
+    // One window a home: a second start brings the first to the front.
+    if (askToActivate(activationSocketPath()))
+        return 0;
     auto window = DesktopWindow::open();
     if (!window) {
         err << "velmora: " << window.error().message << "\n";
@@ -12,6 +17,18 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
         err << "velmora: the application did not start: " << launched.error().message << "\n";
         return 1;
     }
+    auto& shell = *window.value();
+    if (auto listener = ActivationListener::listen(activationSocketPath()))
+        shell.listenForActivation(std::move(listener.value()));
+    else
+        foundation::consolePrint("velmora: other programs cannot reach this window: " +
+                                 listener.error().message);
+    shell.input().onDroppedElsewhere = [&shell](const std::filesystem::path& file) {
+        if (auto handed = handOverPicture(file); handed)
+            shell.activate();
+        else
+            foundation::consolePrint("velmora: " + handed.error().message);
+    };
     window.value()->draw();
     window.value()->run();
     return 0;
