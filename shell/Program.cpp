@@ -3,9 +3,9 @@
 #include "platform/backend/BackendCore.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
-#include "shell/ApplicationLaunch.h"
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
+#include "shell/ProgramAssembly.h"
 #include "shell/TourRun.h"
 #include "shell/WindowRun.h"
 
@@ -46,9 +46,9 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         foundation::setHomeDirectory(*commandLine.home);
     backend::BackendCore::configure();
     if (commandLine.request == CommandLine::Request::window)
-        return runWindow(launchApplication, err);
+        return runWindow(launchVelmora, err);
     if (commandLine.isDemo())
         return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
     return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},
-                       launchApplication);
+                       launchVelmora);
 }

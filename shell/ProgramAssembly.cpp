@@ -1,6 +1,6 @@
-#include "shell/ApplicationLaunch.h"
+#include "shell/ProgramAssembly.h"
 
-foundation::Result<void> launchApplication() {
+foundation::Result<void> launchVelmora() {
     return foundation::Error{foundation::ErrorKind::notFound,
                              "this build has no application screens yet"};
 }
