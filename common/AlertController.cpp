@@ -14,6 +14,10 @@ void AlertController::showAlert(const std::string& title, const std::string& mes
                                            }));
     auto window = ui::Window::keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
-    if (root)
-        root->present(alert, true);
+    if (!root)
+        return;
+    // A root that already presents a screen (the album's viewer) would refuse the
+    // alert; the screen on top shows it instead.
+    auto presenter = root->presentedViewController() ? window->topPresentedViewController() : root;
+    presenter->present(alert, true);
 }

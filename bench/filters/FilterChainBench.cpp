@@ -1,10 +1,18 @@
-// Typical chains through the framework, each beside the same maths written as a
-// plain composition of OpenCV calls, so the two can be compared in one run:
-//  - a 500x375 working copy through still chains (sketch + blend, colour
-//    adjustments, toon + vignette),
-//  - a 1280x720 frame through a heavy live chain (saturation → sketch →
-//    dissolve blend with a texture → lookup → vignette) into a render view,
-//  - a 12-megapixel picture through sketch + blend.
+// Typical chains through the framework, each beside the same maths written as
+// OpenCV calls, so they can be compared in one run. Each chain runs at 0.5, 2,
+// 12 and 48 megapixels (4:3), plus the size it is used at (a 500x375 working
+// copy, a 1280x720 camera frame):
+//  - sketch + blend with a paper texture,
+//  - colour adjustments (brightness, contrast, saturation),
+//  - toon + vignette,
+//  - the heavy live chain (saturation → sketch → dissolve blend with a texture
+//    → lookup → vignette) into a render view.
+// OpenCV runs two ways: `OpenCVBanded`, the fair peer, splits each picture
+// into row bands over cv::parallel_for_ so every core works (output identical
+// to one whole-picture call), and `OpenCVPlain` makes whole-picture calls, most
+// of which OpenCV runs on one thread. Items per second are pixels, so the
+// cost per megapixel can be compared across sizes. bench/filters/ratios.py
+// turns a JSON run into the table of ratios.
 // The lookup alone on a 1280x720 frame, the live chain's heaviest stage, is
 // timed too, without an OpenCV counterpart.
 #include "platform/filters/Blends.h"
@@ -14,11 +22,15 @@
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/RenderView.h"
 #include "platform/filters/Vignette.h"
+#include "platform/graphics/ImageEncoder.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <utility>
 
@@ -69,6 +81,53 @@ cv::Mat asMat(const graphics::Image& image) {
                    static_cast<std::size_t>(bitmap.stride()));
 }
 
+// Every chain's picture sizes: its own, then 0.5, 2, 12 and 48 megapixels.
+void sizes(benchmark::internal::Benchmark* benchmark, std::pair<int, int> own) {
+    benchmark->Args({own.first, own.second});
+    for (const auto& [width, height] :
+         {std::pair{816, 612}, std::pair{1632, 1224}, std::pair{4000, 3000}, std::pair{8000, 6000}})
+        benchmark->Args({width, height});
+}
+
+void workingCopySizes(benchmark::internal::Benchmark* benchmark) {
+    sizes(benchmark, {500, 375});
+}
+
+void cameraSizes(benchmark::internal::Benchmark* benchmark) {
+    sizes(benchmark, {1280, 720});
+}
+
+int widthOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+int heightOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(1));
+}
+
+// Made just before a benchmark's loop: when the benchmark ends it counts the
+// pixels made and the whole process's processor time per frame (every thread's,
+// the framework's and OpenCV's), a measure of the work done that other load on
+// a shared machine distorts less than wall time. (A peer whose idle threads
+// spin counts that spinning too.)
+class FrameCounters {
+public:
+    explicit FrameCounters(benchmark::State& state) : m_state(state), m_started(std::clock()) {}
+    ~FrameCounters() {
+        const double seconds = static_cast<double>(std::clock() - m_started) / CLOCKS_PER_SEC;
+        m_state.counters["cpu_ms_per_frame"] =
+            benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+        m_state.SetItemsProcessed(static_cast<std::int64_t>(m_state.iterations()) *
+                                  m_state.range(0) * m_state.range(1));
+    }
+    FrameCounters(const FrameCounters&) = delete;
+    FrameCounters& operator=(const FrameCounters&) = delete;
+
+private:
+    benchmark::State& m_state;
+    std::clock_t m_started;
+};
+
 // ----- the framework ---------------------------------------------------------
 
 std::shared_ptr<filters::PictureInput>
@@ -85,20 +144,30 @@ struct StillChain {
         std::make_shared<filters::PictureOutput>(false);
     graphics::ImagePtr last;
 
-    explicit StillChain(const graphics::ImagePtr& picture)
-        : input(std::make_shared<filters::PictureInput>(picture)) {
+    explicit StillChain(const benchmark::State& state)
+        : input(std::make_shared<filters::PictureInput>(
+              syntheticPhoto(widthOf(state), heightOf(state)))) {
         output->setImageAvailableCallback(
             [this](const graphics::ImagePtr& image) { last = image; });
     }
     void run(benchmark::State& state) {
+        // One frame first, as the peers prepare outside the loop: it stretches
+        // the texture and takes the buffers a running chain then reuses.
+        input->processImage();
+        last = nullptr;
+        const FrameCounters counters(state);
         for (auto _ : state) {
+            // Dropping the last picture first, as a caller done with it would,
+            // lets the output reuse its pixels.
+            last = nullptr;
             input->processImage();
             benchmark::DoNotOptimize(last);
         }
     }
 };
 
-void sketchAndBlend(StillChain& chain) {
+void BM_Filters_SketchBlend(benchmark::State& state) {
+    StillChain chain(state);
     auto sketch = std::make_shared<filters::SketchFilter>();
     auto blend = std::make_shared<filters::DissolveBlend>();
     blend->setMix(0.3f);
@@ -107,17 +176,11 @@ void sketchAndBlend(StillChain& chain) {
     chain.texture = connectedTexture(blend);
     filters::connect(blend, chain.output);
     chain.texture->processImage();
-}
-
-void BM_Filters_SketchBlend(benchmark::State& state) {
-    StillChain chain(
-        syntheticPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    sketchAndBlend(chain);
     chain.run(state);
 }
 
-void BM_Filters_ColourAdjustments_500x375(benchmark::State& state) {
-    StillChain chain(syntheticPhoto(500, 375));
+void BM_Filters_ColourAdjustments(benchmark::State& state) {
+    StillChain chain(state);
     auto brightness = std::make_shared<filters::BrightnessAdjustment>();
     brightness->setBrightness(0.05f);
     auto contrast = std::make_shared<filters::ContrastAdjustment>();
@@ -131,8 +194,8 @@ void BM_Filters_ColourAdjustments_500x375(benchmark::State& state) {
     chain.run(state);
 }
 
-void BM_Filters_ToonVignette_500x375(benchmark::State& state) {
-    StillChain chain(syntheticPhoto(500, 375));
+void BM_Filters_ToonVignette(benchmark::State& state) {
+    StillChain chain(state);
     auto toon = std::make_shared<filters::ToonFilter>();
     auto vignette = std::make_shared<filters::Vignette>();
     filters::connect(chain.input, toon);
@@ -141,8 +204,9 @@ void BM_Filters_ToonVignette_500x375(benchmark::State& state) {
     chain.run(state);
 }
 
-void BM_Filters_LiveHeavyChain_1280x720(benchmark::State& state) {
-    auto frame = std::make_shared<filters::PictureInput>(syntheticPhoto(1280, 720));
+void BM_Filters_LiveHeavyChain(benchmark::State& state) {
+    auto frame =
+        std::make_shared<filters::PictureInput>(syntheticPhoto(widthOf(state), heightOf(state)));
     auto saturation = std::make_shared<filters::SaturationAdjustment>();
     saturation->setSaturation(1.2f);
     auto sketch = std::make_shared<filters::SketchFilter>();
@@ -161,6 +225,8 @@ void BM_Filters_LiveHeavyChain_1280x720(benchmark::State& state) {
     filters::connect(lookup, vignette);
     filters::connect(vignette, view);
     texture->processImage();
+    frame->processImage();
+    const FrameCounters counters(state);
     for (auto _ : state) {
         frame->processImage();
         benchmark::DoNotOptimize(view->frameCount());
@@ -192,14 +258,19 @@ cv::Mat luminance(const cv::Mat& bgra) {
     return lum;
 }
 
-// 1 − Sobel magnitude · strength as opaque grey BGRA.
-cv::Mat openCvSketch(const cv::Mat& bgra, float strength) {
-    const cv::Mat lum = luminance(bgra);
-    cv::Mat dx, dy, magnitude, grey, out;
+// Sobel magnitude of a luminance plane (colours 0...1).
+cv::Mat sobelMagnitude(const cv::Mat& lum) {
+    cv::Mat dx, dy, magnitude;
     cv::Sobel(lum, dx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
     cv::Sobel(lum, dy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
     cv::magnitude(dx, dy, magnitude);
-    magnitude.convertTo(grey, CV_8U, -255.0 * strength, 255.0);
+    return magnitude;
+}
+
+// 1 − Sobel magnitude · strength as opaque grey BGRA.
+cv::Mat openCvSketch(const cv::Mat& bgra, float strength) {
+    cv::Mat grey, out;
+    sobelMagnitude(luminance(bgra)).convertTo(grey, CV_8U, -255.0 * strength, 255.0);
     cv::cvtColor(grey, out, cv::COLOR_GRAY2BGRA);
     return out;
 }
@@ -210,36 +281,112 @@ cv::Mat stretchedTo(const cv::Mat& picture, cv::Size size) {
     return out;
 }
 
-void BM_OpenCV_SketchBlend(benchmark::State& state) {
-    const auto photo =
-        syntheticPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const cv::Mat source = asMat(*photo);
-    const cv::Mat texture = stretchedTo(asMat(*paperTexture()), source.size());
+// Runs body(firstRow, endRow) over row bands spread over OpenCV's threads.
+template <typename Body> void inBands(int rows, const Body& body) {
+    const int bands = std::clamp(rows / 16, 1, cv::getNumThreads() * 4);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        for (int band = range.start; band < range.end; ++band)
+            body(rows * band / bands, rows * (band + 1) / bands);
+    });
+}
+
+// A band of rows [first, end) with the one row of neighbours above and below
+// that a 3x3 operation needs: the rows to read and where the band starts in them.
+struct Slab {
+    cv::Range rows;
+    int bandOffset;
+};
+
+Slab slabAround(int first, int end, int height) {
+    const int top = std::max(0, first - 1);
+    return {cv::Range(top, std::min(height, end + 1)), first - top};
+}
+
+// The sketch of rows [first, end) of `bgra`, identical to those rows of
+// openCvSketch(bgra): Sobel replicates only at the picture's own edges.
+cv::Mat openCvSketchRows(const cv::Mat& bgra, int first, int end, float strength) {
+    const Slab slab = slabAround(first, end, bgra.rows);
+    const cv::Mat sketch = openCvSketch(bgra.rowRange(slab.rows), strength);
+    return sketch.rowRange(slab.bandOffset, slab.bandOffset + end - first);
+}
+
+struct OpenCvPhoto {
+    graphics::ImagePtr photo;
+    cv::Mat source;
+    explicit OpenCvPhoto(const benchmark::State& state)
+        : photo(syntheticPhoto(widthOf(state), heightOf(state))), source(asMat(*photo)) {}
+};
+
+void BM_OpenCVPlain_SketchBlend(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
     cv::Mat blended;
+    const FrameCounters counters(state);
     for (auto _ : state) {
-        cv::addWeighted(openCvSketch(source, 1), 0.7, texture, 0.3, 0, blended);
+        cv::addWeighted(openCvSketch(photo.source, 1), 0.7, texture, 0.3, 0, blended);
         benchmark::DoNotOptimize(blended.data);
     }
 }
 
-void BM_OpenCV_ColourAdjustments_500x375(benchmark::State& state) {
-    const auto photo = syntheticPhoto(500, 375);
-    const cv::Mat source = asMat(*photo);
-    const float s = 1.3f;
-    const float w[3] = {0.0721f, 0.7154f, 0.2125f}; // B, G, R
-    cv::Matx44f saturation = cv::Matx44f::zeros();
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            saturation(row, column) = (1 - s) * w[column] + (row == column ? s : 0);
-    saturation(3, 3) = 1;
-    const cv::Scalar brightness(0.05 * 255, 0.05 * 255, 0.05 * 255, 0);
-    const double c = 1.2;
-    cv::Mat brighter, contrasted, saturated;
+void BM_OpenCVBanded_SketchBlend(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
+    cv::Mat blended(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
     for (auto _ : state) {
+        inBands(photo.source.rows, [&](int first, int end) {
+            cv::Mat out = blended.rowRange(first, end);
+            cv::addWeighted(openCvSketchRows(photo.source, first, end, 1), 0.7,
+                            texture.rowRange(first, end), 0.3, 0, out);
+        });
+        benchmark::DoNotOptimize(blended.data);
+    }
+}
+
+// Brightness, contrast and saturation as the chain above sets them.
+struct OpenCvColourAdjustments {
+    cv::Matx44f saturation = cv::Matx44f::zeros();
+    cv::Scalar brightness{0.05 * 255, 0.05 * 255, 0.05 * 255, 0};
+    double contrast = 1.2;
+
+    OpenCvColourAdjustments() {
+        const float s = 1.3f;
+        const float w[3] = {0.0721f, 0.7154f, 0.2125f}; // B, G, R
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                saturation(row, column) = (1 - s) * w[column] + (row == column ? s : 0);
+        saturation(3, 3) = 1;
+    }
+    void apply(const cv::Mat& source, cv::Mat& out) const {
+        cv::Mat brighter, contrasted;
         cv::add(source, brightness, brighter);
-        brighter.convertTo(contrasted, -1, c, 127.5 * (1 - c));
-        cv::transform(contrasted, saturated, saturation);
-        benchmark::DoNotOptimize(saturated.data);
+        brighter.convertTo(contrasted, -1, contrast, 127.5 * (1 - contrast));
+        cv::transform(contrasted, out, saturation);
+    }
+};
+
+void BM_OpenCVPlain_ColourAdjustments(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvColourAdjustments adjustments;
+    cv::Mat out;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        adjustments.apply(photo.source, out);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
+void BM_OpenCVBanded_ColourAdjustments(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvColourAdjustments adjustments;
+    cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        inBands(photo.source.rows, [&](int first, int end) {
+            cv::Mat rows = out.rowRange(first, end);
+            adjustments.apply(photo.source.rowRange(first, end), rows);
+        });
+        benchmark::DoNotOptimize(out.data);
     }
 }
 
@@ -258,26 +405,63 @@ std::pair<cv::Mat, cv::Mat> vignetteWeights(cv::Size size) {
     return {keep, amount};
 }
 
-void BM_OpenCV_ToonVignette_500x375(benchmark::State& state) {
-    const auto photo = syntheticPhoto(500, 375);
-    const cv::Mat source = asMat(*photo);
-    const int q = 10;
-    cv::Mat posteriseTable(1, 256, CV_8U);
-    for (int i = 0; i < 256; ++i)
-        posteriseTable.at<std::uint8_t>(i) =
-            static_cast<std::uint8_t>(std::floor(std::floor(i / 255.0 * q + 0.5) / q * 255 + 0.5));
-    const auto [keep, amount] = vignetteWeights(source.size());
-    const cv::Mat black(source.size(), CV_8UC4, cv::Scalar(0, 0, 0, 255));
-    cv::Mat dx, dy, magnitude, edges, posterised, out;
-    for (auto _ : state) {
-        const cv::Mat lum = luminance(source);
-        cv::Sobel(lum, dx, CV_32F, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
-        cv::Sobel(lum, dy, CV_32F, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
-        cv::magnitude(dx, dy, magnitude);
-        cv::compare(magnitude, 0.2, edges, cv::CMP_GE);
-        cv::LUT(source, posteriseTable, posterised);
+// The default vignette towards black, prepared for one picture size.
+struct OpenCvVignette {
+    cv::Mat keep, amount, black;
+    explicit OpenCvVignette(cv::Size size) : black(size, CV_8UC4, cv::Scalar(0, 0, 0, 255)) {
+        std::tie(keep, amount) = vignetteWeights(size);
+    }
+    void apply(const cv::Mat& picture, cv::Range rows, cv::Mat& out) const {
+        cv::blendLinear(picture, black.rowRange(rows), keep.rowRange(rows), amount.rowRange(rows),
+                        out);
+    }
+};
+
+// Toon (threshold 0.2, 10 levels) of rows [first, end) of `source`.
+struct OpenCvToon {
+    cv::Mat posteriseTable = cv::Mat(1, 256, CV_8U);
+    OpenCvToon() {
+        const int q = 10;
+        for (int i = 0; i < 256; ++i)
+            posteriseTable.at<std::uint8_t>(i) = static_cast<std::uint8_t>(
+                std::floor(std::floor(i / 255.0 * q + 0.5) / q * 255 + 0.5));
+    }
+    cv::Mat apply(const cv::Mat& source, int first, int end) const {
+        const Slab slab = slabAround(first, end, source.rows);
+        const cv::Mat magnitude = sobelMagnitude(luminance(source.rowRange(slab.rows)));
+        cv::Mat edges, posterised;
+        cv::compare(magnitude.rowRange(slab.bandOffset, slab.bandOffset + end - first), 0.2, edges,
+                    cv::CMP_GE);
+        cv::LUT(source.rowRange(first, end), posteriseTable, posterised);
         posterised.setTo(cv::Scalar(0, 0, 0, 255), edges);
-        cv::blendLinear(posterised, black, keep, amount, out);
+        return posterised;
+    }
+};
+
+void BM_OpenCVPlain_ToonVignette(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvToon toon;
+    const OpenCvVignette vignette(photo.source.size());
+    const cv::Range all(0, photo.source.rows);
+    cv::Mat out;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        vignette.apply(toon.apply(photo.source, 0, photo.source.rows), all, out);
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
+void BM_OpenCVBanded_ToonVignette(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvToon toon;
+    const OpenCvVignette vignette(photo.source.size());
+    cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        inBands(photo.source.rows, [&](int first, int end) {
+            cv::Mat rows = out.rowRange(first, end);
+            vignette.apply(toon.apply(photo.source, first, end), cv::Range(first, end), rows);
+        });
         benchmark::DoNotOptimize(out.data);
     }
 }
@@ -309,7 +493,7 @@ struct OpenCvLookup {
         }
     }
 
-    void apply(const cv::Mat& bgra, cv::Mat& out) {
+    void apply(const cv::Mat& bgra, cv::Mat& out) const {
         cv::Mat channels[4];
         cv::split(bgra, channels);
         cv::Mat bx0, by0, bx1, by1, rx, gy, frac;
@@ -328,49 +512,97 @@ struct OpenCvLookup {
     }
 };
 
-void BM_OpenCV_LiveHeavyChain_1280x720(benchmark::State& state) {
-    const auto photo = syntheticPhoto(1280, 720);
-    const cv::Mat source = asMat(*photo);
-    const cv::Mat texture = stretchedTo(asMat(*paperTexture()), source.size());
-    const auto lookupPicture = warmLookup();
-    OpenCvLookup lookup(asMat(*lookupPicture));
-    const float s = 1.2f;
-    const float w[3] = {0.0721f, 0.7154f, 0.2125f};
+// Saturation 1.2 → sketch → dissolve with the texture at 0.3 → lookup →
+// vignette, on rows [first, end).
+struct OpenCvLiveChain {
+    cv::Mat texture;
+    graphics::ImagePtr lookupPicture = warmLookup();
+    OpenCvLookup lookup{asMat(*lookupPicture)};
+    OpenCvVignette vignette;
     cv::Matx44f saturation = cv::Matx44f::zeros();
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            saturation(row, column) = (1 - s) * w[column] + (row == column ? s : 0);
-    saturation(3, 3) = 1;
-    const auto [keep, amount] = vignetteWeights(source.size());
-    const cv::Mat black(source.size(), CV_8UC4, cv::Scalar(0, 0, 0, 255));
-    cv::Mat saturated, blended, looked, out;
-    for (auto _ : state) {
-        cv::transform(source, saturated, saturation);
-        cv::addWeighted(openCvSketch(saturated, 1), 0.7, texture, 0.3, 0, blended);
+
+    explicit OpenCvLiveChain(cv::Size size)
+        : texture(stretchedTo(asMat(*paperTexture()), size)), vignette(size) {
+        const float s = 1.2f;
+        const float w[3] = {0.0721f, 0.7154f, 0.2125f};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                saturation(row, column) = (1 - s) * w[column] + (row == column ? s : 0);
+        saturation(3, 3) = 1;
+    }
+    void apply(const cv::Mat& source, int first, int end, cv::Mat& out) const {
+        const Slab slab = slabAround(first, end, source.rows);
+        cv::Mat saturated, blended, looked;
+        cv::transform(source.rowRange(slab.rows), saturated, saturation);
+        const cv::Mat sketch = openCvSketch(saturated, 1);
+        cv::addWeighted(sketch.rowRange(slab.bandOffset, slab.bandOffset + end - first), 0.7,
+                        texture.rowRange(first, end), 0.3, 0, blended);
         lookup.apply(blended, looked);
-        cv::blendLinear(looked, black, keep, amount, out);
+        vignette.apply(looked, cv::Range(first, end), out);
+    }
+};
+
+void BM_OpenCVPlain_LiveHeavyChain(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvLiveChain chain(photo.source.size());
+    cv::Mat out;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        chain.apply(photo.source, 0, photo.source.rows, out);
         benchmark::DoNotOptimize(out.data);
     }
 }
 
+void BM_OpenCVBanded_LiveHeavyChain(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const OpenCvLiveChain chain(photo.source.size());
+    cv::Mat out(photo.source.size(), CV_8UC4);
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        inBands(photo.source.rows, [&](int first, int end) {
+            cv::Mat rows = out.rowRange(first, end);
+            chain.apply(photo.source, first, end, rows);
+        });
+        benchmark::DoNotOptimize(out.data);
+    }
+}
+
+// ----- saving the result ---------------------------------------------------------
+
+// A 12-megapixel result written as PNG, as a capture (fast) and as a picture
+// that is kept (balanced); both compress in bands on every core.
+void BM_Png_Encode_4000x3000(benchmark::State& state) {
+    const auto photo = syntheticPhoto(4000, 3000);
+    const auto compression = static_cast<graphics::PngCompression>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto encoded = graphics::encodePng(*photo, compression);
+        bytes = encoded ? encoded.value().size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetLabel(compression == graphics::PngCompression::fast ? "fast" : "balanced");
+}
+
 } // namespace
 
-BENCHMARK(BM_Filters_SketchBlend)
-    ->Args({500, 375})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_OpenCV_SketchBlend)
-    ->Args({500, 375})
-    ->Args({4000, 3000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Filters_ColourAdjustments_500x375)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCV_ColourAdjustments_500x375)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Filters_ToonVignette_500x375)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCV_ToonVignette_500x375)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Filters_LiveHeavyChain_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCV_LiveHeavyChain_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define VELMORA_CHAIN_BENCHMARKS(name, sizeList)                                                   \
+    BENCHMARK(BM_Filters_##name)->Apply(sizeList)->Unit(benchmark::kMillisecond)->UseRealTime();   \
+    BENCHMARK(BM_OpenCVBanded_##name)                                                              \
+        ->Apply(sizeList)                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime();                                                                           \
+    BENCHMARK(BM_OpenCVPlain_##name)->Apply(sizeList)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+VELMORA_CHAIN_BENCHMARKS(SketchBlend, workingCopySizes);
+VELMORA_CHAIN_BENCHMARKS(ColourAdjustments, workingCopySizes);
+VELMORA_CHAIN_BENCHMARKS(ToonVignette, workingCopySizes);
+VELMORA_CHAIN_BENCHMARKS(LiveHeavyChain, cameraSizes);
 BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Png_Encode_4000x3000)
+    ->Arg(static_cast<int>(graphics::PngCompression::balanced))
+    ->Arg(static_cast<int>(graphics::PngCompression::fast))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 // Photo-library costs at phone-photo size: saving a 12-megapixel picture,
-// fetching a 1,000-asset album, and 1,000 thumbnail requests (1000 x 1000,
-// aspect fill) from 12-megapixel JPEG originals on all cores.
+// fetching a 1,000-asset album, 1,000 thumbnail requests (1000 x 1000, aspect
+// fill) from 12-megapixel JPEG originals on all cores, opening a 1,000-asset
+// library alone (its tidy-up), and recovering 1,000 small originals after the
+// database was damaged (the bookkeeping of recovery; decoding a photo adds its
+// own decode time per original).
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
@@ -96,6 +99,49 @@ void fetchThousandAssetAlbum(benchmark::State& state) {
         state.SkipWithError("the album does not hold 1,000 assets");
 }
 BENCHMARK(fetchThousandAssetAlbum)->Unit(benchmark::kMillisecond);
+
+// A library folder holding `count` tiny imported photos, no longer open; made
+// once, however often a benchmark is run.
+std::filesystem::path libraryOfTinyPhotos(const char* name, int count) {
+    const auto folder = foundation::homeDirectory() / name;
+    if (std::filesystem::exists(folder))
+        return folder;
+    const auto tiny =
+        graphics::encodeJpeg(*graphics::ImageRenderer({8, 8}, {1, true}).image([](auto&) {}), 0.9);
+    const auto tinyFile = foundation::homeDirectory() / "tiny.jpg";
+    (void)foundation::writeAtomically(tinyFile, tiny.value());
+    (void)PhotoLibrary::open(folder)->performChangesAndWait([&] {
+        for (int i = 0; i < count; ++i)
+            AssetChangeRequest::creationRequestForAssetFromImage(tinyFile);
+    });
+    return folder;
+}
+
+void openThousandAssetLibraryAlone(benchmark::State& state) {
+    const auto folder = libraryOfTinyPhotos("OpenLibrary", 1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PhotoLibrary::open(folder));
+}
+BENCHMARK(openThousandAssetLibraryAlone)->Unit(benchmark::kMillisecond);
+
+void recoverThousandOriginalsOfADamagedLibrary(benchmark::State& state) {
+    const auto folder = libraryOfTinyPhotos("DamagedLibrary", 1000);
+    const auto damage = foundation::Data::fromString(std::string(4096, 'x'));
+    std::size_t recovered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("Photos.sqlite"))
+                std::filesystem::remove(entry.path());
+        (void)foundation::writeAtomically(folder / "Photos.sqlite", damage);
+        state.ResumeTiming();
+        recovered = PhotoLibrary::open(folder)->fetchAssets().count();
+    }
+    if (recovered != 1000)
+        state.SkipWithError("not every original came back");
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(recoverThousandOriginalsOfADamagedLibrary)->Unit(benchmark::kMillisecond);
 
 std::vector<Asset> requestAssets() {
     static const std::vector<Asset> assets = [] {

@@ -128,14 +128,8 @@ void FileBrowserController::readFolder() {
 
 void FileBrowserController::viewDidLoad() {
     view()->setBackgroundColor(graphics::Color::white());
-    const std::weak_ptr<ImagePickerController> picker = m_picker;
-    auto cancel = std::make_shared<ui::BarButtonItem>("Cancel", ui::BarButtonItem::Style::plain,
-                                                      [picker](ui::BarButtonItem&) {
-                                                          if (auto p = picker.lock())
-                                                              p->cancel();
-                                                      });
-    cancel->setTintColor(pickerstyle::ink);
-    navigationItem()->setRightBarButtonItem(cancel);
+    navigationItem()->setRightBarButtonItem(pickerstyle::pickerButton(
+        "Cancel", "ImagePicker.Cancel", m_picker, &ImagePickerController::cancel));
 
     readFolder();
     m_table = std::make_shared<ui::TableView>(view()->bounds());

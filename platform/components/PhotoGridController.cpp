@@ -63,23 +63,10 @@ PhotoGridController::PhotoGridController(std::weak_ptr<ImagePickerController> pi
 
 void PhotoGridController::viewDidLoad() {
     view()->setBackgroundColor(graphics::Color::white());
-    const std::weak_ptr<ImagePickerController> picker = m_picker;
-    auto cancel = std::make_shared<ui::BarButtonItem>("Cancel", ui::BarButtonItem::Style::plain,
-                                                      [picker](ui::BarButtonItem&) {
-                                                          if (auto p = picker.lock())
-                                                              p->cancel();
-                                                      });
-    cancel->setAccessibilityIdentifier("ImagePicker.Cancel");
-    cancel->setTintColor(pickerstyle::ink);
-    navigationItem()->setRightBarButtonItem(cancel);
-    auto files = std::make_shared<ui::BarButtonItem>("Files", ui::BarButtonItem::Style::plain,
-                                                     [picker](ui::BarButtonItem&) {
-                                                         if (auto p = picker.lock())
-                                                             p->showFileBrowser();
-                                                     });
-    files->setAccessibilityIdentifier("ImagePicker.Files");
-    files->setTintColor(pickerstyle::ink);
-    navigationItem()->setLeftBarButtonItem(files);
+    navigationItem()->setRightBarButtonItem(pickerstyle::pickerButton(
+        "Cancel", "ImagePicker.Cancel", m_picker, &ImagePickerController::cancel));
+    navigationItem()->setLeftBarButtonItem(pickerstyle::pickerButton(
+        "Files", "ImagePicker.Files", m_picker, &ImagePickerController::showFileBrowser));
 
     const auto fetched = photos::Asset::fetchAssets();
     for (std::size_t i = 0; i < fetched.count(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/components/PickerStyle.h"
 
+#include "platform/components/ImagePickerController.h"
 #include "platform/graphics/ImageRenderer.h"
 
 #include <functional>
@@ -58,6 +59,20 @@ graphics::ImagePtr enclosingFolderIcon(graphics::Color color) {
         cairo_line_to(cr, 12, 5);
         cairo_line_to(cr, 18, 11);
     });
+}
+
+std::shared_ptr<ui::BarButtonItem> pickerButton(const std::string& title,
+                                                const std::string& accessibilityIdentifier,
+                                                std::weak_ptr<ImagePickerController> picker,
+                                                void (ImagePickerController::*action)()) {
+    auto item = std::make_shared<ui::BarButtonItem>(title, ui::BarButtonItem::Style::plain,
+                                                    [picker, action](ui::BarButtonItem&) {
+                                                        if (auto p = picker.lock())
+                                                            (p.get()->*action)();
+                                                    });
+    item->setAccessibilityIdentifier(accessibilityIdentifier);
+    item->setTintColor(ink);
+    return item;
 }
 
 } // namespace components::pickerstyle

@@ -9,6 +9,14 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/controls/BarButtonItem.h"
+
+#include <memory>
+#include <string>
+
+namespace components {
+class ImagePickerController;
+}
 
 namespace components::pickerstyle {
 
@@ -19,5 +27,12 @@ inline const graphics::Color ground{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1}
 graphics::ImagePtr folderIcon(graphics::Color color);
 graphics::ImagePtr pictureIcon(graphics::Color color);
 graphics::ImagePtr enclosingFolderIcon(graphics::Color color);
+
+// A bar button of the picker's screens in the house ink that calls `action` on
+// the picker while the picker is still there.
+std::shared_ptr<ui::BarButtonItem> pickerButton(const std::string& title,
+                                                const std::string& accessibilityIdentifier,
+                                                std::weak_ptr<ImagePickerController> picker,
+                                                void (ImagePickerController::*action)());
 
 } // namespace components::pickerstyle

@@ -6,21 +6,12 @@
 
 namespace filters {
 
-float DissolveBlend::mix() const {
-    std::lock_guard lock(parametersMutex());
-    return m_mix;
-}
-
-void DissolveBlend::setMix(float mix) {
-    std::lock_guard lock(parametersMutex());
-    m_mix = mix;
-}
-
 PointStage DissolveBlend::stage(std::span<const Frame> inputs) {
     auto second = secondaryPicture(inputs, 1);
     if (!second)
         return {};
-    return {kernels::dissolveBlend, {m_mix}, std::move(second)};
+    return {
+        kernels::dissolveBlend, m_parameters.whileLocked(), std::move(second), nullptr, true, true};
 }
 
 std::shared_ptr<BasicOperation> BasicOperation::make(std::string_view fragmentFunctionName,
@@ -36,7 +27,7 @@ BasicOperation::BasicOperation(Token, FragmentFunction function)
 }
 
 PointStage BasicOperation::stage(std::span<const Frame> inputs) {
-    PointStage result{m_function.kernel, {}, nullptr};
+    PointStage result{m_function.kernel};
     if (m_function.inputCount > 1) {
         result.picture = secondaryPicture(inputs, 1);
         if (!result.picture)

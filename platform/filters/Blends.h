@@ -12,6 +12,8 @@
 #pragma once
 
 #include "platform/filters/FragmentFunctions.h"
+#include "platform/filters/KernelParameters.h"
+#include "platform/filters/LockedParameters.h"
 #include "platform/filters/PointOperation.h"
 
 #include <memory>
@@ -20,14 +22,16 @@
 namespace filters {
 
 class DissolveBlend final : public PointOperation {
+    using Parameters = kernels::DissolveParameters;
+
 public:
     DissolveBlend() : PointOperation(2) {}
-    float mix() const;
-    void setMix(float mix);
+    float mix() const { return m_parameters.get(&Parameters::mix); }
+    void setMix(float value) { m_parameters.set(&Parameters::mix, value); }
 
 private:
     PointStage stage(std::span<const Frame> inputs) override;
-    float m_mix = 0.5f;
+    LockedParameters<Parameters> m_parameters{parametersMutex(), {}};
 };
 
 class BasicOperation final : public PointOperation {

@@ -6,70 +6,20 @@
 
 namespace filters {
 
-float BrightnessAdjustment::brightness() const {
-    std::lock_guard lock(parametersMutex());
-    return m_brightness;
-}
-
-void BrightnessAdjustment::setBrightness(float brightness) {
-    std::lock_guard lock(parametersMutex());
-    m_brightness = brightness;
-}
-
 PointStage BrightnessAdjustment::stage(std::span<const Frame>) {
-    return {kernels::brightness, {m_brightness}, nullptr};
-}
-
-float ContrastAdjustment::contrast() const {
-    std::lock_guard lock(parametersMutex());
-    return m_contrast;
-}
-
-void ContrastAdjustment::setContrast(float contrast) {
-    std::lock_guard lock(parametersMutex());
-    m_contrast = contrast;
+    return {kernels::brightness, m_parameters.whileLocked()};
 }
 
 PointStage ContrastAdjustment::stage(std::span<const Frame>) {
-    return {kernels::contrast, {m_contrast}, nullptr};
-}
-
-float SaturationAdjustment::saturation() const {
-    std::lock_guard lock(parametersMutex());
-    return m_saturation;
-}
-
-void SaturationAdjustment::setSaturation(float saturation) {
-    std::lock_guard lock(parametersMutex());
-    m_saturation = saturation;
+    return {kernels::contrast, m_parameters.whileLocked()};
 }
 
 PointStage SaturationAdjustment::stage(std::span<const Frame>) {
-    return {kernels::saturation, {m_saturation}, nullptr};
-}
-
-Color MonochromeFilter::color() const {
-    std::lock_guard lock(parametersMutex());
-    return m_color;
-}
-
-void MonochromeFilter::setColor(Color color) {
-    std::lock_guard lock(parametersMutex());
-    m_color = color;
-}
-
-float MonochromeFilter::intensity() const {
-    std::lock_guard lock(parametersMutex());
-    return m_intensity;
-}
-
-void MonochromeFilter::setIntensity(float intensity) {
-    std::lock_guard lock(parametersMutex());
-    m_intensity = intensity;
+    return {kernels::saturation, m_parameters.whileLocked()};
 }
 
 PointStage MonochromeFilter::stage(std::span<const Frame>) {
-    return {kernels::monochrome, {m_color.red, m_color.green, m_color.blue, m_intensity}, nullptr};
+    return {kernels::monochrome, m_parameters.whileLocked()};
 }
 
 } // namespace filters

@@ -5,17 +5,7 @@
 namespace filters {
 
 EdgeOperation::EdgeOperation(kernels::EdgeKind kind, kernels::EdgeParameters defaults)
-    : ImageProcessingOperation(1), m_kind(kind), m_parameters(defaults) {
-}
-
-float EdgeOperation::parameter(float kernels::EdgeParameters::*field) const {
-    std::lock_guard lock(parametersMutex());
-    return m_parameters.*field;
-}
-
-void EdgeOperation::setParameter(float kernels::EdgeParameters::*field, float value) {
-    std::lock_guard lock(parametersMutex());
-    m_parameters.*field = value;
+    : ImageProcessingOperation(1), m_kind(kind), m_parameters(parametersMutex(), defaults) {
 }
 
 Frame EdgeOperation::render(std::span<const Frame> inputs) {
@@ -23,7 +13,7 @@ Frame EdgeOperation::render(std::span<const Frame> inputs) {
     auto output = outputPool().acquire(input.width(), input.height());
     if (!output)
         return {};
-    kernels::renderEdges(input, m_kind, m_parameters, *output);
+    kernels::renderEdges(input, m_kind, m_parameters.whileLocked(), *output);
     return Frame(std::move(output));
 }
 

@@ -3,15 +3,17 @@
 // Operations over each pixel's 3x3 neighbourhood (neighbours one pixel apart,
 // edges clamped), on the luminance 0.2125·r + 0.7154·g + 0.0721·b. The Sobel
 // gradient uses the 1-2-1 kernels, Prewitt the 1-1-1 kernels; the magnitude is
-// √(h² + v²), with colours 0...1.
+// √(h² + v²), with colours 0...1. Every output pixel keeps its input's alpha;
+// on translucent pictures the edges are those of what the picture shows, not
+// of where it fades out (see EdgeKernels.h).
 //
-//   SketchFilter           opaque grey 1 − magnitude·edgeStrength   (default 1)
-//   ThresholdSketchFilter  opaque black where magnitude·edgeStrength ≥ threshold,
+//   SketchFilter           grey 1 − magnitude·edgeStrength   (default 1)
+//   ThresholdSketchFilter  black where magnitude·edgeStrength ≥ threshold,
 //                          else white   (defaults: edgeStrength 1, threshold 0.25)
-//   PrewittEdgeDetection   opaque grey Prewitt magnitude·edgeStrength (default 1)
+//   PrewittEdgeDetection   grey Prewitt magnitude·edgeStrength (default 1)
 //   ToonFilter             each channel posterised to ⌊c·q + 0.5⌋/q with q
 //                          quantisation levels; black where the Sobel magnitude ≥
-//                          threshold; alpha kept (defaults: threshold 0.2, q 10)
+//                          threshold (defaults: threshold 0.2, q 10)
 //
 // Each writes a new framebuffer; the per-pixel stages still pending on its input
 // are applied while the neighbourhoods are read.
@@ -21,6 +23,7 @@
 
 #include "platform/filters/EdgeKernels.h"
 #include "platform/filters/ImageProcessingOperation.h"
+#include "platform/filters/LockedParameters.h"
 
 namespace filters {
 
@@ -28,14 +31,16 @@ class EdgeOperation : public ImageProcessingOperation {
 protected:
     EdgeOperation(kernels::EdgeKind kind, kernels::EdgeParameters defaults);
 
-    float parameter(float kernels::EdgeParameters::*field) const;
-    void setParameter(float kernels::EdgeParameters::*field, float value);
+    float parameter(float kernels::EdgeParameters::*field) const { return m_parameters.get(field); }
+    void setParameter(float kernels::EdgeParameters::*field, float value) {
+        m_parameters.set(field, value);
+    }
 
 private:
     Frame render(std::span<const Frame> inputs) final;
 
     const kernels::EdgeKind m_kind;
-    kernels::EdgeParameters m_parameters;
+    LockedParameters<kernels::EdgeParameters> m_parameters;
 };
 
 class SketchFilter final : public EdgeOperation {

@@ -3,10 +3,13 @@
 #include "platform/filters/EdgeKernels.h"
 
 #include "platform/filters/PointKernels.h"
+#include "platform/filters/RowLoops.h"
 #include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace filters::kernels {
 
@@ -17,23 +20,64 @@ constexpr float fullScale = 255.0f;
 // this many rows keep that overhead small.
 constexpr int minimumBandRows = 12;
 
-// Luminance of a row with one clamped pixel of padding at each end.
-void luminanceRow(const PixelRow& row, float* padded) {
+// Luminance of a row with one clamped pixel of padding at each end, and its
+// alpha padded the same way. Translucent rows give the luminance of their
+// straight colour.
+VELMORA_ROW_LOOP void luminanceRow(const PixelRow& row, float* padded, float* paddedAlpha) {
     float* __restrict out = padded + 1;
     const float* __restrict red = row.red;
     const float* __restrict green = row.green;
     const float* __restrict blue = row.blue;
-    for (int x = 0; x < row.width; ++x)
+    const int width = row.width;
+    for (int x = 0; x < width; ++x)
         out[x] = redLuminance * red[x] + greenLuminance * green[x] + blueLuminance * blue[x];
+    float* __restrict alphaOut = paddedAlpha + 1;
+    const float* __restrict alpha = row.alpha;
+    if (!row.opaque) {
+        for (int x = 0; x < width; ++x)
+            out[x] *= alpha[x] > 0.0f ? fullScale / alpha[x] : 0.0f;
+    }
+    std::copy(alpha, alpha + width, alphaOut);
     padded[0] = out[0];
-    out[row.width] = out[row.width - 1];
+    out[width] = out[width - 1];
+    paddedAlpha[0] = alphaOut[0];
+    alphaOut[width] = alphaOut[width - 1];
+}
+
+// As luminanceRow, straight from stored pixels when no stage is pending: the
+// same values without unpacking four channels to floats first. Answers whether
+// the row is opaque.
+VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, int width,
+                                         float* __restrict padded, float* __restrict paddedAlpha) {
+    float* __restrict out = padded + 1;
+    float* __restrict alphaOut = paddedAlpha + 1;
+    std::uint32_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        out[x] = redLuminance * static_cast<float>((pixel >> 16) & 0xff) +
+                 greenLuminance * static_cast<float>((pixel >> 8) & 0xff) +
+                 blueLuminance * static_cast<float>(pixel & 0xff);
+        alphaOut[x] = static_cast<float>(pixel >> 24);
+        lowestAlpha = std::min(lowestAlpha, pixel >> 24);
+    }
+    const bool opaque = lowestAlpha == 255;
+    if (!opaque) {
+        for (int x = 0; x < width; ++x)
+            out[x] *= alphaOut[x] > 0.0f ? fullScale / alphaOut[x] : 0.0f;
+    }
+    padded[0] = out[0];
+    out[width] = out[width - 1];
+    paddedAlpha[0] = alphaOut[0];
+    alphaOut[width] = alphaOut[width - 1];
+    return opaque;
 }
 
 // Gradient magnitude of each pixel of a row, from the padded luminance rows
 // above, at and below it. `centreWeight` is 2 for Sobel, 1 for Prewitt.
-void magnitudeRow(const float* __restrict up, const float* __restrict middle,
-                  const float* __restrict down, float centreWeight, float* __restrict magnitude,
-                  int width) {
+VELMORA_ROW_LOOP void magnitudeRow(const float* __restrict up, const float* __restrict middle,
+                                   const float* __restrict down, float centreWeight,
+                                   float* __restrict magnitude, int width) {
     for (int x = 0; x < width; ++x) {
         const float horizontal = (up[x + 2] + centreWeight * middle[x + 2] + down[x + 2]) -
                                  (up[x] + centreWeight * middle[x] + down[x]);
@@ -43,41 +87,106 @@ void magnitudeRow(const float* __restrict up, const float* __restrict middle,
     }
 }
 
-std::uint8_t storedByte(float value) {
-    value = value > 0.0f ? value : 0.0f;
-    value = value < fullScale ? value : fullScale;
-    return static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
-}
+// Three padded rows of luminance and their alpha.
+struct Neighbourhood {
+    const float* up;
+    const float* middle;
+    const float* down;
+    const float* upAlpha;
+    const float* middleAlpha;
+    const float* downAlpha;
+};
 
-void writeGrey(const float* __restrict grey, std::uint8_t* __restrict out, int width) {
+// As magnitudeRow, where some pixels are translucent. A neighbour counts by
+// its coverage relative to the centre's, min(1, a_n / a_c): one less covered
+// is drawn towards the centre's luminance, a transparent one is taken as the
+// centre itself. So the border of a picture's coverage, soft or hard, draws no
+// line; only what the picture shows does. Where every weight is 1 this is
+// exactly magnitudeRow.
+VELMORA_ROW_LOOP void coverageWeightedMagnitudeRow(const Neighbourhood& n, float centreWeight,
+                                                   float* magnitude, int width) {
     for (int x = 0; x < width; ++x) {
-        const std::uint8_t value = storedByte(grey[x]);
-        out[4 * x] = value;
-        out[4 * x + 1] = value;
-        out[4 * x + 2] = value;
-        out[4 * x + 3] = 255;
+        const float centre = n.middle[x + 1];
+        const float centreAlpha = n.middleAlpha[x + 1];
+        auto seen = [&](const float* lum, const float* alpha, int i) {
+            const float weight = centreAlpha > 0.0f ? std::min(1.0f, alpha[i] / centreAlpha) : 0.0f;
+            return weight == 1.0f ? lum[i] : centre + (lum[i] - centre) * weight;
+        };
+        const float upLeft = seen(n.up, n.upAlpha, x), up = seen(n.up, n.upAlpha, x + 1),
+                    upRight = seen(n.up, n.upAlpha, x + 2);
+        const float left = seen(n.middle, n.middleAlpha, x),
+                    right = seen(n.middle, n.middleAlpha, x + 2);
+        const float downLeft = seen(n.down, n.downAlpha, x),
+                    down = seen(n.down, n.downAlpha, x + 1),
+                    downRight = seen(n.down, n.downAlpha, x + 2);
+        const float horizontal = (upRight + centreWeight * right + downRight) -
+                                 (upLeft + centreWeight * left + downLeft);
+        const float vertical =
+            (downLeft + centreWeight * down + downRight) - (upLeft + centreWeight * up + upRight);
+        magnitude[x] = std::sqrt(horizontal * horizontal + vertical * vertical);
     }
 }
 
-void sketchRow(float* magnitude, float edgeStrength, int width) {
+float clampToByteRange(float value) {
+    value = value > 0.0f ? value : 0.0f;
+    return value < fullScale ? value : fullScale;
+}
+
+std::uint8_t storedByte(float value) {
+    return static_cast<std::uint8_t>(static_cast<int>(clampToByteRange(value) + 0.5f));
+}
+
+// Opaque grey, for bands with no translucent pixel.
+VELMORA_ROW_LOOP void writeOpaqueGrey(const float* __restrict grey, std::uint8_t* __restrict out,
+                                      int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = storedByte(grey[x]) * 0x010101u | 0xff000000u;
+        std::memcpy(out + 4 * x, &pixel, 4);
+    }
+}
+
+// Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
+// opaque pixel, so it keeps its grey.
+VELMORA_ROW_LOOP void writeTranslucentGrey(const float* __restrict grey,
+                                           const float* __restrict alpha,
+                                           std::uint8_t* __restrict out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const float a = alpha[x];
+        const std::uint8_t value = storedByte(clampToByteRange(grey[x]) * (a / fullScale));
+        out[4 * x] = value;
+        out[4 * x + 1] = value;
+        out[4 * x + 2] = value;
+        out[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(a));
+    }
+}
+
+void writeGrey(const float* grey, const float* alpha, bool opaque, std::uint8_t* out, int width) {
+    if (opaque)
+        writeOpaqueGrey(grey, out, width);
+    else
+        writeTranslucentGrey(grey, alpha, out, width);
+}
+
+VELMORA_ROW_LOOP void sketchRow(float* magnitude, float edgeStrength, int width) {
     for (int x = 0; x < width; ++x)
         magnitude[x] = fullScale - magnitude[x] * edgeStrength;
 }
 
-void thresholdRow(float* magnitude, float edgeStrength, float threshold, int width) {
+VELMORA_ROW_LOOP void thresholdRow(float* magnitude, float edgeStrength, float threshold,
+                                   int width) {
     // Magnitudes here are 255 times the normalised ones.
     const float limit = threshold * fullScale;
     for (int x = 0; x < width; ++x)
         magnitude[x] = magnitude[x] * edgeStrength >= limit ? 0.0f : fullScale;
 }
 
-void prewittRow(float* magnitude, float edgeStrength, int width) {
+VELMORA_ROW_LOOP void prewittRow(float* magnitude, float edgeStrength, int width) {
     for (int x = 0; x < width; ++x)
         magnitude[x] *= edgeStrength;
 }
 
-void posterise(float* __restrict channel, const float* __restrict magnitude, float levels,
-               float limit, int width) {
+VELMORA_ROW_LOOP void posterise(float* __restrict channel, const float* __restrict magnitude,
+                                float levels, float limit, int width) {
     for (int x = 0; x < width; ++x) {
         // Values are non-negative here, so truncation is floor.
         const float stepped =
@@ -86,18 +195,71 @@ void posterise(float* __restrict channel, const float* __restrict magnitude, flo
     }
 }
 
+// Fewer than one level means nothing; NaN fails the test and becomes one.
+float posteriseLevels(const EdgeParameters& parameters) {
+    const float requested = parameters.quantizationLevels;
+    return requested >= 1.0f ? std::min(requested, 1.0e6f) : 1.0f;
+}
+
+// What posterise and storing make of each 8-bit value of an opaque pixel: the
+// same float expressions, worked out once per pass instead of twice per
+// channel per pixel.
+using PosteriseTable = std::array<std::uint8_t, 256>;
+
+PosteriseTable posteriseTable(float levels) {
+    PosteriseTable table;
+    for (int value = 0; value < 256; ++value) {
+        const float stepped = static_cast<float>(static_cast<int>(
+                                  static_cast<float>(value) / fullScale * levels + 0.5f)) /
+                              levels;
+        table[static_cast<std::size_t>(value)] = storedByte(stepped * fullScale);
+    }
+    return table;
+}
+
+// The toon of an opaque stored row with no stage pending, through the table.
+VELMORA_ROW_LOOP void toonStoredRow(const std::uint8_t* __restrict in,
+                                    const float* __restrict magnitude, float limit,
+                                    const PosteriseTable& table, std::uint8_t* __restrict out,
+                                    int width) {
+    for (int x = 0; x < width; ++x) {
+        const bool edge = magnitude[x] >= limit;
+        for (int channel = 0; channel < 3; ++channel)
+            out[4 * x + channel] = edge ? 0 : table[in[4 * x + channel]];
+        out[4 * x + 3] = 255;
+    }
+}
+
+bool opaqueStoredRow(const std::uint8_t* bgra, int width) {
+    std::uint8_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x)
+        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
+    return lowestAlpha == 255;
+}
+
 void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParameters& parameters,
-             std::uint8_t* out) {
+             const PosteriseTable& table, std::uint8_t* out) {
+    const float limit = parameters.threshold * fullScale;
+    if (!input.hasPendingStages()) {
+        const std::uint8_t* stored = input.storedPixels()->row(y);
+        if (opaqueStoredRow(stored, input.width())) {
+            toonStoredRow(stored, magnitude, limit, table, out, input.width());
+            return;
+        }
+    }
     PixelRow row = scratchRow(0, input.width());
     input.loadRow(y, row);
-    const float limit = parameters.threshold * fullScale;
-    // Fewer than one level means nothing; NaN fails the test and becomes one.
-    const float requested = parameters.quantizationLevels;
-    const float levels = requested >= 1.0f ? std::min(requested, 1.0e6f) : 1.0f;
+    const bool straight = !row.opaque;
+    if (straight)
+        unpremultiply(row);
+    const float levels = posteriseLevels(parameters);
     posterise(row.red, magnitude, levels, limit, row.width);
     posterise(row.green, magnitude, levels, limit, row.width);
     posterise(row.blue, magnitude, levels, limit, row.width);
-    roundToStoredPrecision(row);
+    if (straight)
+        premultiplyToStoredPrecision(row);
+    else
+        roundToStoredPrecision(row, false);
     packRow(row, out);
 }
 
@@ -109,36 +271,57 @@ void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parame
     const int height = input.height();
     const std::size_t paddedWidth = static_cast<std::size_t>(width) + 2;
     const float centreWeight = kind == EdgeKind::prewitt ? 1.0f : 2.0f;
+    const PosteriseTable posterised = posteriseTable(posteriseLevels(parameters));
     parallelForRows(height, minimumBandRows, [&](int firstRow, int endRow) {
-        // Luminance of rows firstRow - 1 ... endRow, edges clamped.
+        // Luminance and alpha of rows firstRow - 1 ... endRow, edges clamped.
         const int lumRows = endRow - firstRow + 2;
-        float* luminance = scratchFloats(2, paddedWidth * static_cast<std::size_t>(lumRows));
+        const std::size_t lumFloats = paddedWidth * static_cast<std::size_t>(lumRows);
+        float* luminance = scratchFloats(2, lumFloats);
+        float* alpha = scratchFloats(4, lumFloats);
         PixelRow row = scratchRow(0, width);
+        bool opaque = true;
         for (int k = 0; k < lumRows; ++k) {
-            input.loadRow(std::clamp(firstRow - 1 + k, 0, height - 1), row);
-            luminanceRow(row, luminance + paddedWidth * static_cast<std::size_t>(k));
+            const int y = std::clamp(firstRow - 1 + k, 0, height - 1);
+            const std::size_t offset = paddedWidth * static_cast<std::size_t>(k);
+            if (!input.hasPendingStages()) {
+                const bool rowOpaque = storedLuminanceRow(input.storedPixels()->row(y), width,
+                                                          luminance + offset, alpha + offset);
+                opaque = opaque && rowOpaque;
+                continue;
+            }
+            input.loadRow(y, row);
+            opaque = opaque && row.opaque;
+            luminanceRow(row, luminance + offset, alpha + offset);
         }
         float* magnitude = scratchFloats(3, static_cast<std::size_t>(width));
         for (int y = firstRow; y < endRow; ++y) {
-            const float* up = luminance + paddedWidth * static_cast<std::size_t>(y - firstRow);
-            magnitudeRow(up, up + paddedWidth, up + 2 * paddedWidth, centreWeight, magnitude,
-                         width);
+            const std::size_t offset = paddedWidth * static_cast<std::size_t>(y - firstRow);
+            const float* up = luminance + offset;
+            const float* upAlpha = alpha + offset;
+            if (opaque)
+                magnitudeRow(up, up + paddedWidth, up + 2 * paddedWidth, centreWeight, magnitude,
+                             width);
+            else
+                coverageWeightedMagnitudeRow({up, up + paddedWidth, up + 2 * paddedWidth, upAlpha,
+                                              upAlpha + paddedWidth, upAlpha + 2 * paddedWidth},
+                                             centreWeight, magnitude, width);
+            const float* rowAlpha = upAlpha + paddedWidth + 1;
             std::uint8_t* out = output.mutableRow(y);
             switch (kind) {
             case EdgeKind::sketch:
                 sketchRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::thresholdSketch:
                 thresholdRow(magnitude, parameters.edgeStrength, parameters.threshold, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::prewitt:
                 prewittRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, out, width);
+                writeGrey(magnitude, rowAlpha, opaque, out, width);
                 break;
             case EdgeKind::toon:
-                toonRow(input, y, magnitude, parameters, out);
+                toonRow(input, y, magnitude, parameters, posterised, out);
                 break;
             }
         }

@@ -2,7 +2,11 @@
 //
 // The kernels behind the edge operations. They read the luminance of each
 // pixel's 3x3 neighbourhood (neighbours one pixel apart, edges clamped), after
-// the input's pending per-pixel stages, and write a new framebuffer.
+// the input's pending per-pixel stages, and write a new framebuffer. Each
+// output pixel keeps its input pixel's alpha. On translucent pictures the
+// luminance is that of the straight colour, and a neighbour counts by its
+// coverage relative to the centre's (min(1, a_n / a_c)), so where a picture
+// fades out or stops, no line is drawn.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -12,9 +16,9 @@
 namespace filters::kernels {
 
 enum class EdgeKind {
-    sketch,          // opaque grey 1 − Sobel magnitude·edgeStrength
+    sketch,          // grey 1 − Sobel magnitude·edgeStrength
     thresholdSketch, // black where Sobel magnitude·edgeStrength ≥ threshold, else white
-    prewitt,         // opaque grey Prewitt magnitude·edgeStrength
+    prewitt,         // grey Prewitt magnitude·edgeStrength
     toon,            // colour posterised to q levels; black where Sobel magnitude ≥ threshold
 };
 

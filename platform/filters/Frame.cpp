@@ -2,50 +2,35 @@
 
 #include "platform/filters/Frame.h"
 
+#include "platform/filters/RowLoops.h"
 #include "platform/filters/WorkerPool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace filters {
 
 namespace {
 
-constexpr int scratchSlots = 4;
+constexpr int scratchSlots = 5;
+constexpr float fullScale = 255.0f;
 
 float clampToByteRange(float value) {
     value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
     return value < 255.0f ? value : 255.0f;
 }
 
-float roundedToByte(float value) {
-    return static_cast<float>(static_cast<int>(clampToByteRange(value) + 0.5f));
-}
-
-void roundChannel(float* channel, int width) {
-    int x = 0;
-#if defined(__SSE2__)
-    // maxps answers its second operand when either is NaN, and minps its
-    // first when it is the smaller: exactly the clamp above, in two
-    // instructions, where the vectoriser emits a dozen compares and masks.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(255.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    for (; x + 4 <= width; x += 4) {
-        const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(channel + x), zero), top);
-        _mm_storeu_ps(channel + x, _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_add_ps(clamped, half))));
-    }
-#endif
-    for (; x < width; ++x)
-        channel[x] = roundedToByte(channel[x]);
+VELMORA_ROW_LOOP void roundChannel(float* __restrict channel, int width) {
+    for (int x = 0; x < width; ++x)
+        channel[x] = static_cast<float>(static_cast<int>(clampToByteRange(channel[x]) + 0.5f));
 }
 
 // Rows per band when rendering: small enough to balance, large enough to amortise.
 constexpr int renderBandRows = 8;
+// Pixels per span when rendering: a span's own floats and a second input's
+// (32 bytes a pixel) stay within a 32 KB first-level cache.
+constexpr int renderSpanPixels = 512;
 
 } // namespace
 
@@ -63,20 +48,28 @@ PixelRow scratchRow(int slot, int width) {
     return PixelRow{base, base + w, base + 2 * w, base + 3 * w, width, 0, 0};
 }
 
-void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
+VELMORA_ROW_LOOP void unpackRow(const std::uint8_t* bgra, PixelRow& row) {
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
     float* __restrict alpha = row.alpha;
-    for (int x = 0; x < row.width; ++x) {
-        blue[x] = bgra[4 * x];
-        green[x] = bgra[4 * x + 1];
-        red[x] = bgra[4 * x + 2];
-        alpha[x] = bgra[4 * x + 3];
+    const int width = row.width;
+    // Whole pixels as 32-bit words: shifts and masks vectorise better than
+    // byte gathers.
+    std::uint32_t lowestAlpha = 255;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        blue[x] = static_cast<float>(pixel & 0xff);
+        green[x] = static_cast<float>((pixel >> 8) & 0xff);
+        red[x] = static_cast<float>((pixel >> 16) & 0xff);
+        alpha[x] = static_cast<float>(pixel >> 24);
+        lowestAlpha = std::min(lowestAlpha, pixel >> 24);
     }
+    row.opaque = lowestAlpha == 255;
 }
 
-void packRow(const PixelRow& row, std::uint8_t* bgra) {
+VELMORA_ROW_LOOP void packRow(const PixelRow& row, std::uint8_t* bgra) {
     const float* __restrict red = row.red;
     const float* __restrict green = row.green;
     const float* __restrict blue = row.blue;
@@ -85,18 +78,47 @@ void packRow(const PixelRow& row, std::uint8_t* bgra) {
     // row.width, which keeps the loop from vectorising.
     const int width = row.width;
     for (int x = 0; x < width; ++x) {
-        bgra[4 * x] = static_cast<std::uint8_t>(static_cast<int>(blue[x]));
-        bgra[4 * x + 1] = static_cast<std::uint8_t>(static_cast<int>(green[x]));
-        bgra[4 * x + 2] = static_cast<std::uint8_t>(static_cast<int>(red[x]));
-        bgra[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(alpha[x]));
+        const auto pixel = static_cast<std::uint32_t>(static_cast<int>(blue[x])) |
+                           static_cast<std::uint32_t>(static_cast<int>(green[x])) << 8 |
+                           static_cast<std::uint32_t>(static_cast<int>(red[x])) << 16 |
+                           static_cast<std::uint32_t>(static_cast<int>(alpha[x])) << 24;
+        std::memcpy(bgra + 4 * x, &pixel, 4);
     }
 }
 
-void roundToStoredPrecision(PixelRow& row) {
+void roundToStoredPrecision(PixelRow& row, bool alphaChanged) {
     roundChannel(row.red, row.width);
     roundChannel(row.green, row.width);
     roundChannel(row.blue, row.width);
+    if (alphaChanged)
+        roundChannel(row.alpha, row.width);
+}
+
+VELMORA_ROW_LOOP void unpremultiply(PixelRow& row) {
+    float* __restrict red = row.red;
+    float* __restrict green = row.green;
+    float* __restrict blue = row.blue;
+    const float* __restrict alpha = row.alpha;
+    const int width = row.width;
+    for (int x = 0; x < width; ++x) {
+        const float scale = alpha[x] > 0.0f ? fullScale / alpha[x] : 0.0f;
+        red[x] *= scale;
+        green[x] *= scale;
+        blue[x] *= scale;
+    }
+}
+
+VELMORA_ROW_LOOP void premultiplyToStoredPrecision(PixelRow& row) {
     roundChannel(row.alpha, row.width);
+    float* __restrict alpha = row.alpha;
+    const int width = row.width;
+    for (float* channel : {row.red, row.green, row.blue}) {
+        float* __restrict c = channel;
+        // alpha / 255 is exactly 1 for an opaque pixel, so it keeps its colour.
+        for (int x = 0; x < width; ++x)
+            c[x] = clampToByteRange(c[x]) * (alpha[x] / fullScale);
+        roundChannel(c, width);
+    }
 }
 
 Frame::Frame(std::shared_ptr<const Framebuffer> pixels) : m_pixels(std::move(pixels)) {
@@ -109,13 +131,25 @@ Frame Frame::appending(PointStage stage) const {
 }
 
 void Frame::loadRow(int y, PixelRow& row) const {
+    loadSpan(y, 0, row);
+}
+
+void Frame::loadSpan(int y, int x, PixelRow& row) const {
     row.y = y;
+    row.x = x;
     row.frameHeight = height();
-    unpackRow(m_pixels->row(y), row);
+    row.frameWidth = width();
+    unpackRow(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), row);
     for (int i = 0; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
+        const bool straight = !row.opaque && !stage.premultiplied;
+        if (straight)
+            unpremultiply(row);
         stage.kernel(stage, row);
-        roundToStoredPrecision(row);
+        if (straight)
+            premultiplyToStoredPrecision(row);
+        else
+            roundToStoredPrecision(row, stage.changesAlpha);
     }
 }
 
@@ -130,10 +164,15 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
         return;
     }
     parallelForRows(height(), renderBandRows, [&](int first, int end) {
-        PixelRow row = scratchRow(0, w);
+        PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
+        const int spanWidth = row.width;
         for (int y = first; y < end; ++y) {
-            loadRow(y, row);
-            packRow(row, destination + static_cast<std::ptrdiff_t>(y) * stride);
+            std::uint8_t* out = destination + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < w; x += spanWidth) {
+                row.width = std::min(spanWidth, w - x);
+                loadSpan(y, x, row);
+                packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+            }
         }
     });
 }

@@ -10,6 +10,15 @@
 // sees it, exactly as if every operation had written its own framebuffer, so the
 // fusion changes no pixel.
 //
+// Translucent pictures. Pixels are stored premultiplied, but every formula is
+// about straight colour: before a stage runs on a row holding translucent
+// pixels, its colour is divided by alpha; afterwards the colour is clamped to
+// 0...255, multiplied by alpha again and rounded, so colour never exceeds alpha
+// and a fully transparent pixel stays colourless. Stages that interpolate
+// between pictures (the dissolve) work on the stored values, which weighs each
+// picture's colour by its coverage. Rows that are wholly opaque skip both
+// conversions, so opaque pictures come out exactly as the plain formulas say.
+//
 // Frames are values; copying one copies references to its pixels, never pixels.
 // Operations and sinks use this type; programs building chains do not need it.
 //
@@ -17,6 +26,7 @@
 #pragma once
 
 #include "platform/filters/Framebuffer.h"
+#include "platform/filters/KernelParameters.h"
 
 #include <array>
 #include <cstdint>
@@ -24,17 +34,23 @@
 
 namespace filters {
 
-// One row being worked on: each channel in its own array, values 0...255
-// (premultiplied, as stored). Kernels loop over plain float spans so the
+// One row, or a span of one, being worked on: each channel in its own array,
+// values 0...255.
+// Between stages the colour is premultiplied, as stored; while a point kernel
+// runs it is straight (see above). Kernels loop over plain float spans so the
 // compiler can vectorise them.
 struct PixelRow {
     float* red;
     float* green;
     float* blue;
     float* alpha;
-    int width;
+    int width; // of the span
     int y;
     int frameHeight;
+    // Every alpha is 255; a kernel that changes alpha keeps this true to it.
+    bool opaque = true;
+    int x = 0; // the span's first column
+    int frameWidth = 0;
 };
 
 struct PointStage;
@@ -43,12 +59,16 @@ using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
 
 struct PointStage {
     PointKernel kernel = nullptr;
-    std::array<float, 8> parameters{};
+    kernels::KernelParameters parameters;
     // The second picture a stage reads: a blend's other input at this frame's
     // size, or a lookup table picture.
     std::shared_ptr<const Framebuffer> picture;
     // Data the operation prepared once for its kernel (the lookup's coordinates).
     std::shared_ptr<const void> prepared;
+    // The kernel works on stored, premultiplied values instead of straight colour.
+    bool premultiplied = false;
+    // The kernel may write alpha values that are not whole numbers 0...255.
+    bool changesAlpha = false;
 };
 
 class Frame {
@@ -70,6 +90,9 @@ public:
 
     // Row y with every pending stage applied, rounded to 8 bits.
     void loadRow(int y, PixelRow& row) const;
+    // The same for `row.width` pixels of row y from column x: rendering works
+    // through a row in spans small enough for its floats to stay in L1.
+    void loadSpan(int y, int x, PixelRow& row) const;
     // Writes the finished picture into rows `stride` bytes apart, in parallel.
     void renderInto(std::uint8_t* destination, int stride) const;
     // The finished picture: the stored pixels themselves when nothing is pending,
@@ -83,17 +106,23 @@ private:
 };
 
 // Per-thread float storage for rows, grown on first use and then reused.
-// `slot` tells apart buffers a kernel needs at the same time (0...3).
+// `slot` tells apart buffers a kernel needs at the same time (0...4).
 float* scratchFloats(int slot, std::size_t count);
 // A row of `width` pixels in per-thread scratch `slot`.
 PixelRow scratchRow(int slot, int width);
 
-// Unpacks one stored row into a pixel row, and packs it back (values must be
-// integers in 0...255, as after roundToStoredPrecision).
+// Unpacks one stored row into a pixel row (setting `opaque`), and packs it
+// back (values must be integers in 0...255, as after roundToStoredPrecision).
 void unpackRow(const std::uint8_t* bgra, PixelRow& row);
 void packRow(const PixelRow& row, std::uint8_t* bgra);
 // Clamps every channel to 0...255 and rounds it to the nearest integer: what
-// storing a pass's result as 8 bits does. NaN becomes 0.
-void roundToStoredPrecision(PixelRow& row);
+// storing a pass's result as 8 bits does. NaN becomes 0. Alpha is left alone
+// unless the stage changed it (it is whole numbers already).
+void roundToStoredPrecision(PixelRow& row, bool alphaChanged);
+// Premultiplied colour to straight colour; colour of alpha 0 becomes 0.
+void unpremultiply(PixelRow& row);
+// Straight colour back to what is stored: alpha rounded as above, colour
+// clamped to 0...255, multiplied by alpha / 255 and rounded, never above alpha.
+void premultiplyToStoredPrecision(PixelRow& row);
 
 } // namespace filters

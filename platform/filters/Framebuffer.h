@@ -8,9 +8,12 @@
 //
 // Live chains must not allocate per frame, so each node that produces frames
 // keeps a `FramebufferPool` and takes its next framebuffer from it: a buffer
-// nobody else holds any more is reused. `allocationCount()` counts every pixel
-// allocation of the process, for tests that check a running chain reuses its
-// storage.
+// nobody else holds any more is reused. Pixels of a framebuffer that is gone
+// are kept for a while (a few hundred megabytes at most) and handed to the
+// next framebuffer of that size, so a chain made anew for every still picture
+// does not map and fault in fresh pages each time. `allocationCount()` counts
+// every pixel allocation of the process, for tests that check a running chain
+// reuses its storage.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -62,6 +65,9 @@ public:
 
     Framebuffer(int width, int height, std::unique_ptr<std::uint8_t[]> storage);
     Framebuffer(std::shared_ptr<const graphics::Bitmap> bitmap, bool smoothlyScaled);
+    ~Framebuffer();
+    Framebuffer(const Framebuffer&) = delete;
+    Framebuffer& operator=(const Framebuffer&) = delete;
 
 private:
     int m_width;

@@ -7,6 +7,13 @@
 // of another size is stretched over the first: sampled at the same normalised
 // coordinates, bilinearly.
 //
+// Pictures are stored premultiplied, but every formula of every operation is
+// written for straight colour, 0...1: on translucent pixels the colour is
+// divided by alpha before the formula and multiplied by it after, so colour
+// never exceeds alpha and a transparent pixel stays transparent and colourless.
+// Edge operations read what a picture shows, not where it fades out. Frame.h
+// and EdgeKernels.h say how.
+//
 // Parameters may be set from any thread at any time; a frame uses the values
 // current when it reaches the operation. Operations are made with
 // std::make_shared and connected with `connect`.

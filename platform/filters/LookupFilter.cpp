@@ -52,16 +52,6 @@ std::shared_ptr<PictureInput> LookupFilter::lookupImage() const {
     return m_lookupImage;
 }
 
-float LookupFilter::intensity() const {
-    std::lock_guard lock(parametersMutex());
-    return m_intensity;
-}
-
-void LookupFilter::setIntensity(float intensity) {
-    std::lock_guard lock(parametersMutex());
-    m_intensity = intensity;
-}
-
 PointStage LookupFilter::stage(std::span<const Frame> inputs) {
     const Frame& table = inputs[tableInput];
     if (table.isEmpty())
@@ -70,7 +60,7 @@ PointStage LookupFilter::stage(std::span<const Frame> inputs) {
         m_preparedFor = table.storedPixels();
         m_coordinates = kernels::lookupCoordinates(*m_preparedFor);
     }
-    return {kernels::lookup, {m_intensity}, table.storedPixels(), m_coordinates};
+    return {kernels::lookup, m_parameters.whileLocked(), table.storedPixels(), m_coordinates};
 }
 
 } // namespace filters

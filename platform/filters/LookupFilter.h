@@ -15,6 +15,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/filters/KernelParameters.h"
+#include "platform/filters/LockedParameters.h"
 #include "platform/filters/PictureInput.h"
 #include "platform/filters/PointOperation.h"
 
@@ -31,11 +33,12 @@ public:
     void setLookupImage(const std::shared_ptr<PictureInput>& lookupImage);
     std::shared_ptr<PictureInput> lookupImage() const;
 
-    float intensity() const;
-    void setIntensity(float intensity);
+    float intensity() const { return m_parameters.get(&Parameters::intensity); }
+    void setIntensity(float value) { m_parameters.set(&Parameters::intensity, value); }
 
 private:
     class TableInput;
+    using Parameters = kernels::LookupParameters;
 
     int internalInputs() const override { return 1; }
     PointStage stage(std::span<const Frame> inputs) override;
@@ -44,7 +47,7 @@ private:
     std::shared_ptr<const Framebuffer> m_preparedFor;
     std::shared_ptr<const void> m_coordinates;
     std::shared_ptr<TableInput> m_tableInput;
-    float m_intensity = 1;
+    LockedParameters<Parameters> m_parameters{parametersMutex(), {}};
 };
 
 } // namespace filters

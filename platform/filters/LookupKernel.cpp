@@ -24,18 +24,13 @@ constexpr int lookupTileSize = 64;
 // rounds exactly like the scalar expression it replaces.
 using Channels = float __attribute__((vector_size(16)));
 
-// A stored texel as floats.
-Channels texelAt(const std::uint8_t* texel) {
-    return Channels{static_cast<float>(texel[0]), static_cast<float>(texel[1]),
-                    static_cast<float>(texel[2]), static_cast<float>(texel[3])};
-}
-
-// The converted texel `offset` bytes into the table: byte offsets add up with
+// The texel `offset` bytes into the table's copy, converted: byte offsets add up with
 // no scaling per pixel.
 Channels texelAt(const char* texels, std::ptrdiff_t offset) {
-    Channels texel;
+    using Bytes = std::uint8_t __attribute__((vector_size(4)));
+    Bytes texel;
     std::memcpy(&texel, texels + offset, sizeof texel);
-    return texel;
+    return __builtin_convertvector(texel, Channels);
 }
 
 Channels splat(float value) {
@@ -65,9 +60,9 @@ struct LookupCoordinates {
     std::array<AxisTap, 256> red;   // column within a tile
     std::array<AxisTap, 256> green; // row within a tile
     std::array<BlueTap, 256> blue;
-    // The table's texels converted to floats once, row after row, so sampling
+    // A copy of the table's texels, row after row with no padding, so sampling
     // reads them as they are.
-    std::unique_ptr<Channels[]> texels;
+    std::unique_ptr<std::uint8_t[]> texels;
     // Tells these coordinates apart from any made before or after, even at the
     // same address, for the per-thread memory of recent colours.
     std::uint64_t serial = 0;
@@ -145,7 +140,7 @@ void lookupPrepared(const LookupCoordinates& coordinates, const PointStage& stag
         std::memcpy(sampled + 4 * static_cast<std::ptrdiff_t>(x), &recent.sampled[slot],
                     sizeof(Channels));
     }
-    const float intensity = stage.parameters[0];
+    const float intensity = std::get<LookupParameters>(stage.parameters).intensity;
     for (int x = 0; x < width; ++x) {
         const float* pixel = sampled + 4 * static_cast<std::ptrdiff_t>(x);
         outRed[x] += (pixel[2] - outRed[x]) * intensity;
@@ -186,7 +181,7 @@ LookupSample sampleTable(const Framebuffer& table, float x, float y) {
 
 void lookupAnySize(const PointStage& stage, PixelRow& row) {
     const Framebuffer& table = *stage.picture;
-    const float intensity = stage.parameters[0];
+    const float intensity = std::get<LookupParameters>(stage.parameters).intensity;
     const float width = static_cast<float>(table.width());
     const float height = static_cast<float>(table.height());
     // The table is laid out for 512x512: tiles are inset by half of one of its
@@ -225,15 +220,17 @@ std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer
     static std::atomic<std::uint64_t> madeSoFar{0};
     auto coordinates = std::make_shared<LookupCoordinates>();
     coordinates->serial = madeSoFar.fetch_add(1, std::memory_order_relaxed) + 1;
-    coordinates->texels = std::make_unique_for_overwrite<Channels[]>(texelCount);
-    Channels* texels = coordinates->texels.get();
+    coordinates->texels = std::make_unique_for_overwrite<std::uint8_t[]>(texelCount * 4);
+    std::uint8_t* texels = coordinates->texels.get();
     parallelForRows(lookupTableSize, 16, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < lookupTableSize; ++x)
-                texels[static_cast<std::size_t>(y) * lookupTableSize +
-                       static_cast<std::size_t>(x)] = texelAt(table.row(y) + 4 * x);
+                std::memcpy(texels + (static_cast<std::size_t>(y) * lookupTableSize +
+                                      static_cast<std::size_t>(x)) *
+                                         4,
+                            table.row(y) + 4 * x, 4);
     });
-    constexpr std::ptrdiff_t texelBytes = sizeof(Channels);
+    constexpr std::ptrdiff_t texelBytes = 4;
     constexpr std::ptrdiff_t rowBytes = lookupTableSize * texelBytes;
     auto tileStart = [&](int index) {
         return (index / 8) * lookupTileSize * rowBytes + (index % 8) * lookupTileSize * texelBytes;
@@ -257,7 +254,7 @@ std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer
 
 // A few tables' worth: a person moving between filters, or a contact sheet
 // running them in turn, comes back to the same tables.
-constexpr std::size_t preparedTablesBytes = 8 * texelCount * sizeof(Channels);
+constexpr std::size_t preparedTablesBytes = 8 * texelCount * 4;
 
 struct NoExtraKey {
     bool operator==(const NoExtraKey&) const = default;
@@ -273,7 +270,7 @@ std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& ta
     if (auto kept = prepared.find(bitmap, {}))
         return kept;
     auto coordinates = makeLookupCoordinates(table);
-    prepared.insert(bitmap, {}, coordinates, texelCount * sizeof(Channels));
+    prepared.insert(bitmap, {}, coordinates, texelCount * 4);
     return coordinates;
 }
 

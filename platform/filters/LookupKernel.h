@@ -6,10 +6,11 @@
 // and mixed by the fraction of b·63.
 //
 // For a 512x512 table, where each 8-bit value samples is worked out once per
-// table (`lookupCoordinates`), together with a copy of the table's texels
-// as floats (4 MB), and each texel's four channels are interpolated together:
-// a pixel costs a few vector operations and no conversions. Other sizes take a
-// general path that finds its coordinates per pixel. Both give the same values.
+// table (`lookupCoordinates`), together with a packed copy of the table's
+// texels (1 MB, which stays in a core's second-level cache where floats would
+// not), and each texel's four channels are converted and interpolated
+// together: a pixel costs a few vector operations. Other sizes take a general
+// path that finds its coordinates per pixel. Both give the same values.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -29,7 +30,7 @@ struct LookupCoordinates;
 // prepares its table once.
 std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& table);
 
-// [0] intensity; picture = the table; prepared = its LookupCoordinates when it
+// LookupParameters; picture = the table; prepared = its LookupCoordinates when it
 // has them. Needs channels holding whole numbers 0...255, as every stage leaves
 // them.
 void lookup(const PointStage& stage, PixelRow& row);

@@ -9,6 +9,10 @@
 // delivers one frame to its callback and ignores the rest; when false it
 // delivers every frame it receives.
 //
+// The output reuses the pixels of pictures it delivered once nobody holds them
+// any more (each picture is still a bitmap of its own): a caller that lets go
+// of each picture keeps a running chain from mapping new pages every frame.
+//
 // The callback runs on the thread that carried the frame: the caller of
 // `PictureInput::processImage()` for a still chain, the camera's capture thread
 // for a live one. It may change connections but must not block on that thread.
@@ -58,7 +62,11 @@ private:
         SaveCompletion completion;
     };
 
+    struct BitmapShelf;
+    graphics::ImagePtr imageFromPool(const Frame& frame);
+
     mutable std::mutex m_mutex;
+    std::shared_ptr<BitmapShelf> m_shelf;
     bool m_onlyCaptureNextFrame;
     bool m_delivered = false;
     ImageCallback m_callback;

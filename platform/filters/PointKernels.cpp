@@ -2,6 +2,9 @@
 
 #include "platform/filters/PointKernels.h"
 
+#include "platform/filters/RowLoops.h"
+#include "platform/filters/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,12 +21,20 @@ float luminance(float red, float green, float blue) {
 // The second input's row y, unpacked into per-thread scratch.
 PixelRow secondRow(const PointStage& stage, const PixelRow& row) {
     PixelRow second = scratchRow(1, row.width);
-    unpackRow(stage.picture->row(row.y), second);
+    unpackRow(stage.picture->row(row.y) + 4 * static_cast<std::ptrdiff_t>(row.x), second);
     return second;
 }
 
-void overlayChannel(const float* __restrict lum, float* __restrict channel, float colour,
-                    float intensity, int width) {
+// The second input's row y in straight colour.
+PixelRow straightSecondRow(const PointStage& stage, const PixelRow& row) {
+    PixelRow second = secondRow(stage, row);
+    if (!second.opaque)
+        unpremultiply(second);
+    return second;
+}
+
+VELMORA_ROW_LOOP void overlayChannel(const float* __restrict lum, float* __restrict channel,
+                                     float colour, float intensity, int width) {
     for (int x = 0; x < width; ++x) {
         const float l = lum[x];
         const float overlaid =
@@ -32,13 +43,14 @@ void overlayChannel(const float* __restrict lum, float* __restrict channel, floa
     }
 }
 
-void mixTowards(float* __restrict channel, const float* __restrict amount, float target,
-                int width) {
+VELMORA_ROW_LOOP void mixTowards(float* __restrict channel, const float* __restrict amount,
+                                 float target, int width) {
     for (int x = 0; x < width; ++x)
         channel[x] += (target - channel[x]) * amount[x];
 }
 
-void hardLightChannel(float* __restrict backdrop, const float* __restrict source, int width) {
+VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* __restrict source,
+                                       int width) {
     for (int x = 0; x < width; ++x) {
         const float b = backdrop[x] / fullScale;
         const float s = source[x] / fullScale;
@@ -49,23 +61,23 @@ void hardLightChannel(float* __restrict backdrop, const float* __restrict source
 
 } // namespace
 
-void brightness(const PointStage& stage, PixelRow& row) {
-    const float offset = stage.parameters[0] * fullScale;
+VELMORA_ROW_LOOP void brightness(const PointStage& stage, PixelRow& row) {
+    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
     for (float* channel : {row.red, row.green, row.blue})
         for (int x = 0; x < row.width; ++x)
             channel[x] += offset;
 }
 
-void contrast(const PointStage& stage, PixelRow& row) {
-    const float factor = stage.parameters[0];
+VELMORA_ROW_LOOP void contrast(const PointStage& stage, PixelRow& row) {
+    const float factor = std::get<ContrastParameters>(stage.parameters).contrast;
     const float middle = fullScale / 2;
     for (float* channel : {row.red, row.green, row.blue})
         for (int x = 0; x < row.width; ++x)
             channel[x] = (channel[x] - middle) * factor + middle;
 }
 
-void saturation(const PointStage& stage, PixelRow& row) {
-    const float s = stage.parameters[0];
+VELMORA_ROW_LOOP void saturation(const PointStage& stage, PixelRow& row) {
+    const float s = std::get<SaturationParameters>(stage.parameters).saturation;
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
@@ -77,39 +89,73 @@ void saturation(const PointStage& stage, PixelRow& row) {
     }
 }
 
-void monochrome(const PointStage& stage, PixelRow& row) {
+VELMORA_ROW_LOOP void monochrome(const PointStage& stage, PixelRow& row) {
     float* lum = scratchFloats(1, static_cast<std::size_t>(row.width));
     for (int x = 0; x < row.width; ++x)
         lum[x] = luminance(row.red[x], row.green[x], row.blue[x]) / fullScale;
-    const float intensity = stage.parameters[3];
-    overlayChannel(lum, row.red, stage.parameters[0], intensity, row.width);
-    overlayChannel(lum, row.green, stage.parameters[1], intensity, row.width);
-    overlayChannel(lum, row.blue, stage.parameters[2], intensity, row.width);
+    const auto& parameters = std::get<MonochromeParameters>(stage.parameters);
+    const float intensity = parameters.intensity;
+    overlayChannel(lum, row.red, parameters.color.red, intensity, row.width);
+    overlayChannel(lum, row.green, parameters.color.green, intensity, row.width);
+    overlayChannel(lum, row.blue, parameters.color.blue, intensity, row.width);
 }
 
-void vignette(const PointStage& stage, PixelRow& row) {
-    const float start = stage.parameters[3];
-    const float end = stage.parameters[4];
+VELMORA_ROW_LOOP void vignetteAmounts(const VignetteParameters& parameters, int frameWidth,
+                                      int frameHeight, int y, int firstColumn, int count,
+                                      float* __restrict amount) {
+    const float start = parameters.start;
+    const float end = parameters.end;
     // smoothstep with equal edges is a step at the edge.
     const float inverseSpan = end != start ? 1.0f / (end - start) : 1e30f;
-    const float dy =
-        (static_cast<float>(row.y) + 0.5f) / static_cast<float>(row.frameHeight) - 0.5f;
-    const float invWidth = 1.0f / static_cast<float>(row.width);
-    float* amount = scratchFloats(1, static_cast<std::size_t>(row.width));
-    for (int x = 0; x < row.width; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) * invWidth - 0.5f;
+    const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(frameHeight) - 0.5f;
+    const float invWidth = 1.0f / static_cast<float>(frameWidth);
+    for (int x = 0; x < count; ++x) {
+        const float dx = (static_cast<float>(firstColumn + x) + 0.5f) * invWidth - 0.5f;
         const float distance = std::sqrt(dx * dx + dy * dy);
         const float t = std::clamp((distance - start) * inverseSpan, 0.0f, 1.0f);
         amount[x] = t * t * (3.0f - 2.0f * t);
     }
-    mixTowards(row.red, amount, stage.parameters[0] * fullScale, row.width);
-    mixTowards(row.green, amount, stage.parameters[1] * fullScale, row.width);
-    mixTowards(row.blue, amount, stage.parameters[2] * fullScale, row.width);
 }
 
-void dissolveBlend(const PointStage& stage, PixelRow& row) {
+std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
+                                                       int width, int height) {
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (pixels <= 0 || pixels > VignetteWeights::maximumPixelCount)
+        return nullptr;
+    auto weights = std::make_shared<VignetteWeights>();
+    weights->parameters = parameters;
+    weights->width = width;
+    weights->height = height;
+    weights->amounts.resize(static_cast<std::size_t>(pixels));
+    parallelForRows(height, 16, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            vignetteAmounts(parameters, width, height, y, 0, width,
+                            weights->amounts.data() + static_cast<std::ptrdiff_t>(y) * width);
+    });
+    return weights;
+}
+
+void vignette(const PointStage& stage, PixelRow& row) {
+    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+    const float* amount;
+    if (stage.prepared) {
+        const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
+        amount =
+            weights.amounts.data() + static_cast<std::ptrdiff_t>(row.y) * row.frameWidth + row.x;
+    } else {
+        float* computed = scratchFloats(1, static_cast<std::size_t>(row.width));
+        vignetteAmounts(parameters, row.frameWidth, row.frameHeight, row.y, row.x, row.width,
+                        computed);
+        amount = computed;
+    }
+    mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
+    mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);
+    mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
+}
+
+VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
     const PixelRow second = secondRow(stage, row);
-    const float mix = stage.parameters[0];
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
     const std::pair<float*, const float*> channels[] = {{row.red, second.red},
                                                         {row.green, second.green},
                                                         {row.blue, second.blue},
@@ -120,14 +166,16 @@ void dissolveBlend(const PointStage& stage, PixelRow& row) {
         for (int x = 0; x < row.width; ++x)
             a[x] += (b[x] - a[x]) * mix;
     }
+    row.opaque = row.opaque && second.opaque;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {
-    const PixelRow source = secondRow(stage, row);
+    const PixelRow source = straightSecondRow(stage, row);
     hardLightChannel(row.red, source.red, row.width);
     hardLightChannel(row.green, source.green, row.width);
     hardLightChannel(row.blue, source.blue, row.width);
     std::fill(row.alpha, row.alpha + row.width, fullScale);
+    row.opaque = true;
 }
 
 } // namespace filters::kernels

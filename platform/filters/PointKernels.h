@@ -1,8 +1,9 @@
 //===- platform/filters/PointKernels.h - Per-pixel operations on rows ------===//
 //
 // The row kernels behind the per-pixel operations (the lookup's is in
-// LookupKernel.h). Each works in place on a `PixelRow` (values 0...255) with the
-// parameters its operation packed into the stage, in the order listed here.
+// LookupKernel.h). Each works in place on a `PixelRow` (values 0...255, straight
+// colour unless the stage is marked premultiplied; see Frame.h) with the
+// parameter block its operation put in the stage (KernelParameters.h).
 // Luminance uses the weights 0.2125, 0.7154, 0.0721.
 //
 //===----------------------------------------------------------------------===//
@@ -10,27 +11,51 @@
 
 #include "platform/filters/Frame.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace filters::kernels {
 
 constexpr float redLuminance = 0.2125f;
 constexpr float greenLuminance = 0.7154f;
 constexpr float blueLuminance = 0.0721f;
 
-// [0] brightness (0...1 scale): rgb + b.
+// BrightnessParameters: rgb + brightness.
 void brightness(const PointStage& stage, PixelRow& row);
-// [0] contrast: (rgb - 0.5)·c + 0.5.
+// ContrastParameters: (rgb - 0.5)·contrast + 0.5.
 void contrast(const PointStage& stage, PixelRow& row);
-// [0] saturation: mix(luminance, rgb, s).
+// SaturationParameters: mix(luminance, rgb, saturation).
 void saturation(const PointStage& stage, PixelRow& row);
-// [0..2] colour red, green, blue (0...1), [3] intensity: the luminance overlaid
-// with the colour, mixed with the original by the intensity.
+// MonochromeParameters: the luminance overlaid with the colour, mixed with the
+// original by the intensity.
 void monochrome(const PointStage& stage, PixelRow& row);
-// [0..2] colour red, green, blue (0...1), [3] start, [4] end: mix(pixel, colour,
-// smoothstep(start, end, distance from the centre in normalised coordinates)).
+// VignetteParameters: mix(pixel, colour, smoothstep(start, end, distance from
+// the centre in normalised coordinates)); prepared = its VignetteWeights for
+// the frame's size when it has them.
 void vignette(const PointStage& stage, PixelRow& row);
-// [0] mix; picture = second input: mix(first, second, mix) on all four channels.
+
+// The vignette's amount for every pixel of one frame size, worked out once
+// for a running chain instead of a square root and a smoothstep per pixel per
+// frame. Exactly the values the kernel computes otherwise.
+struct VignetteWeights {
+    // Larger frames compute their amounts as they go: 16 MB of weights would
+    // cost more to read than to compute.
+    static constexpr std::int64_t maximumPixelCount = std::int64_t{1} << 22;
+    VignetteParameters parameters;
+    int width = 0;
+    int height = 0;
+    std::vector<float> amounts;
+};
+
+// Null when the size is empty or above VignetteWeights::maximumPixelCount.
+std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
+                                                       int width, int height);
+// DissolveParameters; picture = second input: mix(first, second, mix) on all
+// four stored (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);
-// picture = second input (the source); the row is the backdrop. Alpha becomes 1.
+// picture = second input (the source); the row is the backdrop, both in
+// straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);
 
 } // namespace filters::kernels

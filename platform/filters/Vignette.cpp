@@ -6,38 +6,16 @@
 
 namespace filters {
 
-Color Vignette::color() const {
-    std::lock_guard lock(parametersMutex());
-    return m_color;
-}
-
-void Vignette::setColor(Color color) {
-    std::lock_guard lock(parametersMutex());
-    m_color = color;
-}
-
-float Vignette::start() const {
-    std::lock_guard lock(parametersMutex());
-    return m_start;
-}
-
-void Vignette::setStart(float start) {
-    std::lock_guard lock(parametersMutex());
-    m_start = start;
-}
-
-float Vignette::end() const {
-    std::lock_guard lock(parametersMutex());
-    return m_end;
-}
-
-void Vignette::setEnd(float end) {
-    std::lock_guard lock(parametersMutex());
-    m_end = end;
-}
-
-PointStage Vignette::stage(std::span<const Frame>) {
-    return {kernels::vignette, {m_color.red, m_color.green, m_color.blue, m_start, m_end}, nullptr};
+PointStage Vignette::stage(std::span<const Frame> inputs) {
+    const auto& parameters = m_parameters.whileLocked();
+    const Frame& input = inputs[0];
+    const bool kept = m_weights && m_weights->width == input.width() &&
+                      m_weights->height == input.height() &&
+                      m_weights->parameters.start == parameters.start &&
+                      m_weights->parameters.end == parameters.end;
+    if (!kept)
+        m_weights = kernels::vignetteWeights(parameters, input.width(), input.height());
+    return {kernels::vignette, parameters, nullptr, m_weights};
 }
 
 } // namespace filters

@@ -30,16 +30,6 @@ constexpr std::string_view defaultsSchema =
     " suite TEXT NOT NULL, key TEXT NOT NULL, kind INTEGER NOT NULL, value,"
     " PRIMARY KEY (suite, key))";
 
-sqlite3* openOrRecover(const std::filesystem::path& path) {
-    const auto opened =
-        openSqliteFile(path, defaultsSchema, "UserDefaults: the preferences database");
-    if (opened.db)
-        return opened.db;
-    consolePrint("UserDefaults: cannot open " + path.string() + " (" + sqlite3_errstr(opened.code) +
-                 "); values are kept in memory for this run");
-    return openSqliteFile(":memory:", defaultsSchema, "UserDefaults: the in-memory database").db;
-}
-
 std::optional<double> parseNumber(const std::string& text) {
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -65,18 +55,35 @@ double numberOf(const DefaultsValue& value) {
 struct UserDefaults::Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
+    // Why writes are not stored: the database could not be opened, or only for reading.
+    std::optional<Error> refusal;
 
+    explicit Store(const std::filesystem::path& path) {
+        auto opened =
+            openSqliteFile(path, defaultsSchema, "UserDefaults: the preferences database");
+        if (!opened) {
+            refusal = opened.error().prefixed("cannot open ");
+            consolePrint("UserDefaults: " + refusal->message +
+                         "; values set in this run are not stored");
+            return;
+        }
+        db = opened.value().db;
+        if (opened.value().access == SqliteAccess::readOnly)
+            refusal = Error{ErrorKind::permissionDenied, path.string() + " can only be read"};
+    }
     ~Store() { sqlite3_close(db); }
 
     // Runs one statement with the suite and key bound to ?1 and ?2 and the rest
-    // bound by `bind`; `row` sees each result row. Answers false on failure.
-    bool run(const char* sql, std::string_view suite, std::string_view key,
-             const std::function<void(sqlite3_stmt*)>& bind,
-             const std::function<void(sqlite3_stmt*)>& row) {
+    // bound by `bind`; `row` sees each result row. Answers why it failed.
+    Result<void> run(const char* sql, std::string_view suite, std::string_view key,
+                     const std::function<void(sqlite3_stmt*)>& bind,
+                     const std::function<void(sqlite3_stmt*)>& row) {
         std::lock_guard lock(mutex);
+        if (!db)
+            return *refusal;
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            return false;
+            return Error{sqlite3_errmsg(db)};
         sqlite3_bind_text(statement, 1, suite.data(), static_cast<int>(suite.size()),
                           SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -86,8 +93,23 @@ struct UserDefaults::Store {
         while ((code = sqlite3_step(statement)) == SQLITE_ROW)
             if (row)
                 row(statement);
+        Result<void> outcome;
+        if (code != SQLITE_DONE)
+            outcome = Error{sqlite3_errmsg(db)};
         sqlite3_finalize(statement);
-        return code == SQLITE_DONE;
+        return outcome;
+    }
+
+    // Runs a statement that changes the database; a change that is not stored is
+    // reported on the console, naming the key.
+    bool write(const char* sql, std::string_view suite, std::string_view key,
+               const std::function<void(sqlite3_stmt*)>& bind, const char* what) {
+        auto outcome = refusal ? Result<void>(*refusal) : run(sql, suite, key, bind, nullptr);
+        if (outcome)
+            return true;
+        consolePrint("UserDefaults: cannot " + std::string(what) + " the value for \"" +
+                     std::string(key) + "\": " + outcome.error().message);
+        return false;
     }
 };
 
@@ -96,22 +118,16 @@ std::filesystem::path UserDefaults::databasePath() {
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::standard() {
-    static const auto defaults = [] {
-        auto store = std::make_unique<Store>();
-        store->db = openOrRecover(databasePath());
-        return std::make_shared<UserDefaults>(ConstructionKey(), std::string(standardSuiteName),
-                                              std::move(store));
-    }();
+    static const auto defaults = std::make_shared<UserDefaults>(
+        ConstructionKey(), std::string(standardSuiteName), std::make_unique<Store>(databasePath()));
     return defaults;
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::suite(std::string suiteName) {
     if (suiteName.empty())
         return nullptr;
-    auto store = std::make_unique<Store>();
-    store->db = openOrRecover(databasePath());
     return std::make_shared<UserDefaults>(ConstructionKey(), std::move(suiteName),
-                                          std::move(store));
+                                          std::make_unique<Store>(databasePath()));
 }
 
 UserDefaults::UserDefaults(ConstructionKey, std::string suiteName, std::unique_ptr<Store> store)
@@ -133,7 +149,7 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
 
 } // namespace
 
-void UserDefaults::set(std::string_view key, const DefaultsValue& value) {
+bool UserDefaults::set(std::string_view key, const DefaultsValue& value) {
     const auto kind = static_cast<Kind>(value.index() + 1);
     const auto bind = [&](sqlite3_stmt* statement) {
         sqlite3_bind_int(statement, 3, static_cast<int>(kind));
@@ -154,35 +170,31 @@ void UserDefaults::set(std::string_view key, const DefaultsValue& value) {
             },
             value);
     };
-    if (!m_store->run(upsertSql, m_suiteName, key, bind, nullptr))
-        consolePrint("UserDefaults: cannot store the value for \"" + std::string(key) +
-                     "\": " + sqlite3_errmsg(m_store->db));
+    return m_store->write(upsertSql, m_suiteName, key, bind, "store");
 }
 
-void UserDefaults::set(std::string_view key, const Data& value) {
-    set(key, DefaultsValue(std::in_place_type<Data>, value));
+bool UserDefaults::set(std::string_view key, const Data& value) {
+    return set(key, DefaultsValue(std::in_place_type<Data>, value));
 }
-void UserDefaults::set(std::string_view key, std::string value) {
-    set(key, DefaultsValue(std::in_place_type<std::string>, std::move(value)));
+bool UserDefaults::set(std::string_view key, std::string value) {
+    return set(key, DefaultsValue(std::in_place_type<std::string>, std::move(value)));
 }
-void UserDefaults::set(std::string_view key, double value) {
-    set(key, DefaultsValue(std::in_place_type<double>, value));
+bool UserDefaults::set(std::string_view key, double value) {
+    return set(key, DefaultsValue(std::in_place_type<double>, value));
 }
-void UserDefaults::set(std::string_view key, bool value) {
-    set(key, DefaultsValue(std::in_place_type<bool>, value));
+bool UserDefaults::set(std::string_view key, bool value) {
+    return set(key, DefaultsValue(std::in_place_type<bool>, value));
 }
-void UserDefaults::set(std::string_view key, std::int64_t value) {
-    set(key, DefaultsValue(std::in_place_type<std::int64_t>, value));
+bool UserDefaults::set(std::string_view key, std::int64_t value) {
+    return set(key, DefaultsValue(std::in_place_type<std::int64_t>, value));
 }
-void UserDefaults::setObject(std::string_view key, const nlohmann::json& value) {
-    set(key, DefaultsValue(std::in_place_type<nlohmann::json>, value));
+bool UserDefaults::setObject(std::string_view key, const nlohmann::json& value) {
+    return set(key, DefaultsValue(std::in_place_type<nlohmann::json>, value));
 }
 
-void UserDefaults::removeObject(std::string_view key) {
-    if (!m_store->run("DELETE FROM defaults WHERE suite = ?1 AND key = ?2", m_suiteName, key,
-                      nullptr, nullptr))
-        consolePrint("UserDefaults: cannot remove the value for \"" + std::string(key) +
-                     "\": " + sqlite3_errmsg(m_store->db));
+bool UserDefaults::removeObject(std::string_view key) {
+    return m_store->write("DELETE FROM defaults WHERE suite = ?1 AND key = ?2", m_suiteName, key,
+                          nullptr, "remove");
 }
 
 std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
@@ -213,8 +225,11 @@ std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
             break;
         }
     };
-    m_store->run("SELECT kind, value FROM defaults WHERE suite = ?1 AND key = ?2", m_suiteName, key,
-                 nullptr, read);
+    if (auto found = m_store->run("SELECT kind, value FROM defaults WHERE suite = ?1 AND key = ?2",
+                                  m_suiteName, key, nullptr, read);
+        !found && m_store->db)
+        consolePrint("UserDefaults: cannot read the value for \"" + std::string(key) +
+                     "\": " + found.error().message);
     return value;
 }
 

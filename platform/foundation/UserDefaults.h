@@ -8,12 +8,19 @@
 //
 // All suites live in one SQLite database, Library/Preferences/defaults.sqlite
 // under the home folder, in WAL mode with a busy timeout, so several processes
-// can read and write the same suite; every write is one transaction and nothing
-// is cached, so a read always sees the latest committed value. A damaged
-// database is reported once on the console, kept aside as
-// "defaults.sqlite.corrupt-<time>", and replaced by an empty one; when no
-// database can be opened at all, the values live in memory for the run. A
-// failed write is reported on the console.
+// can read and write the same suite, and open it together (SqliteFile.h); every
+// write is one transaction and nothing is cached, so a read always sees the
+// latest committed value. A damaged database is reported once on the console,
+// kept aside as "defaults.sqlite.corrupt-<time>", and replaced by an empty one.
+//
+// Nothing is ever held in memory in place of the database. A database that can
+// only be read (a read-only folder or home) serves its stored values; one that
+// cannot be opened at all is said so on the console when the defaults are made,
+// and reads answer nothing. Either way, every write then answers false and
+// says on the console that the value was not stored, as does any other write
+// that fails, so no part of the program believes a setting was kept when it was
+// not. Callers that have nothing better to do may ignore the answer: the console
+// has already told the person.
 //
 // Reading: data(), string() and json() answer absent unless the key holds that
 // kind. The numeric readers follow the platform's convention and answer 0 /
@@ -56,16 +63,17 @@ public:
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
-    void set(std::string_view key, const Data& value);
-    void set(std::string_view key, std::string value);
-    void set(std::string_view key, const char* value) { set(key, std::string(value)); }
-    void set(std::string_view key, double value);
-    void set(std::string_view key, bool value);
-    void set(std::string_view key, std::int64_t value);
-    void set(std::string_view key, int value) { set(key, std::int64_t{value}); }
-    void set(std::string_view key, const DefaultsValue& value);
-    void setObject(std::string_view key, const nlohmann::json& value);
-    void removeObject(std::string_view key);
+    // Writes answer whether the change was stored.
+    bool set(std::string_view key, const Data& value);
+    bool set(std::string_view key, std::string value);
+    bool set(std::string_view key, const char* value) { return set(key, std::string(value)); }
+    bool set(std::string_view key, double value);
+    bool set(std::string_view key, bool value);
+    bool set(std::string_view key, std::int64_t value);
+    bool set(std::string_view key, int value) { return set(key, std::int64_t{value}); }
+    bool set(std::string_view key, const DefaultsValue& value);
+    bool setObject(std::string_view key, const nlohmann::json& value);
+    bool removeObject(std::string_view key);
 
     std::optional<DefaultsValue> object(std::string_view key) const;
     std::optional<Data> data(std::string_view key) const;

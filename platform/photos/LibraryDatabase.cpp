@@ -14,7 +14,7 @@ namespace {
 using foundation::Error;
 using foundation::Result;
 
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
 constexpr const char* schema = R"sql(
 CREATE TABLE IF NOT EXISTS assets (
@@ -38,6 +38,7 @@ CREATE TABLE IF NOT EXISTS memberships (
     PRIMARY KEY (collection_id, asset_id));
 CREATE INDEX IF NOT EXISTS memberships_by_position ON memberships(collection_id, position);
 CREATE INDEX IF NOT EXISTS memberships_by_asset ON memberships(asset_id);
+CREATE TABLE IF NOT EXISTS originals_in_flight (file_name TEXT PRIMARY KEY);
 )sql";
 
 Error sqliteError(sqlite3* db, const std::string& what) {
@@ -208,7 +209,11 @@ private:
             .bind(4, std::int64_t{row.pixelHeight})
             .bind(5, static_cast<std::int64_t>(row.mediaType))
             .bind(6, row.fileName);
-        return run(insert, "cannot add the asset " + row.localIdentifier);
+        if (auto added = run(insert, "cannot add the asset " + row.localIdentifier); !added)
+            return added;
+        Statement landed(m_db, "DELETE FROM originals_in_flight WHERE file_name = ?1");
+        landed.bind(1, row.fileName);
+        return run(landed, "cannot add the asset " + row.localIdentifier);
     }
 
     Result<std::int64_t> rowId(const char* table, const std::string& identifier, const char* kind) {
@@ -259,6 +264,10 @@ private:
         auto fileName = remove.text(0);
         if (remove.step() != SQLITE_DONE)
             return sqliteError(m_db, "cannot delete the asset " + identifier);
+        Statement leaving(m_db,
+                          "INSERT OR IGNORE INTO originals_in_flight (file_name) VALUES (?1)");
+        leaving.bind(1, fileName);
+        VELMORA_TRY(run(leaving, "cannot delete the asset " + identifier));
         return fileName;
     }
 
@@ -279,11 +288,10 @@ private:
 Result<std::unique_ptr<LibraryDatabase>> LibraryDatabase::open(const std::filesystem::path& file) {
     const auto setup = std::string("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;") + schema +
                        "PRAGMA user_version=" + std::to_string(schemaVersion) + ";";
-    const auto opened = foundation::openSqliteFile(file, setup, "Photos: the library database");
-    if (!opened.db)
-        return Error{"Photos: cannot open the library database " + file.string() + " (" +
-                     sqlite3_errstr(opened.code) + ")"};
-    return std::make_unique<LibraryDatabase>(opened.db);
+    auto opened = foundation::openSqliteFile(file, setup, "Photos: the library database");
+    if (!opened)
+        return opened.error().prefixed("Photos: cannot open the library database ");
+    return std::make_unique<LibraryDatabase>(opened.value().db);
 }
 
 LibraryDatabase::LibraryDatabase(sqlite3* db) : m_db(db) {
@@ -293,16 +301,51 @@ LibraryDatabase::~LibraryDatabase() {
     sqlite3_close(m_db);
 }
 
-Result<std::vector<std::string>> LibraryDatabase::apply(const DatabaseChanges& changes) {
+template <typename T>
+Result<T> LibraryDatabase::inTransaction(const std::function<Result<T>()>& work) {
     std::lock_guard lock(m_mutex);
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError(m_db, "cannot start a change");
-    auto applied = ChangeApplier(m_db).apply(changes);
-    if (applied && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return applied;
-    auto error = applied ? sqliteError(m_db, "cannot save the change") : applied.error();
+    auto done = work();
+    if (done && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return done;
+    auto error = done ? sqliteError(m_db, "cannot save the change") : done.error();
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return error;
+}
+
+Result<std::vector<std::string>> LibraryDatabase::apply(const DatabaseChanges& changes) {
+    return inTransaction<std::vector<std::string>>(
+        [&] { return ChangeApplier(m_db).apply(changes); });
+}
+
+Result<void> LibraryDatabase::markInFlight(const std::vector<std::string>& fileNames) {
+    return eachFileName("INSERT OR IGNORE INTO originals_in_flight (file_name) VALUES (?1)",
+                        fileNames, "cannot note the originals being written");
+}
+
+Result<void> LibraryDatabase::forgetInFlight(const std::vector<std::string>& fileNames) {
+    return eachFileName("DELETE FROM originals_in_flight WHERE file_name = ?1", fileNames,
+                        "cannot forget the originals no longer written");
+}
+
+Result<void> LibraryDatabase::eachFileName(const char* sql,
+                                           const std::vector<std::string>& fileNames,
+                                           const std::string& what) {
+    if (fileNames.empty())
+        return {};
+    return inTransaction<void>([&]() -> Result<void> {
+        Statement statement(m_db, sql);
+        if (!statement.prepared())
+            return sqliteError(m_db, what);
+        for (const auto& fileName : fileNames) {
+            statement.reset();
+            statement.bind(1, fileName);
+            if (statement.step() != SQLITE_DONE)
+                return sqliteError(m_db, what);
+        }
+        return {};
+    });
 }
 
 Result<std::vector<AssetCollection>>
@@ -397,8 +440,16 @@ LibraryDatabase::assetsWithIdentifiers(const std::vector<std::string>& localIden
 }
 
 Result<std::vector<std::string>> LibraryDatabase::fileNames() {
+    return column("SELECT file_name FROM assets");
+}
+
+Result<std::vector<std::string>> LibraryDatabase::inFlightFileNames() {
+    return column("SELECT file_name FROM originals_in_flight");
+}
+
+Result<std::vector<std::string>> LibraryDatabase::column(const char* sql) {
     std::lock_guard lock(m_mutex);
-    Statement select(m_db, "SELECT file_name FROM assets");
+    Statement select(m_db, sql);
     if (!select.prepared())
         return sqliteError(m_db, "cannot read the assets");
     std::vector<std::string> names;

@@ -1,18 +1,25 @@
 //===- platform/photos/LibraryDatabase.h - The library's SQLite database ----===//
 //
-// Photos.sqlite holds three tables:
+// Photos.sqlite holds four tables:
 //   assets        local_identifier, creation_date (microseconds since 1970 UTC,
 //                 NULL when unknown), pixel_width, pixel_height, media_type,
 //                 file_name (the original's name in the Originals folder);
 //   collections   local_identifier, title, type, subtype; the row id is the
 //                 creation order;
-//   memberships   collection_id, asset_id, position: the albums' contents in order.
-// Deleting an asset or an album deletes its memberships with it.
+//   memberships   collection_id, asset_id, position: the albums' contents in order;
+//   originals_in_flight
+//                 file_name: originals that no asset may list yet or any more, the
+//                 only files the tidy-up may remove (LibraryUpkeep.h).
+// Deleting an asset or an album deletes its memberships with it. A change notes
+// its new originals as in flight, in a transaction of their own, before it writes
+// them; the transaction that adds their assets clears the note. Deleting an asset
+// notes its original as in flight, in the same transaction, until the file is gone.
 //
 // The database runs in WAL mode with full synchronisation and a busy timeout, so
 // another process (or another library object) may use it at the same time. A
 // damaged database is reported on the console, kept aside as
-// "Photos.sqlite.corrupt-<time>" and replaced by an empty one.
+// "Photos.sqlite.corrupt-<time>" and replaced by an empty one, which the
+// library then fills again from its originals (LibraryUpkeep.h).
 //
 // Every function is safe to call from any thread.
 //
@@ -24,6 +31,7 @@
 #include "platform/photos/AssetCollection.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,6 +84,8 @@ public:
     // Applies every change in one transaction, or none; answers the file names of
     // the assets it deleted.
     foundation::Result<std::vector<std::string>> apply(const DatabaseChanges& changes);
+    foundation::Result<void> markInFlight(const std::vector<std::string>& fileNames);
+    foundation::Result<void> forgetInFlight(const std::vector<std::string>& fileNames);
 
     foundation::Result<std::vector<AssetCollection>>
     collections(AssetCollectionType type, AssetCollectionSubtype subtype,
@@ -88,8 +98,16 @@ public:
     assetsWithIdentifiers(const std::vector<std::string>& localIdentifiers);
     // The file names every asset row points to.
     foundation::Result<std::vector<std::string>> fileNames();
+    foundation::Result<std::vector<std::string>> inFlightFileNames();
 
 private:
+    template <typename T>
+    foundation::Result<T> inTransaction(const std::function<foundation::Result<T>()>& work);
+    foundation::Result<void> eachFileName(const char* sql,
+                                          const std::vector<std::string>& fileNames,
+                                          const std::string& what);
+    foundation::Result<std::vector<std::string>> column(const char* sql);
+
     std::mutex m_mutex;
     sqlite3* m_db;
 };

@@ -26,10 +26,12 @@ std::string makeUuid() {
     return text;
 }
 
+constexpr std::string_view assetSuffix = "/L0/001";
+
 } // namespace
 
 std::string makeAssetIdentifier() {
-    return makeUuid() + "/L0/001";
+    return makeUuid() + std::string(assetSuffix);
 }
 
 std::string makeCollectionIdentifier() {
@@ -38,6 +40,20 @@ std::string makeCollectionIdentifier() {
 
 std::string_view uuidOf(std::string_view localIdentifier) {
     return localIdentifier.substr(0, localIdentifier.find('/'));
+}
+
+std::optional<std::string> assetIdentifierWithUuid(std::string_view uuid) {
+    if (uuid.size() != 36)
+        return std::nullopt;
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const char c = uuid[i];
+        const bool wanted = (i == 8 || i == 13 || i == 18 || i == 23)
+                                ? c == '-'
+                                : (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+        if (!wanted)
+            return std::nullopt;
+    }
+    return std::string(uuid) + std::string(assetSuffix);
 }
 
 } // namespace photos::detail

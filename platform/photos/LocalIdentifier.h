@@ -8,6 +8,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ std::string makeAssetIdentifier();
 std::string makeCollectionIdentifier();
 // The UUID part of an identifier.
 std::string_view uuidOf(std::string_view localIdentifier);
+// The asset identifier whose UUID part is `uuid`; absent unless `uuid` is written
+// as the library writes them (upper-case hexadecimal in groups of 8-4-4-4-12).
+std::optional<std::string> assetIdentifierWithUuid(std::string_view uuid);
 
 } // namespace photos::detail

@@ -108,16 +108,4 @@ Result<PreparedOriginal> originalFromFile(const std::filesystem::path& file) {
     return original;
 }
 
-void sweepOriginals(const std::filesystem::path& folder, const std::set<std::string>& referenced) {
-    std::error_code error;
-    std::vector<std::filesystem::path> unwanted;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const auto name = entry.path().filename().string();
-        if (name.starts_with(".") || !referenced.contains(name))
-            unwanted.push_back(entry.path());
-    }
-    for (const auto& path : unwanted)
-        std::filesystem::remove(path, error);
-}
-
 } // namespace photos::detail

@@ -8,8 +8,8 @@
 // first. An imported file is kept byte for byte.
 //
 // Files are written atomically (a hidden temporary file, then a rename), so a
-// name in the folder is always a whole file. sweepOriginals() removes what a
-// crash may leave behind: temporary files, and originals no row points to.
+// name in the folder is always a whole file. LibraryUpkeep.h removes what a crash
+// may leave behind.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -21,7 +21,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace photos::detail {
@@ -43,9 +42,5 @@ bool carriesTransparency(const graphics::Bitmap& bitmap);
 foundation::Result<PreparedOriginal> originalFromImage(const graphics::ImagePtr& image);
 // Refuses files that do not decode as a picture.
 foundation::Result<PreparedOriginal> originalFromFile(const std::filesystem::path& file);
-
-// Removes from `folder` every hidden file and every file whose name is not in
-// `referenced`. Call it only while no other library is writing to the folder.
-void sweepOriginals(const std::filesystem::path& folder, const std::set<std::string>& referenced);
 
 } // namespace photos::detail

@@ -7,12 +7,12 @@
 #include "platform/photos/ChangeSet.h"
 #include "platform/photos/FolderLock.h"
 #include "platform/photos/LibraryDatabase.h"
+#include "platform/photos/LibraryUpkeep.h"
 #include "platform/photos/LocalIdentifier.h"
 #include "platform/photos/Originals.h"
 #include "platform/photos/Permissions.h"
 
 #include <mutex>
-#include <set>
 
 namespace photos {
 
@@ -30,22 +30,35 @@ foundation::Result<detail::PreparedOriginal> prepare(const AssetChangeRequest& r
     return detail::originalFromFile(std::get<std::filesystem::path>(request.source()));
 }
 
-// Removes the files written for a change that did not happen.
+// Removes the originals of a change that did not happen, then their in-flight
+// notes (in that order: a note outliving its file is harmless, a file outliving
+// its note would be imported again). A note that cannot be removed is left for
+// the next tidy-up.
 class WrittenOriginals {
 public:
-    WrittenOriginals() = default;
+    WrittenOriginals(detail::LibraryDatabase& database, std::filesystem::path folder)
+        : m_database(database), m_folder(std::move(folder)) {}
     WrittenOriginals(const WrittenOriginals&) = delete;
     WrittenOriginals& operator=(const WrittenOriginals&) = delete;
     ~WrittenOriginals() {
         std::error_code ignored;
-        for (const auto& path : m_paths)
-            std::filesystem::remove(path, ignored);
+        for (const auto& name : m_names)
+            std::filesystem::remove(m_folder / name, ignored);
+        if (auto forgotten = m_database.forgetInFlight(m_names); !forgotten)
+            foundation::consolePrint(forgotten.error().message);
     }
-    void add(std::filesystem::path path) { m_paths.push_back(std::move(path)); }
-    void keep() { m_paths.clear(); }
+    // Notes the names in the database before any file is written under them.
+    Result<void> expect(std::vector<std::string> names) {
+        VELMORA_TRY(m_database.markInFlight(names));
+        m_names = std::move(names);
+        return {};
+    }
+    void keep() { m_names.clear(); }
 
 private:
-    std::vector<std::filesystem::path> m_paths;
+    detail::LibraryDatabase& m_database;
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_names;
 };
 
 } // namespace
@@ -76,27 +89,40 @@ std::shared_ptr<PhotoLibrary> PhotoLibrary::open(const std::filesystem::path& fo
 
 PhotoLibrary::PhotoLibrary(ConstructionKey, std::filesystem::path folder)
     : m_folder(std::move(folder)), m_queue(dispatch::makeSerialQueue("photos.library")) {
+    if (auto opened = openFolder(); !opened) {
+        m_unavailable = std::move(opened).error();
+        foundation::consolePrint(m_unavailable->message);
+    }
+    if (m_lock)
+        m_lock->share();
+}
+
+Result<void> PhotoLibrary::openFolder() {
     std::error_code error;
     std::filesystem::create_directories(originalsFolder(), error);
-    if (error) {
-        m_unavailable = Error{"Photos: cannot make the library folder " +
-                              originalsFolder().string() + ": " + error.message()};
-        foundation::consolePrint(m_unavailable->message);
-        return;
-    }
-    m_lock = std::make_unique<detail::FolderLock>(m_folder / ".lock");
-    auto database = detail::LibraryDatabase::open(databaseFile());
-    if (!database) {
-        m_unavailable = database.error();
-        foundation::consolePrint(m_unavailable->message);
-        return;
-    }
-    m_database = std::move(database).value();
-    if (m_lock->wasAlone()) {
-        if (auto names = m_database->fileNames())
-            detail::sweepOriginals(originalsFolder(), std::set<std::string>(names.value().begin(),
-                                                                            names.value().end()));
-    }
+    if (error)
+        return Error{foundation::ErrorKind::io, "Photos: cannot make the library folder " +
+                                                    originalsFolder().string() + ": " +
+                                                    error.message()};
+    m_lock = VELMORA_TRY(detail::FolderLock::take(m_folder / ".lock"));
+    m_database = VELMORA_TRY(detail::LibraryDatabase::open(databaseFile()));
+    if (m_lock->isExclusive())
+        keepOriginalsInOrder();
+    return {};
+}
+
+void PhotoLibrary::keepOriginalsInOrder() {
+    const auto startedAt = std::filesystem::file_time_type::clock::now();
+    if (auto tidied = detail::tidyOriginals(*m_database, originalsFolder(), startedAt); !tidied)
+        foundation::consolePrint(tidied.error().message);
+    auto adopted = detail::adoptUnlistedOriginals(*m_database, originalsFolder());
+    if (!adopted)
+        foundation::consolePrint("Photos: cannot import the pictures in " +
+                                 originalsFolder().string() + " again: " + adopted.error().message);
+    else if (adopted.value() > 0)
+        foundation::consolePrint("Photos: " + std::to_string(adopted.value()) + " pictures in " +
+                                 originalsFolder().string() +
+                                 " were in no asset; they were imported again");
 }
 
 PhotoLibrary::~PhotoLibrary() = default;
@@ -142,25 +168,27 @@ Result<void> PhotoLibrary::applyChanges(const detail::ChangeSet& changes) {
     if (m_unavailable)
         return *m_unavailable;
     detail::DatabaseChanges rows;
-    WrittenOriginals written;
+    std::vector<detail::PreparedOriginal> originals;
+    std::vector<std::string> fileNames;
     for (const auto& request : changes.assetCreations) {
-        auto original = prepare(*request);
-        if (!original)
-            return original.error();
+        auto original = VELMORA_TRY(prepare(*request));
         const auto identifier = request->placeholderForCreatedAsset()->localIdentifier();
-        const auto fileName =
-            std::string(detail::uuidOf(identifier)) + "." + original.value().extension;
-        const auto path = originalsFolder() / fileName;
-        if (auto saved = foundation::writeAtomically(path, original.value().bytes); !saved)
-            return Error{"Photos: cannot save a picture: " + saved.error().message};
-        written.add(path);
+        fileNames.push_back(std::string(detail::uuidOf(identifier)) + "." + original.extension);
         rows.createdAssets.push_back(
             {identifier,
              request->creationDate()
                  ? request->creationDate()
-                 : original.value().creationDate.value_or(std::chrono::system_clock::now()),
-             original.value().pixelWidth, original.value().pixelHeight, AssetMediaType::image,
-             fileName});
+                 : original.creationDate.value_or(std::chrono::system_clock::now()),
+             original.pixelWidth, original.pixelHeight, AssetMediaType::image, fileNames.back()});
+        originals.push_back(std::move(original));
+    }
+    WrittenOriginals written(*m_database, originalsFolder());
+    VELMORA_TRY(written.expect(fileNames));
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        if (auto saved =
+                foundation::writeAtomically(originalsFolder() / fileNames[i], originals[i].bytes);
+            !saved)
+            return saved.error().prefixed("Photos: cannot save a picture: ");
     }
     for (const auto& request : changes.collectionRequests) {
         if (request->titleToCreate())
@@ -173,13 +201,13 @@ Result<void> PhotoLibrary::applyChanges(const detail::ChangeSet& changes) {
     rows.deletedAssets = changes.deletedAssets;
     rows.deletedCollections = changes.deletedCollections;
 
-    auto applied = m_database->apply(rows);
-    if (!applied)
-        return applied.error();
+    const auto deletedFiles = VELMORA_TRY(m_database->apply(rows));
     written.keep();
     std::error_code ignored;
-    for (const auto& fileName : applied.value())
+    for (const auto& fileName : deletedFiles)
         std::filesystem::remove(originalsFolder() / fileName, ignored);
+    if (auto forgotten = m_database->forgetInFlight(deletedFiles); !forgotten)
+        foundation::consolePrint(forgotten.error().message);
     return {};
 }
 

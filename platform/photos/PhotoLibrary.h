@@ -13,9 +13,15 @@
 // transaction. If anything fails (a picture that cannot be encoded, a full disk,
 // an album or asset that no longer exists) the completion gets false and the
 // error, the originals written for the change are removed, and the library is as
-// before. A crash at any moment leaves every row pointing to a whole file; files
-// no row points to are tidied away when a library is next opened with nobody
-// else using the folder. A deleted asset's original is removed after its row.
+// before. A crash at any moment leaves every row pointing to a whole file. A
+// deleted asset's original is removed after its row.
+//
+// Opening. A library that opens with nobody else using the folder keeps it to
+// itself meanwhile (FolderLock.h): it removes what interrupted changes left
+// behind, and imports again every picture in Originals that no asset lists, so
+// a damaged database, which is set aside whole as "Photos.sqlite.corrupt-<time>"
+// and started anew (SqliteFile.h), loses no photo: each comes back dated as
+// when it was taken. Only the albums are lost with it. The console says both.
 //
 // Because changes run one at a time on the library's queue, a caller that must
 // not create two albums of one title can fetch and create inside one change
@@ -115,6 +121,8 @@ public:
     fetchAssetsWithLocalIdentifiers(const std::vector<std::string>& localIdentifiers);
 
 private:
+    foundation::Result<void> openFolder();
+    void keepOriginalsInOrder();
     foundation::Result<void> runChangeBlock(const ChangeBlock& block);
     foundation::Result<void> applyChanges(const detail::ChangeSet& changes);
     FetchResult<Asset> assetsFrom(foundation::Result<std::vector<detail::AssetRow>> rows) const;

@@ -228,6 +228,9 @@ TEST_F(CustomPhotoAlbumTest, ShareSheetNeverOffersTheExcludedActivities) {
             EXPECT_NE(activity->activityType(), excluded);
     }
     EXPECT_FALSE(sheet->availableActivities().empty());
+    // Lets the presentation end: a transition cut off by the end of the clock keeps
+    // its views and animations alive for good.
+    clock.advance(1);
 }
 
 } // namespace

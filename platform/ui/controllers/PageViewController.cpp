@@ -6,6 +6,8 @@
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/views/View.h"
 
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -13,6 +15,21 @@ namespace {
 // A swipe turns the page past this share of the width, or faster than this.
 constexpr double turnDistanceShare = 0.25;
 constexpr double turnVelocity = 300;
+
+// The page swipe begins only when the finger moves mostly along the pages, so a
+// drag across them stays with the page's own recognizers.
+class AlongPagesRule : public GestureRecognizerDelegate {
+public:
+    explicit AlongPagesRule(PageNavigationOrientation orientation) : m_orientation(orientation) {}
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
+        const Point t = static_cast<PanGestureRecognizer&>(recognizer).translation(nullptr);
+        const bool horizontal = std::abs(t.x) >= std::abs(t.y);
+        return horizontal == (m_orientation == PageNavigationOrientation::horizontal);
+    }
+
+private:
+    PageNavigationOrientation m_orientation;
+};
 
 } // namespace
 
@@ -27,7 +44,9 @@ PageViewController::PageViewController(PageTransitionStyle style,
                                        PageNavigationOrientation orientation,
                                        double interPageSpacing)
     : m_style(style), m_orientation(orientation), m_spacing(interPageSpacing),
-      m_pan(std::make_shared<PanGestureRecognizer>()) {
+      m_pan(std::make_shared<PanGestureRecognizer>()),
+      m_panRule(std::make_shared<AlongPagesRule>(orientation)) {
+    m_pan->setDelegate(m_panRule);
 }
 
 std::vector<ViewControllerPtr> PageViewController::viewControllers() const {
@@ -46,11 +65,14 @@ void PageViewController::loadView() {
             self->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
     });
     view->addGestureRecognizer(m_pan);
+    m_pageHost = std::make_shared<View>(view->bounds());
+    m_pageHost->setAutoresizingMask(flexibleWidth | flexibleHeight);
+    view->addSubview(m_pageHost);
     if (m_page) {
         const auto& pageView = m_page->view();
-        pageView->setFrame(view->bounds());
+        pageView->setFrame(m_pageHost->bounds());
         pageView->setAutoresizingMask(flexibleWidth | flexibleHeight);
-        view->addSubview(pageView);
+        m_pageHost->addSubview(pageView);
     }
 }
 
@@ -87,20 +109,19 @@ void PageViewController::turn(ViewControllerPtr page, PageNavigationDirection di
     addChild(page);
     if (turn->from)
         turn->from->willMove(nullptr);
-    auto view = viewIfLoaded();
     if (turn->onScreen) {
         if (turn->from)
             turn->from->beginAppearanceTransition(false, animated);
         page->beginAppearanceTransition(true, animated);
     }
-    if (!view) {
+    if (!isViewLoaded()) {
         finishTurn();
         return;
     }
-    const Rect bounds = view->bounds();
+    const Rect bounds = m_pageHost->bounds();
     const auto& pageView = page->view();
     pageView->setAutoresizingMask(flexibleWidth | flexibleHeight);
-    view->addSubview(pageView);
+    m_pageHost->addSubview(pageView);
     auto oldView = turn->from ? turn->from->viewIfLoaded() : nullptr;
     if (!animated || !oldView || !turn->onScreen) {
         pageView->setFrame(bounds);
@@ -138,8 +159,8 @@ void PageViewController::finishTurn() {
     if (turn->from) {
         if (auto oldView = turn->from->viewIfLoaded()) {
             oldView->removeFromSuperview();
-            if (auto view = viewIfLoaded())
-                performWithoutAnimation([&] { oldView->setFrame(view->bounds()); });
+            if (m_pageHost)
+                performWithoutAnimation([&] { oldView->setFrame(m_pageHost->bounds()); });
         }
     }
     if (turn->onScreen) {

@@ -2,10 +2,15 @@
 //
 // A page view controller shows one page (a child controller) at a time and
 // asks its data source for the pages before and after the current one. A
-// horizontal swipe over it (its own pan recognizer) turns to the next page
-// (swipe left) or the previous one (swipe right) when the data source has
-// one; the delegate hears willTransition before and didFinishAnimating after
-// a swipe's turn. `setViewControllers` turns from code, without the delegate.
+// horizontal swipe over it (its own pan recognizer, which begins only on a
+// movement mostly along the pages) turns to the next page (swipe left) or the
+// previous one (swipe right) when the data source has one; the delegate hears willTransition before
+// and didFinishAnimating after a swipe's turn. `setViewControllers` turns from code, without the
+// delegate.
+//
+// The pages live in a host view that fills the controller's view, so views a
+// subclass adds to its view (bars, a background sent to the back) keep their
+// place above or below every page.
 //
 // A turn sends the pages their appearance callbacks while the page controller
 // is on screen (the old page disappears, the new one appears). Animated turns
@@ -18,6 +23,7 @@
 #pragma once
 
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 
 #include <functional>
 #include <memory>
@@ -96,7 +102,9 @@ private:
     std::weak_ptr<PageViewControllerDataSource> m_dataSource;
     std::weak_ptr<PageViewControllerDelegate> m_delegate;
     ViewControllerPtr m_page;
+    std::shared_ptr<View> m_pageHost;
     std::shared_ptr<PanGestureRecognizer> m_pan;
+    std::shared_ptr<GestureRecognizerDelegate> m_panRule;
     std::shared_ptr<Turn> m_turn;
 };
 

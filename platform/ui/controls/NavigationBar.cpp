@@ -160,8 +160,10 @@ void NavigationBar::layoutSubviews() {
 void NavigationBar::draw(cairo_t* cr) const {
     const Rect area{{0, 0}, bounds().size};
     graphics::GraphicsContext context(cr);
-    if (m_backgroundImage && m_backgroundImage->bitmap()) {
-        context.drawImage(*m_backgroundImage, area);
+    if (m_backgroundImage) {
+        // An empty image leaves the bar see-through: only its background colour shows.
+        if (m_backgroundImage->bitmap())
+            context.drawImage(*m_backgroundImage, area);
     } else {
         const Color tint = m_barTint.value_or(Color::white());
         context.fill(area, m_translucent && !m_barTint ? tint.withAlpha(0.94) : tint);

@@ -7,7 +7,8 @@
 // with that item's back-button title, else its title, else "Back", sends the
 // bar's back action. The bar watches its items and lays out again when they change.
 //
-// It draws its background image stretched when it has one, else its bar tint
+// It draws its background image stretched when it has one (an empty image draws
+// nothing, so only the view's background colour shows), else its bar tint
 // (white, slightly see-through when translucent), then its shadow image along
 // the bottom edge, or a hairline when it has none (an empty image hides it).
 //

@@ -41,14 +41,14 @@ void LayoutConstraint::setPriority(double priority) {
 }
 
 void LayoutConstraint::markLayoutNeeded() const {
+    // Marking the items is enough to bring the solve about; the solve itself marks
+    // the superview of every view whose frame it moves. Marking the superviews here
+    // as well would lay out screens whose own frames never change (a scroll view's
+    // controller re-running its layout hook each time the content is re-centred).
     LayoutEngine::invalidate();
     for (const auto& item : {firstItem(), secondItem()}) {
-        View* view = item ? item->owningView() : nullptr;
-        if (!view)
-            continue;
-        if (auto parent = view->superview())
-            parent->setNeedsLayout();
-        view->setNeedsLayout();
+        if (View* view = item ? item->owningView() : nullptr)
+            view->setNeedsLayout();
     }
 }
 

@@ -110,8 +110,13 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
         canvas->context().drawImage(*m_image, Rect::make(0, 0, width, height));
         m_scaledCopy = {m_image, width, height, canvas->makeImage()};
     }
-    context.setInterpolationQuality(graphics::InterpolationQuality::low);
-    context.drawBitmap(*m_scaledCopy.pixels->bitmap(), rect);
+    // The copy has the device size: placed on whole device pixels it is copied as it
+    // is, where a fractional place would resample every pixel and edge on each redraw.
+    const double left = (std::round(rect.minX() * m.xx + m.x0) - m.x0) / m.xx;
+    const double top = (std::round(rect.minY() * m.yy + m.y0) - m.y0) / m.yy;
+    context.setInterpolationQuality(graphics::InterpolationQuality::none);
+    context.drawBitmap(*m_scaledCopy.pixels->bitmap(),
+                       Rect::make(left, top, width / m.xx, height / m.yy));
 }
 
 void ImageView::startZooming(PinchGestureRecognizer& recognizer) {

@@ -276,8 +276,12 @@ void ScrollView::applyZoom(double scale) {
     }
 }
 
+double ScrollView::clampedZoom(double scale) const {
+    return std::clamp(scale, m_minimumZoomScale, std::max(m_minimumZoomScale, m_maximumZoomScale));
+}
+
 void ScrollView::setZoomScale(double scale, bool animated) {
-    const double target = std::clamp(scale, m_minimumZoomScale, m_maximumZoomScale);
+    const double target = clampedZoom(scale);
     zoom(
         [this, target] {
             applyZoom(target);
@@ -291,8 +295,7 @@ void ScrollView::zoomToRect(Rect rect, bool animated) {
     if (!view || rect.width() <= 0 || rect.height() <= 0)
         return;
     const double scale =
-        std::clamp(std::min(bounds().width() / rect.width(), bounds().height() / rect.height()),
-                   m_minimumZoomScale, m_maximumZoomScale);
+        clampedZoom(std::min(bounds().width() / rect.width(), bounds().height() / rect.height()));
     zoom(
         [this, view, rect, scale] {
             applyZoom(scale);
@@ -327,8 +330,7 @@ void ScrollView::handlePinch(PinchGestureRecognizer& pinch) {
         // Keep the content point under the fingers where it is on screen.
         const Point focus = pinch.location(view.get());
         const Point before = view->convert(focus, this);
-        applyZoom(
-            std::clamp(m_pinchStartScale * pinch.scale(), m_minimumZoomScale, m_maximumZoomScale));
+        applyZoom(clampedZoom(m_pinchStartScale * pinch.scale()));
         const Point after = view->convert(focus, this);
         setContentOffset(clamped(
             {contentOffset().x + after.x - before.x, contentOffset().y + after.y - before.y}));

@@ -93,7 +93,8 @@ public:
     double maximumZoomScale() const { return m_maximumZoomScale; }
     void setMaximumZoomScale(double scale) { m_maximumZoomScale = scale; }
     double zoomScale() const { return m_zoomScale; }
-    // Clamped to the minimum and maximum; tells the delegate it zoomed.
+    // Clamped to the minimum and maximum (a minimum above the maximum wins); tells
+    // the delegate it zoomed.
     void setZoomScale(double scale, bool animated = false);
     // Zooms so that `rect` (in the zoomed view's coordinates) fills the scroll view as
     // far as the zoom limits allow, centred on it.
@@ -124,6 +125,7 @@ private:
     void handlePinch(PinchGestureRecognizer& pinch);
     std::shared_ptr<View> zoomingView();
     Point clamped(Point offset) const;
+    double clampedZoom(double scale) const;
     void applyZoom(double scale);
     // Runs a zoom `change` (animated or at once) and tells the delegate.
     void zoom(const std::function<void()>& change, bool animated);

@@ -18,8 +18,9 @@ using namespace filtertests;
 
 namespace {
 
-// Waits (with a real time-out, never a fixed sleep) until a render view has
-// seen a given number of frames.
+// Waits until a render view has seen a given number of frames. The time-out is
+// only a safety net against a stream that stopped: a sanitizer build sharing
+// the machine with a parallel test run can take a second a frame.
 class FrameWaiter {
 public:
     explicit FrameWaiter(filters::RenderView& view) : m_view(view) {
@@ -32,7 +33,7 @@ public:
 
     bool waitForFrames(std::uint64_t count) {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10),
+        return m_changed.wait_for(lock, std::chrono::seconds(60),
                                   [&] { return m_view.frameCount() >= count; });
     }
 
@@ -47,8 +48,10 @@ protected:
     void SetUp() override { m_devices = filters::Camera::availableDevices(); }
     void TearDown() override { filters::Camera::setAvailableDevices(m_devices); }
 
-    static std::shared_ptr<filters::Camera> makeCamera(filters::CameraPosition position) {
-        auto camera = filters::Camera::make(filters::CapturePreset::preset1280x720, position, true);
+    static std::shared_ptr<filters::Camera>
+    makeCamera(filters::CameraPosition position,
+               filters::CapturePreset preset = filters::CapturePreset::preset1280x720) {
+        auto camera = filters::Camera::make(preset, position, true);
         EXPECT_TRUE(camera) << camera.error().message;
         return camera ? camera.value() : nullptr;
     }
@@ -128,7 +131,9 @@ TEST_F(FilterCamera, ShowsADevicePictureMirroredForTheFrontCameraWhenAsked) {
 
 TEST_F(FilterCamera, ALiveChainReusesItsFramebuffers) {
     filters::Camera::setAvailableDevices({{filters::CameraPosition::back, 240, nullptr}});
-    auto camera = makeCamera(filters::CameraPosition::back);
+    // Reuse does not depend on the frame size; the small preset keeps the test
+    // quick under a loaded sanitizer run.
+    auto camera = makeCamera(filters::CameraPosition::back, filters::CapturePreset::preset640x480);
     ASSERT_TRUE(camera);
     auto saturation = std::make_shared<filters::SaturationAdjustment>();
     auto sketch = std::make_shared<filters::SketchFilter>();

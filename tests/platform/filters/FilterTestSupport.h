@@ -74,4 +74,37 @@ inline double luminance(Rgba p) {
     return 0.2125 * unit(p.r) + 0.7154 * unit(p.g) + 0.0721 * unit(p.b);
 }
 
+// A straight colour, 0...1 per channel.
+struct Colour {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+};
+
+// The straight colour of a stored (premultiplied) pixel; black where transparent.
+inline Colour straightColour(Rgba p) {
+    if (p.a == 0)
+        return {};
+    const double a = unit(p.a);
+    return {unit(p.r) / a, unit(p.g) / a, unit(p.b) / a};
+}
+
+inline double luminance(Colour c) {
+    return 0.2125 * c.r + 0.7154 * c.g + 0.0721 * c.b;
+}
+
+// A straight colour stored at alpha `a`: clamped, premultiplied, rounded.
+inline Rgba storedAt(Colour c, int a) {
+    auto store = [a](double value) {
+        return stored(std::clamp(value, 0.0, 1.0) * unit(a));
+    };
+    return {store(c.r), store(c.g), store(c.b), a};
+}
+
+// What an operation whose formula is `f` makes of a stored pixel: the formula
+// applies to straight colour, alpha is kept.
+inline Rgba throughStraightColour(Rgba p, const std::function<Colour(Colour)>& f) {
+    return storedAt(f(straightColour(p)), p.a);
+}
+
 } // namespace filtertests

@@ -56,7 +56,7 @@ void expectPixels(const graphics::ImagePtr& image, const std::function<Rgba(int,
 }
 
 Rgba perChannel(Rgba p, const std::function<double(double)>& f) {
-    return {stored(f(unit(p.r))), stored(f(unit(p.g))), stored(f(unit(p.b))), p.a};
+    return throughStraightColour(p, [&](Colour c) { return Colour{f(c.r), f(c.g), f(c.b)}; });
 }
 
 double mix(double a, double b, double t) {
@@ -69,9 +69,15 @@ struct Gradient {
     double magnitude() const { return std::sqrt(horizontal * horizontal + vertical * vertical); }
 };
 
+// Over straight luminance; a neighbour counts by its coverage relative to the
+// centre's, so a less covered one is drawn towards the centre's luminance.
 Gradient gradientAt(int x, int y, double centreWeight) {
-    auto l = [](int px, int py) {
-        return luminance(fixtureAt(px, py));
+    const Rgba centre = fixtureAt(x, y);
+    auto l = [&](int px, int py) {
+        const Rgba p = fixtureAt(px, py);
+        const double weight = std::min(1.0, unit(p.a) / unit(centre.a));
+        return luminance(straightColour(centre)) +
+               (luminance(straightColour(p)) - luminance(straightColour(centre))) * weight;
     };
     const double h = (l(x + 1, y - 1) + centreWeight * l(x + 1, y) + l(x + 1, y + 1)) -
                      (l(x - 1, y - 1) + centreWeight * l(x - 1, y) + l(x - 1, y + 1));
@@ -80,8 +86,9 @@ Gradient gradientAt(int x, int y, double centreWeight) {
     return {h, v};
 }
 
-Rgba grey(double value) {
-    return {stored(value), stored(value), stored(value), 255};
+// Grey at the coverage of the fixture's pixel (x, y).
+Rgba greyAt(int x, int y, double value) {
+    return storedAt({value, value, value}, fixturePixel(x, y).a);
 }
 
 struct OneInputCase {
@@ -126,39 +133,42 @@ std::vector<OneInputCase> oneInputCases() {
         {"saturation 0 (grey)",
          with<filters::SaturationAdjustment>([](auto& op) { op.setSaturation(0); }),
          [](int x, int y) {
-             const Rgba p = fixturePixel(x, y);
-             const double l = luminance(p);
-             return Rgba{stored(l), stored(l), stored(l), p.a};
+             return throughStraightColour(fixturePixel(x, y), [](Colour c) {
+                 const double l = luminance(c);
+                 return Colour{l, l, l};
+             });
          }},
         {"saturation 1.6",
          with<filters::SaturationAdjustment>([](auto& op) { op.setSaturation(1.6f); }),
          [](int x, int y) {
-             const Rgba p = fixturePixel(x, y);
-             const double l = luminance(p);
-             return perChannel(p, [l](double c) { return mix(l, c, 1.6); });
+             return throughStraightColour(fixturePixel(x, y), [](Colour c) {
+                 const double l = luminance(c);
+                 return Colour{mix(l, c.r, 1.6), mix(l, c.g, 1.6), mix(l, c.b, 1.6)};
+             });
          }},
         {"monochrome defaults", with<filters::MonochromeFilter>([](auto&) {}),
          [](int x, int y) {
-             const Rgba p = fixturePixel(x, y);
-             const double l = luminance(p);
-             auto overlay = [l](double colour) {
-                 return l < 0.5 ? 2 * l * colour : 1 - 2 * (1 - l) * (1 - colour);
-             };
-             return Rgba{stored(overlay(0.6)), stored(overlay(0.45)), stored(overlay(0.3)), p.a};
+             return throughStraightColour(fixturePixel(x, y), [](Colour c) {
+                 const double l = luminance(c);
+                 auto overlay = [l](double colour) {
+                     return l < 0.5 ? 2 * l * colour : 1 - 2 * (1 - l) * (1 - colour);
+                 };
+                 return Colour{overlay(0.6), overlay(0.45), overlay(0.3)};
+             });
          }},
         {"monochrome blue at intensity 0.4", with<filters::MonochromeFilter>([](auto& op) {
              op.setColor({0, 0, 1, 1});
              op.setIntensity(0.4f);
          }),
          [](int x, int y) {
-             const Rgba p = fixturePixel(x, y);
-             const double l = luminance(p);
-             auto overlay = [l](double colour) {
-                 return l < 0.5 ? 2 * l * colour : 1 - 2 * (1 - l) * (1 - colour);
-             };
-             return Rgba{stored(mix(unit(p.r), overlay(0), 0.4)),
-                         stored(mix(unit(p.g), overlay(0), 0.4)),
-                         stored(mix(unit(p.b), overlay(1), 0.4)), p.a};
+             return throughStraightColour(fixturePixel(x, y), [](Colour c) {
+                 const double l = luminance(c);
+                 auto overlay = [l](double colour) {
+                     return l < 0.5 ? 2 * l * colour : 1 - 2 * (1 - l) * (1 - colour);
+                 };
+                 return Colour{mix(c.r, overlay(0), 0.4), mix(c.g, overlay(0), 0.4),
+                               mix(c.b, overlay(1), 0.4)};
+             });
          }},
         {"vignette red from 0.1 to 0.5", with<filters::Vignette>([](auto& op) {
              op.setColor({1, 0, 0, 1});
@@ -166,22 +176,22 @@ std::vector<OneInputCase> oneInputCases() {
              op.setEnd(0.5f);
          }),
          [](int x, int y) {
-             const Rgba p = fixturePixel(x, y);
              const double dx = (x + 0.5) / fixtureWidth - 0.5;
              const double dy = (y + 0.5) / fixtureHeight - 0.5;
              const double t = std::clamp((std::hypot(dx, dy) - 0.1) / 0.4, 0.0, 1.0);
              const double amount = t * t * (3 - 2 * t);
-             return Rgba{stored(mix(unit(p.r), 1, amount)), stored(mix(unit(p.g), 0, amount)),
-                         stored(mix(unit(p.b), 0, amount)), p.a};
+             return throughStraightColour(fixturePixel(x, y), [amount](Colour c) {
+                 return Colour{mix(c.r, 1, amount), mix(c.g, 0, amount), mix(c.b, 0, amount)};
+             });
          }},
         {"sketch edge strength 0.7",
          with<filters::SketchFilter>([](auto& op) { op.setEdgeStrength(0.7f); }),
          [](int x, int y) {
-             return grey(1 - gradientAt(x, y, 2).magnitude() * 0.7);
+             return greyAt(x, y, 1 - gradientAt(x, y, 2).magnitude() * 0.7);
          }},
         {"threshold sketch defaults", with<filters::ThresholdSketchFilter>([](auto&) {}),
          [](int x, int y) {
-             return grey(gradientAt(x, y, 2).magnitude() >= 0.25 ? 0 : 1);
+             return greyAt(x, y, gradientAt(x, y, 2).magnitude() >= 0.25 ? 0 : 1);
          }},
         {"threshold sketch strength 0.5 threshold 0.6",
          with<filters::ThresholdSketchFilter>([](auto& op) {
@@ -189,12 +199,12 @@ std::vector<OneInputCase> oneInputCases() {
              op.setThreshold(0.6f);
          }),
          [](int x, int y) {
-             return grey(gradientAt(x, y, 2).magnitude() * 0.5 >= 0.6 ? 0 : 1);
+             return greyAt(x, y, gradientAt(x, y, 2).magnitude() * 0.5 >= 0.6 ? 0 : 1);
          }},
         {"Prewitt edge strength 0.8",
          with<filters::PrewittEdgeDetection>([](auto& op) { op.setEdgeStrength(0.8f); }),
          [](int x, int y) {
-             return grey(gradientAt(x, y, 1).magnitude() * 0.8);
+             return greyAt(x, y, gradientAt(x, y, 1).magnitude() * 0.8);
          }},
         {"toon threshold 0.9, 4 levels", with<filters::ToonFilter>([](auto& op) {
              op.setThreshold(0.9f);
@@ -258,12 +268,11 @@ TEST(FilterOperationMaths, TwoInputOperationsFollowTheirFormulas) {
          }},
         {"hard light", filters::BasicOperation::make("hardLightBlendFragment", 2),
          [](Rgba backdrop, Rgba source) {
-             auto channel = [](int b, int s) {
-                 const double bd = unit(b), sd = unit(s);
-                 return stored(sd <= 0.5 ? 2 * bd * sd : 1 - 2 * (1 - bd) * (1 - sd));
+             auto channel = [](double b, double s) {
+                 return s <= 0.5 ? 2 * b * s : 1 - 2 * (1 - b) * (1 - s);
              };
-             return Rgba{channel(backdrop.r, source.r), channel(backdrop.g, source.g),
-                         channel(backdrop.b, source.b), 255};
+             const Colour b = straightColour(backdrop), s = straightColour(source);
+             return storedAt({channel(b.r, s.r), channel(b.g, s.g), channel(b.b, s.b)}, 255);
          }},
     };
     for (const auto& testCase : cases) {
@@ -283,6 +292,75 @@ TEST(FilterOperationMaths, TwoInputOperationsFollowTheirFormulas) {
             output,
             [&](int x, int y) { return testCase.expected(fixturePixel(x, y), secondPixel(x, y)); },
             testCase.name);
+    }
+}
+
+// Wide rows are rendered in spans: a span must know where it sits in the row,
+// both for position-dependent stages and for reading a second input.
+TEST(FilterOperationMaths, WideRowsComeOutTheSameInEverySpan) {
+    constexpr int wide = 1300;
+    const auto flat = solidImage(wide, 3, {180, 120, 60, 255});
+    const auto texture = makeImage(wide, 3, [](int x, int) {
+        return Rgba{x % 256, (x / 5) % 256, 255 - x % 256, 255};
+    });
+
+    auto vignette = std::make_shared<filters::Vignette>();
+    const auto shaded = filters::filterImage(flat, vignette);
+    ASSERT_TRUE(shaded);
+    for (int x = 0; x < wide / 2; ++x)
+        ASSERT_EQ(pixelAt(*shaded, x, 1), pixelAt(*shaded, wide - 1 - x, 1)) << "column " << x;
+
+    auto dissolve = std::make_shared<filters::DissolveBlend>();
+    const auto blended = [&] {
+        auto first = std::make_shared<filters::PictureInput>(flat);
+        auto second = std::make_shared<filters::PictureInput>(texture);
+        filters::connect(first, dissolve);
+        filters::connect(second, dissolve);
+        graphics::ImagePtr result;
+        auto sink = std::make_shared<filters::PictureOutput>();
+        sink->setImageAvailableCallback([&](const graphics::ImagePtr& image) { result = image; });
+        filters::connect(dissolve, sink);
+        second->processImage();
+        first->processImage();
+        return result;
+    }();
+    ASSERT_TRUE(blended);
+    for (int x = 0; x < wide; ++x) {
+        const Rgba a{180, 120, 60, 255};
+        const Rgba b = pixelAt(*texture, x, 1);
+        ASSERT_TRUE(closeTo(pixelAt(*blended, x, 1), {stored(mix(unit(a.r), unit(b.r), 0.5)),
+                                                      stored(mix(unit(a.g), unit(b.g), 0.5)),
+                                                      stored(mix(unit(a.b), unit(b.b), 0.5)), 255}))
+            << "column " << x;
+    }
+}
+
+// A vignette keeps its per-pixel amounts between frames; they must follow every
+// change of size, start and end.
+TEST(FilterOperationMaths, AVignetteFollowsChangesOfSizeAndEdges) {
+    auto kept = std::make_shared<filters::Vignette>();
+    struct Step {
+        int width;
+        int height;
+        float start;
+        float end;
+    };
+    for (const Step& step : {Step{9, 7, 0.3f, 0.75f}, Step{9, 7, 0.1f, 0.75f},
+                             Step{9, 7, 0.1f, 0.5f}, Step{12, 5, 0.1f, 0.5f}}) {
+        kept->setStart(step.start);
+        kept->setEnd(step.end);
+        auto fresh = std::make_shared<filters::Vignette>();
+        fresh->setStart(step.start);
+        fresh->setEnd(step.end);
+        const auto image = solidImage(step.width, step.height, {200, 150, 100, 255});
+        const auto got = filters::filterImage(image, kept);
+        const auto want = filters::filterImage(image, fresh);
+        ASSERT_TRUE(got && want);
+        for (int y = 0; y < step.height; ++y)
+            for (int x = 0; x < step.width; ++x)
+                ASSERT_EQ(pixelAt(*got, x, y), pixelAt(*want, x, y))
+                    << step.width << "x" << step.height << " from " << step.start << " to "
+                    << step.end << " at " << x << "," << y;
     }
 }
 
@@ -320,10 +398,7 @@ TEST(FilterOperationMaths, LookupMapsThroughTheTilesAndMixesByIntensity) {
     });
     expectPixels(
         filters::filterImage(image, lookupWith(inverting, 1)),
-        [](int x, int y) {
-            const Rgba p = fixturePixel(x, y);
-            return Rgba{255 - p.r, 255 - p.g, 255 - p.b, p.a};
-        },
+        [](int x, int y) { return perChannel(fixturePixel(x, y), [](double c) { return 1 - c; }); },
         "inverting lookup");
     expectPixels(
         filters::filterImage(image, lookupWith(inverting, 0.25f)),

@@ -52,6 +52,12 @@ runTwoInputs(const std::shared_ptr<filters::ImageProcessingOperation>& operation
 const Rgba dark{50, 60, 70, 255};
 const Rgba light{200, 180, 220, 255};
 
+// Each colour channel brightened by `amount` (0...1 scale), as stored.
+Rgba perChannelStored(Rgba p, double amount) {
+    return {stored(unit(p.r) + amount), stored(unit(p.g) + amount), stored(unit(p.b) + amount),
+            p.a};
+}
+
 int hardLight(int backdrop, int source) {
     const double b = unit(backdrop), s = unit(source);
     return stored(s <= 0.5 ? 2 * b * s : 1 - 2 * (1 - b) * (1 - s));
@@ -210,6 +216,45 @@ TEST(FilterPipeline, OnlyCaptureNextFrameDeliversOnce) {
         picture->processImage();
         EXPECT_EQ(sink.images->size(), onlyNext ? 1u : 2u);
     }
+}
+
+// The output reuses the pixels of pictures nobody holds any more; a picture
+// still held is never written over, and each picture is a bitmap of its own,
+// so work kept under one picture's bitmap is never served for the next.
+TEST(FilterPipeline, AnOutputReusesPixelsOnlyOfPicturesNobodyHolds) {
+    auto brightness = std::make_shared<filters::BrightnessAdjustment>();
+    auto picture = std::make_shared<filters::PictureInput>(solidImage(4, 3, dark));
+    filters::connect(picture, brightness);
+    graphics::ImagePtr latest;
+    auto output = std::make_shared<filters::PictureOutput>(false);
+    output->setImageAvailableCallback([&](const graphics::ImagePtr& image) { latest = image; });
+    filters::connect(brightness, output);
+
+    picture->processImage();
+    const graphics::ImagePtr held = latest;
+    brightness->setBrightness(0.5f);
+    picture->processImage();
+    EXPECT_EQ(pixelAt(*held, 1, 1), dark) << "a held picture was written over";
+    const std::weak_ptr<const graphics::Bitmap> released = latest->bitmap();
+    latest = nullptr;
+    brightness->setBrightness(0.2f);
+    picture->processImage();
+    EXPECT_TRUE(released.expired()) << "a reused bitmap kept its old identity";
+    EXPECT_TRUE(closeTo(pixelAt(*latest, 1, 1), perChannelStored(dark, 0.2)));
+    EXPECT_EQ(pixelAt(*held, 1, 1), dark);
+}
+
+// Chains made anew for each still picture take the pixels of the last one's
+// framebuffers instead of allocating again.
+TEST(FilterPipeline, AChainMadeAgainReusesTheLastOnesFramebuffers) {
+    const auto image = solidImage(64, 48, light);
+    auto runOnce = [&] {
+        return filters::filterImage(image, std::make_shared<filters::SketchFilter>()) != nullptr;
+    };
+    ASSERT_TRUE(runOnce());
+    const auto warm = filters::Framebuffer::allocationCount();
+    ASSERT_TRUE(runOnce());
+    EXPECT_EQ(filters::Framebuffer::allocationCount(), warm);
 }
 
 TEST(FilterPipeline, SaveNextFrameWritesAPngThatDecodesToTheFrame) {

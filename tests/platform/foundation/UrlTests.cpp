@@ -1,4 +1,5 @@
 #include "platform/foundation/Url.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "someone@example.com",
                   "someone@example.com",
-                  false}));
+                  false}),
+    testsupport::namedByText([](const ValidCase& c) { return c.text; }));
 
 class UrlInvalidTest : public ::testing::TestWithParam<const char*> {};
 
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "https://exa mple.com/", "https://example.com/a b", "http://host/%zz",
                       "http://host/%4", "http://host:99999/", "http://host:port/",
                       "https://user@host/", "http://host/\xc3\xa9", "http://host/\n",
-                      "file://remote/tmp/x", "file:relative/x", "file://localhost:80/x"));
+                      "file://remote/tmp/x", "file:relative/x", "file://localhost:80/x"),
+    testsupport::namedByText([](const char* text) { return text; }));
 
 TEST(UrlTest, AbsoluteStringGivesBackTheParsedText) {
     for (const char* text :

@@ -97,7 +97,20 @@ TEST_P(CameraSettingsTest, ADecidedStatusIsAnsweredWithoutAPrompt) {
 INSTANTIATE_TEST_SUITE_P(Statuses, CameraSettingsTest,
                          ::testing::Values(AuthorizationStatus::authorized,
                                            AuthorizationStatus::denied,
-                                           AuthorizationStatus::restricted));
+                                           AuthorizationStatus::restricted),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                             case AuthorizationStatus::authorized:
+                                 return "authorized";
+                             case AuthorizationStatus::denied:
+                                 return "denied";
+                             case AuthorizationStatus::restricted:
+                                 return "restricted";
+                             case AuthorizationStatus::notDetermined:
+                                 break;
+                             }
+                             return "notDetermined";
+                         });
 
 } // namespace
 } // namespace media

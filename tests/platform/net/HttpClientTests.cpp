@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -84,10 +85,10 @@ protected:
                 });
         });
         server.start();
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-http-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-http-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
     }
 
     void TearDown() override {
@@ -200,6 +201,10 @@ struct FailedDownload {
     ErrorKind kind;
     double stallTimeout;
 };
+
+void PrintTo(const FailedDownload& download, std::ostream* os) {
+    *os << download.name;
+}
 
 class HttpDownloadFailure : public HttpClientTest,
                             public ::testing::WithParamInterface<FailedDownload> {};

@@ -4,6 +4,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/photos/Permissions.h"
+#include "tests/support/CaseNames.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -132,13 +133,15 @@ TEST_P(PolicyTest, PolicyTextSetsTheAnswers) {
 using S = AuthorizationStatus;
 INSTANTIATE_TEST_SUITE_P(
     Policies, PolicyTest,
-    ::testing::Values(
-        PolicyCase{"denied", S::denied, S::denied}, PolicyCase{" limited ", S::limited, S::limited},
-        PolicyCase{"photoLibrary=limited,camera=denied", S::limited, S::denied},
-        PolicyCase{"camera = restricted", S::authorized, S::restricted},
-        PolicyCase{"sometimes", std::nullopt}, PolicyCase{"notDetermined", std::nullopt},
-        PolicyCase{"printer=authorized", std::nullopt}, PolicyCase{"camera=maybe", std::nullopt},
-        PolicyCase{"camera", std::nullopt}));
+    ::testing::Values(PolicyCase{"denied", S::denied, S::denied},
+                      PolicyCase{" limited ", S::limited, S::limited},
+                      PolicyCase{"photoLibrary=limited,camera=denied", S::limited, S::denied},
+                      PolicyCase{"camera = restricted", S::authorized, S::restricted},
+                      PolicyCase{"sometimes", std::nullopt},
+                      PolicyCase{"notDetermined", std::nullopt},
+                      PolicyCase{"printer=authorized", std::nullopt},
+                      PolicyCase{"camera=maybe", std::nullopt}, PolicyCase{"camera", std::nullopt}),
+    testsupport::namedByText([](const PolicyCase& c) { return c.policy; }));
 
 TEST_F(AuthorizationTest, TheDefaultPromptReadsItsPolicyFromTheEnvironment) {
     setenv("VELMORA_PERMISSION_POLICY", "photoLibrary=denied", 1);

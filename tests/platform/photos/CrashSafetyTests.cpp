@@ -1,26 +1,19 @@
 // A save that fails or dies half-way loses nothing saved before it and leaves
 // no asset without its picture.
+#include "LibraryChild.h"
 #include "PhotosTestSupport.h"
+#include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "tests/support/CaseNames.h"
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <set>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace photos::testing {
 namespace {
-
-constexpr const char* childLibraryVariable = "VELMORA_CRASH_CHILD_LIBRARY";
 
 std::set<std::string> fileNamesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -99,7 +92,8 @@ TEST_P(FailingRowTest, ChangeFailsWholeAndRemovesItsOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailingRowTest,
-                         ::testing::Values("collections", "assets", "memberships"));
+                         ::testing::Values("collections", "assets", "memberships"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(CrashSafetyTest, AFullDiskFailsTheSaveAndKeepsEverythingElse) {
     rlimit previous{};
@@ -115,6 +109,17 @@ TEST_F(CrashSafetyTest, AFullDiskFailsTheSaveAndKeepsEverythingElse) {
     EXPECT_FALSE(outcome.success);
     ASSERT_TRUE(outcome.error);
     expectOnlyWhatWasSavedBefore();
+}
+
+// Notes `fileName` in the library's database as an original being written, as a
+// change does before it writes one.
+void noteInFlight(const std::filesystem::path& databaseFile, const std::string& fileName) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(databaseFile.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    const auto sql = "INSERT INTO originals_in_flight (file_name) VALUES ('" + fileName + "')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
 }
 
 TEST_F(CrashSafetyTest, LeftoversOfACrashAreTidiedOnlyWhenNobodyElseUsesTheFolder) {
@@ -134,112 +139,47 @@ TEST_F(CrashSafetyTest, LeftoversOfACrashAreTidiedOnlyWhenNobodyElseUsesTheFolde
         // What a crash leaves, or what a library still saving has written so far: a
         // temporary file cut short, and a whole original whose row is not committed.
         std::ofstream(originals / ".ABCD.jpg.x1y2z3") << "half a picture";
+        noteInFlight(user->databaseFile(), "ABCD.jpg");
         std::ofstream(originals / "ABCD.jpg") << "a picture no row points to";
+        // Not a leftover: nothing says where it came from.
+        std::ofstream(originals / "notes.txt") << "put here by hand";
         // A second library while the first is open must not touch them.
         auto second = PhotoLibrary::open(folder);
         EXPECT_TRUE(std::filesystem::exists(originals / "ABCD.jpg"));
         EXPECT_TRUE(std::filesystem::exists(originals / ".ABCD.jpg.x1y2z3"));
     }
+    foundation::ConsoleCapture console;
     auto alone = PhotoLibrary::open(folder);
     EXPECT_FALSE(std::filesystem::exists(originals / "ABCD.jpg"));
     EXPECT_FALSE(std::filesystem::exists(originals / ".ABCD.jpg.x1y2z3"));
+    EXPECT_TRUE(std::filesystem::exists(originals / "notes.txt"));
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_NE(console.lines()[0].find("notes.txt"), std::string::npos) << console.lines()[0];
     ASSERT_EQ(alone->fetchAssets().count(), 1u);
     EXPECT_EQ(alone->fetchAssets().objectAtIndex(0).localIdentifier(), kept);
+    std::filesystem::remove(originals / "notes.txt");
     expectConsistent(*alone);
-}
-
-// Run by the test below in a child process, which it kills while it saves.
-TEST(PhotoLibraryCrashChild, SavesUntilKilled) {
-    const char* folder = std::getenv(childLibraryVariable);
-    if (!folder)
-        GTEST_SKIP() << "runs only as the child of KilledWhileSavingLosesNothing";
-    auto library = PhotoLibrary::open(folder);
-    for (;;) {
-        std::string identifier;
-        const auto outcome = library->performChangesAndWait([&] {
-            auto photo = AssetChangeRequest::creationRequestForAsset(makePicture(1200, 900));
-            identifier = photo->placeholderForCreatedAsset()->localIdentifier();
-            auto albums = library->fetchAssetCollections(
-                AssetCollectionType::album, AssetCollectionSubtype::albumRegular,
-                FetchOptions{Predicate::withFormat("title = %@", {"Velmora"})});
-            auto request =
-                albums.isEmpty()
-                    ? AssetCollectionChangeRequest::creationRequestForAssetCollection("Velmora")
-                    : AssetCollectionChangeRequest::changeRequest(*albums.firstObject());
-            request->addAssets(std::vector{*photo->placeholderForCreatedAsset()});
-        });
-        if (!outcome)
-            return;
-        std::printf("saved %s\n", identifier.c_str());
-        std::fflush(stdout);
-    }
-}
-
-// Starts the child; answers its process and the stream of its output.
-std::pair<pid_t, FILE*> startSavingChild(const std::filesystem::path& folder,
-                                         const std::filesystem::path& temporaryFolder) {
-    int output[2];
-    if (pipe(output) != 0)
-        return {-1, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (!std::string_view(*entry).starts_with("TMPDIR="))
-            environment.emplace_back(*entry);
-    }
-    environment.push_back(std::string(childLibraryVariable) + "=" + folder.string());
-    // The child's own home goes where this test cleans up.
-    environment.push_back("TMPDIR=" + temporaryFolder.string());
-    std::vector<char*> envp;
-    for (auto& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=PhotoLibraryCrashChild.SavesUntilKilled";
-    char* argv[] = {program.data(), filter.data(), nullptr};
-
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    if (spawned != 0) {
-        close(output[0]);
-        return {-1, nullptr};
-    }
-    return {pid, fdopen(output[0], "r")};
 }
 
 TEST_F(CrashSafetyTest, KilledWhileSavingLosesNothing) {
     const auto folder = home.folder() / "Killed";
-    const auto temporaryFolder = home.folder() / "tmp";
-    std::filesystem::create_directories(temporaryFolder);
     std::set<std::string> reported;
     for (int round = 0; round < 4; ++round) {
-        auto [pid, output] = startSavingChild(folder, temporaryFolder);
-        ASSERT_GT(pid, 0);
-        ASSERT_NE(output, nullptr);
+        LibraryChild child("save-until-killed", folder);
+        ASSERT_TRUE(child.started());
         // Kill it while it is on its next save, wherever in the save that is.
         int savedThisRound = 0;
-        char* line = nullptr;
-        std::size_t capacity = 0;
-        while (savedThisRound < round + 1 && getline(&line, &capacity, output) > 0) {
-            std::string text(line);
-            if (text.starts_with("saved ")) {
-                reported.insert(text.substr(6, text.size() - 7));
-                ++savedThisRound;
-            }
+        while (savedThisRound < round + 1) {
+            const auto saved = child.nextSaved();
+            if (!saved)
+                break;
+            reported.insert(*saved);
+            ++savedThisRound;
         }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::free(line);
-        std::fclose(output);
-        ASSERT_EQ(savedThisRound, round + 1) << "the child stopped saving on its own";
+        child.kill();
+        child.finish();
+        ASSERT_EQ(savedThisRound, round + 1)
+            << "the child stopped saving on its own: " << child.report();
 
         auto reopened = PhotoLibrary::open(folder);
         std::set<std::string> present;

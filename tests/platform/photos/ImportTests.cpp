@@ -3,37 +3,10 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageEncoder.h"
 
-#include <cstdlib>
 #include <ctime>
-#include <libexif/exif-data.h>
 
 namespace photos::testing {
 namespace {
-
-// A JPEG carrying an EXIF block whose DateTimeOriginal is `taken`.
-foundation::Data jpegTakenAt(const char* taken) {
-    auto jpeg = graphics::encodeJpeg(*makePicture(48, 32), 0.9).value();
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], entry);
-    exif_entry_initialize(entry, EXIF_TAG_DATE_TIME_ORIGINAL);
-    std::copy_n(taken, 20, entry->data);
-    exif_entry_unref(entry);
-    unsigned char* block = nullptr;
-    unsigned size = 0;
-    exif_data_save_data(exif, &block, &size);
-    exif_data_unref(exif);
-
-    // The APP1 segment goes right after the start-of-image marker.
-    auto& bytes = jpeg.mutableBytes();
-    std::vector<std::uint8_t> segment{0xFF, 0xE1, static_cast<std::uint8_t>((size + 2) >> 8),
-                                      static_cast<std::uint8_t>((size + 2) & 0xFF)};
-    segment.insert(segment.end(), block, block + size);
-    std::free(block);
-    bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
 
 std::tm localParts(Date date) {
     const auto seconds = std::chrono::system_clock::to_time_t(date);

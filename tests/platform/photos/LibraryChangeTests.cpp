@@ -3,6 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "tests/support/CaseNames.h"
 
 #include <algorithm>
 #include <fstream>
@@ -341,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, AlbumPredicateTest,
                                            PredicateCase{"title CONTAINS %@", 0},
                                            PredicateCase{"title = %@ AND title = %@", 0},
                                            PredicateCase{"mediaType = %@", 0},
-                                           PredicateCase{"title = 'Velmora'", 0}));
+                                           PredicateCase{"title = 'Velmora'", 0}),
+                         testsupport::namedByText([](const PredicateCase& c) { return c.format; }));
 
 } // namespace
 } // namespace photos::testing

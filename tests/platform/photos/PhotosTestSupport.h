@@ -8,19 +8,25 @@
 #pragma once
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Data.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageEncoder.h"
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PermissionPrompt.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "tests/support/ScopedHome.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <libexif/exif-data.h>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace photos::testing {
 
@@ -43,6 +49,31 @@ makePicture(int width, int height, std::uint8_t alpha = 255,
         }
     }
     return graphics::Image::make(std::move(bitmap), 1, orientation);
+}
+
+// A JPEG carrying an EXIF block whose DateTimeOriginal is `taken`.
+inline foundation::Data jpegTakenAt(const char* taken) {
+    auto jpeg = graphics::encodeJpeg(*makePicture(48, 32), 0.9).value();
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], entry);
+    exif_entry_initialize(entry, EXIF_TAG_DATE_TIME_ORIGINAL);
+    std::copy_n(taken, 20, entry->data);
+    exif_entry_unref(entry);
+    unsigned char* block = nullptr;
+    unsigned size = 0;
+    exif_data_save_data(exif, &block, &size);
+    exif_data_unref(exif);
+
+    // The APP1 segment goes right after the start-of-image marker.
+    auto& bytes = jpeg.mutableBytes();
+    std::vector<std::uint8_t> segment{0xFF, 0xE1, static_cast<std::uint8_t>((size + 2) >> 8),
+                                      static_cast<std::uint8_t>((size + 2) & 0xFF)};
+    segment.insert(segment.end(), block, block + size);
+    std::free(block);
+    bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
 }
 
 // Something that arrives once, on any thread.

@@ -135,3 +135,21 @@ TEST_F(NavigationBarTest, ANewTitleGetsItsWholeWidthOrTheRoomBetweenTheItems) {
 }
 
 } // namespace
+
+TEST_F(NavigationBarTest, AnEmptyBackgroundImageShowsOnlyTheBackgroundColour) {
+    struct Case {
+        const char* name;
+        bool emptyImage;
+        uitest::Pixel expected;
+    };
+    for (const Case& c : {Case{"emptyImage", true, {0, 0, 255, 255}},
+                          Case{"barTint", false, {255, 255, 255, 255}}}) {
+        SCOPED_TRACE(c.name);
+        bar->setBackgroundColor(graphics::Color{0, 0, 1, 1});
+        bar->setBackgroundImage(c.emptyImage ? graphics::Image::withoutBitmap({0, 0}) : nullptr);
+        bar->setBarTintColor(graphics::Color::white());
+        auto image = ui::Renderer::snapshot(*bar, 1);
+        EXPECT_TRUE(uitest::near(uitest::pixelAt(*image, 200, 5), c.expected.r, c.expected.g,
+                                 c.expected.b, c.expected.a));
+    }
+}

@@ -96,6 +96,18 @@ TEST_F(ScrollViewTest, ZoomToRectCentresTheRectAtTheFittingScale) {
     EXPECT_EQ(recorder->zooms, 3);
 }
 
+TEST_F(ScrollViewTest, AMinimumAboveTheMaximumWins) {
+    // A picture smaller than the view fits at a minimum above the default maximum of 1.
+    auto content = std::make_shared<ui::View>(Rect::make(0, 0, 100, 50));
+    scroll->addSubview(content);
+    recorder->zoomed = content;
+    scroll->setMinimumZoomScale(3);
+    scroll->setZoomScale(3);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3);
+    scroll->zoomToRect(Rect::make(0, 0, 10, 10), false);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3);
+}
+
 TEST_F(ScrollViewTest, AnimatedZoomChangesTheModelAtOnce) {
     auto content = std::make_shared<ui::View>(Rect::make(0, 0, 300, 400));
     scroll->addSubview(content);

@@ -1,6 +1,7 @@
 //===- tests/platform/ui/ViewControllerLayoutTests.cpp - Roots and layouts =//
 #include "ControllerTestSupport.h"
 #include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/views/ScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,40 @@ TEST(ViewControllerLayout, AControllerGivenAnotherViewStopsHearingFromTheOldOne)
     f.window->addSubview(old);
     old->layoutIfNeeded();
     EXPECT_TRUE(controller->diary.empty());
+}
+
+// A scroll view filling the root, with content tied to its edges.
+class InsetContentController : public ui::ViewController {
+public:
+    int layouts = 0;
+    std::shared_ptr<ui::ScrollView> scroll = std::make_shared<ui::ScrollView>();
+    std::shared_ptr<ui::View> content = std::make_shared<ui::View>();
+    std::shared_ptr<ui::LayoutConstraint> top;
+
+    void viewDidLoad() override {
+        view()->addSubview(scroll);
+        scroll->setFrame(view()->bounds());
+        scroll->addSubview(content);
+        content->setTranslatesAutoresizingMaskIntoConstraints(false);
+        top = content->topAnchor().constraintEqualTo(scroll->topAnchor());
+        ui::LayoutConstraint::activate(
+            {top, content->leadingAnchor().constraintEqualTo(scroll->leadingAnchor()),
+             content->widthAnchor().constraintEqualToConstant(50),
+             content->heightAnchor().constraintEqualToConstant(50)});
+    }
+    void viewWillLayoutSubviews() override { ++layouts; }
+};
+
+TEST(ViewControllerLayout, MovingContentInsideAScrollViewLeavesTheScreenAlone) {
+    uitest::ControllerFixture f;
+    auto controller = std::make_shared<InsetContentController>();
+    f.window->setRootViewController(controller);
+    f.window->layoutIfNeeded();
+    controller->layouts = 0;
+    controller->top->setConstant(40);
+    f.window->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(controller->content->frame().minY(), 40);
+    EXPECT_EQ(controller->layouts, 0) << "the scroll view's own frame did not change";
 }
 
 TEST(WindowRoot, TheWindowHoldsItsRootAndSwapsItsAppearance) {

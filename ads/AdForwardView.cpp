@@ -1,0 +1,30 @@
+#include "ads/AdForwardView.h"
+
+#include "platform/foundation/Console.h"
+
+#include <cstdlib>
+
+std::shared_ptr<AdForwardView> AdForwardView::make() {
+    auto overlay = std::make_shared<AdForwardView>();
+    overlay->loadViewFromNib();
+    return overlay;
+}
+
+AdForwardView::AdForwardView() : ui::View(graphics::Rect{}) {
+}
+
+void AdForwardView::loadViewFromNib() {
+    const auto nib = ui::Nib::named("AdForwardView");
+    const auto views = nib ? nib->instantiate(std::dynamic_pointer_cast<ui::OutletOwner>(
+                                 std::static_pointer_cast<AdForwardView>(shared_from_this())))
+                           : std::vector<std::shared_ptr<ui::View>>{};
+    if (views.empty()) {
+        // The nib is part of the bundle: without it the build is broken, not the run.
+        foundation::consolePrint("failed to load nib AdForwardView");
+        std::abort();
+    }
+    const auto& content = views.front();
+    content->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
+    content->setFrame(bounds());
+    addSubview(content);
+}

@@ -1,0 +1,22 @@
+#include "ads/AdsNativeHelper.h"
+
+#include "platform/foundation/Console.h"
+#include "platform/ui/app/Nib.h"
+#include "platform/ui/app/Screen.h"
+
+#include <cstdlib>
+#include <string>
+
+std::shared_ptr<adsdk::NativeAdView> AdsNativeHelper::makeNativeAdView(AdViewType type) {
+    const double width = ui::Screen::main().bounds().width();
+    const auto nib = ui::Nib::named(nibName(type));
+    const auto views = nib ? nib->instantiate(nullptr) : std::vector<std::shared_ptr<ui::View>>{};
+    auto adView =
+        views.empty() ? nullptr : std::dynamic_pointer_cast<adsdk::NativeAdView>(views.front());
+    if (!adView) {
+        foundation::consolePrint("failed to load nib " + std::string(caseName(type)));
+        std::abort();
+    }
+    adView->setFrame(graphics::Rect::make(0, 0, width, templateHeight(type)));
+    return adView;
+}

@@ -1,0 +1,258 @@
+//===- album/AlbumVC.cpp - The album grid ---------------------------------===//
+#include "album/AlbumVC.h"
+
+#include "ads/AdsBanner.h"
+#include "ads/AdsInterstitial.h"
+#include "album/AlbumImageCell.h"
+#include "album/CustomPhotoAlbum.h"
+#include "album/ImageCarouselViewController.h"
+#include "album/ImageViewerAttachment.h"
+#include "common/AlertController.h"
+#include "common/AppConfiguration.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/graphics/NamedColor.h"
+#include "platform/graphics/NamedImage.h"
+#include "platform/photos/AssetCollection.h"
+#include "platform/photos/ImageManager.h"
+#include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/views/ImageView.h"
+
+#include <algorithm>
+
+AlbumVC::AlbumVC() : adInterstitial(AdsInterstitial::shared()) {
+}
+
+AlbumVC::~AlbumVC() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(m_deletionObserver);
+}
+
+void AlbumVC::viewDidLoad() {
+    ViewController::viewDidLoad();
+    setupNavigationBar();
+    if (isPhotoLibraryAuthorized())
+        FetchImagesFromPhotoLibrary();
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    m_deletionObserver = foundation::NotificationCenter::defaultCenter().addObserver(
+        imageDeletedAnimatedNotification, nullptr, [weak](const foundation::Notification& n) {
+            if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+                self->removeImageCellWithNotification(n);
+        });
+}
+
+void AlbumVC::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    showBannerAd();
+}
+
+void AlbumVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
+    ViewController::didMove(parent);
+    if (!parent)
+        adBanner.reset();
+}
+
+void AlbumVC::setupNavigationBar() {
+    setTitle("Album");
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    auto back = std::make_shared<ui::BarButtonItem>(
+        graphics::namedImage("General.ArrowLeft", ui::Screen::main().scale()),
+        ui::BarButtonItem::Style::done);
+    back->setTarget(weak, [weak](ui::BarButtonItem&) {
+        if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+            self->didClickBack();
+    });
+    back->setTintColor(graphics::namedColor("App.Black").value_or(graphics::Color::black()));
+    back->setAccessibilityIdentifier("Back");
+    navigationItem()->setLeftBarButtonItem(back);
+}
+
+bool AlbumVC::isPhotoLibraryAuthorized() {
+    const auto status = photos::PhotoLibrary::authorizationStatus();
+    return status != photos::AuthorizationStatus::notDetermined &&
+           status != photos::AuthorizationStatus::denied &&
+           status != photos::AuthorizationStatus::restricted;
+}
+
+void AlbumVC::FetchImagesFromPhotoLibrary() {
+    photos::FetchOptions options;
+    options.predicate =
+        photos::Predicate::withFormat("title = %@", {CustomPhotoAlbum::albumName()});
+    const auto collections = photos::AssetCollection::fetchAssetCollections(
+        photos::AssetCollectionType::album, photos::AssetCollectionSubtype::albumRegular, options);
+    for (std::size_t i = 0; i < collections.count(); ++i)
+        handleFetchedCollection(collections.objectAtIndex(i));
+}
+
+void AlbumVC::handleFetchedCollection(const photos::AssetCollection& collection) {
+    const auto& title = collection.localizedTitle();
+    if (!title || *title != AppConfiguration::shared().appName)
+        return;
+    allPhotos = photos::Asset::fetchAssets(collection);
+    loadImages();
+    if (!allPhotos || allPhotos->isEmpty())
+        showEmptyAlbumAlert();
+}
+
+std::vector<AlbumVC::AssetRecord> AlbumVC::makeAssetList() const {
+    std::vector<AssetRecord> records;
+    if (!allPhotos)
+        return records;
+    records.reserve(allPhotos->count());
+    for (std::size_t i = 0; i < allPhotos->count(); ++i) {
+        const photos::Asset& asset = allPhotos->objectAtIndex(i);
+        records.push_back({asset, asset.creationDate(), nullptr});
+    }
+    return records;
+}
+
+bool AlbumVC::isNewer(const AssetRecord& first, const AssetRecord& second) {
+    return first.creationDate && second.creationDate && *first.creationDate > *second.creationDate;
+}
+
+void AlbumVC::loadImages() {
+    auto records = makeAssetList();
+    dispatch::globalQueue(dispatch::QoS::background).sync([&] {
+        std::stable_sort(records.begin(), records.end(), isNewer);
+        requestImages(records);
+    });
+}
+
+void AlbumVC::requestImages(const std::vector<AssetRecord>& records) {
+    auto results = std::make_shared<std::vector<AssetRecord>>();
+    photos::ImageRequestOptions options;
+    options.deliveryMode = photos::ImageRequestOptionsDeliveryMode::highQualityFormat;
+    options.version = photos::ImageRequestOptionsVersion::original;
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    auto manager = photos::ImageManager::defaultManager();
+    for (const AssetRecord& record : records) {
+        manager->requestImage(
+            record.asset, {thumbnailRequestSide, thumbnailRequestSide},
+            photos::ImageContentMode::aspectFill, options,
+            [weak, record, results](graphics::ImagePtr image, const photos::ImageResultInfo&) {
+                // Answers arrive on the main queue, where the grid reads its lists.
+                if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+                    self->didReceiveImage(record, std::move(image), results);
+            });
+    }
+}
+
+void AlbumVC::didReceiveImage(AssetRecord record, graphics::ImagePtr image,
+                              const std::shared_ptr<std::vector<AssetRecord>>& results) {
+    if (!image)
+        return;
+    record.image = std::move(image);
+    results->push_back(std::move(record));
+    auto sorted = *results;
+    std::stable_sort(sorted.begin(), sorted.end(), isNewer);
+    listAsset.clear();
+    listImage.clear();
+    for (const AssetRecord& entry : sorted) {
+        listAsset.push_back(entry.asset);
+        listImage.push_back(entry.image);
+    }
+    reloadGrid();
+}
+
+void AlbumVC::reloadGrid() {
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    dispatch::mainQueue().async([weak] {
+        auto self = std::static_pointer_cast<AlbumVC>(weak.lock());
+        if (!self)
+            return;
+        if (auto grid = self->collectionView.lock())
+            grid->reloadData();
+    });
+}
+
+void AlbumVC::showEmptyAlbumAlert() {
+    dispatch::mainQueue().async([] {
+        AlertController::showAlert("Album is empty!", "Let's create amazing works with " +
+                                                          AppConfiguration::shared().appName);
+    });
+}
+
+int AlbumVC::numberOfItems(ui::CollectionView&, int) {
+    return static_cast<int>(listImage.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView& grid,
+                                                             ui::IndexPath indexPath) {
+    auto cell = grid.dequeueReusableCell<AlbumImageCell>("AlbumImageCell", indexPath);
+    auto imageView = cell ? cell->imageView.lock() : nullptr;
+    if (!imageView)
+        return cell;
+    const auto row = static_cast<std::size_t>(indexPath.item);
+    setupImageViewer(*imageView, listAsset, listImage, indexPath.item,
+                     {ImageViewerOption::theme(ImageViewerTheme::dark)});
+    imageView->setImage(row < listImage.size() ? listImage[row] : nullptr);
+    return cell;
+}
+
+std::optional<graphics::Size>
+AlbumVC::sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) {
+    const double side = ui::Screen::main().bounds().width() / 3 - 2;
+    return graphics::Size{side, side};
+}
+
+std::optional<double> AlbumVC::minimumLineSpacing(ui::CollectionView&,
+                                                  const ui::CollectionViewFlowLayout&, int) {
+    return 4;
+}
+
+std::optional<double> AlbumVC::minimumInteritemSpacing(ui::CollectionView&,
+                                                       const ui::CollectionViewFlowLayout&, int) {
+    return 0;
+}
+
+void AlbumVC::removeImageCellWithNotification(const foundation::Notification& notification) {
+    auto info = notification.objectAs<ImageDeletedInfo>();
+    if (!info)
+        return;
+    const auto entry = info->find(imageDeletedAssetKey);
+    if (entry == info->end())
+        return;
+    const auto found = std::find(listAsset.begin(), listAsset.end(), entry->second);
+    const auto index = static_cast<std::size_t>(found - listAsset.begin());
+    if (found == listAsset.end() || index >= listImage.size())
+        return;
+    listImage.erase(listImage.begin() + static_cast<std::ptrdiff_t>(index));
+    listAsset.erase(found);
+    if (auto grid = collectionView.lock())
+        grid->deleteItems({ui::IndexPath{0, static_cast<int>(index)}});
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    dispatch::mainQueue().asyncAfter(reloadDelayAfterDelete, [weak] {
+        auto self = std::static_pointer_cast<AlbumVC>(weak.lock());
+        if (!self)
+            return;
+        if (auto grid = self->collectionView.lock())
+            grid->reloadData();
+    });
+}
+
+void AlbumVC::showBannerAd() {
+    if (adBanner && adBanner->isPresenting)
+        return;
+    adBanner = AdsBanner::make(shared_from_this(), bannerAdViewContainer.lock());
+    adBanner->loadAd();
+}
+
+void AlbumVC::didClickBack() {
+    const std::weak_ptr<ViewController> weak = weak_from_this();
+    auto leave = [weak] {
+        if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+            self->leaveAfterInterstitial();
+    };
+    adInterstitial->currentViewController = shared_from_this();
+    adInterstitial->onDismiss = leave;
+    adInterstitial->onFailed = leave;
+    adInterstitial->showAds();
+}
+
+void AlbumVC::leaveAfterInterstitial() {
+    if (auto container = bannerAdViewContainer.lock())
+        container->setHidden(true);
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}

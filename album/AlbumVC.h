@@ -1,0 +1,111 @@
+//===- album/AlbumVC.h - The album grid -----------------------------------===//
+//
+// Lists the pictures of the application's album as a three-column grid of
+// square thumbnails, newest first. Each thumbnail opens the paging viewer (dark
+// theme) at its picture; after a delete there the viewer posts
+// "ImageDeletedAnimated" and the grid drops that one index from both of its
+// lists, reloading half a second later.
+//
+// Loading, once when the view loads and only with photo-library access: the
+// album is found by its title, its assets are sorted newest first (a stable
+// sort: an asset without a date is never newer, and none is newer than it), and
+// every asset's picture is requested at 1000 x 1000, aspect fill, high quality,
+// original version. Each arriving picture joins the grid in newest-first order,
+// so the grid grows by one item per picture; an asset whose picture cannot be
+// made (its original removed or damaged) is left out. An album without assets
+// shows "Album is empty!".
+//
+// `listAsset` and `listImage` always have the same length and the same order:
+// the viewer deletes `listAsset[i]` when it shows page i.
+//
+// A banner sits in the container at the bottom; it is made and loaded on every
+// appearance until one has recorded an impression, and let go when the screen
+// leaves its navigation stack (the banner holds the screen, so keeping it would
+// keep the screen and all its pictures). Back leaves through the interstitial,
+// hiding the banner container before popping.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Image.h"
+#include "platform/photos/Asset.h"
+#include "platform/photos/FetchResult.h"
+#include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/controllers/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AdsBanner;
+class AdsInterstitial;
+
+class AlbumVC : public ui::ViewController,
+                public ui::CollectionViewDataSource,
+                public ui::CollectionViewDelegate {
+public:
+    // One asset while its album loads: its date (absent when it has none) and,
+    // once it has arrived, its picture.
+    struct AssetRecord {
+        photos::Asset asset;
+        std::optional<photos::Date> creationDate;
+        graphics::ImagePtr image;
+    };
+
+    static constexpr double thumbnailRequestSide = 1000;
+    static constexpr double reloadDelayAfterDelete = 0.5;
+
+    AlbumVC();
+    ~AlbumVC() override;
+
+    // Outlets, connected by the scene.
+    std::weak_ptr<ui::CollectionView> collectionView;
+    std::weak_ptr<ui::View> bannerAdViewContainer;
+
+    std::optional<photos::FetchResult<photos::Asset>> allPhotos;
+    std::vector<photos::Asset> listAsset;
+    std::vector<graphics::ImagePtr> listImage;
+    std::shared_ptr<AdsBanner> adBanner;
+    std::shared_ptr<AdsInterstitial> adInterstitial;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // Leaving the navigation stack lets the banner go (it holds the screen).
+    void didMove(const std::shared_ptr<ui::ViewController>& parent) override;
+
+    void didClickBack();
+    void FetchImagesFromPhotoLibrary();
+    void removeImageCellWithNotification(const foundation::Notification& notification);
+
+    // True when a record has a date, the other has one too, and the first is later.
+    static bool isNewer(const AssetRecord& first, const AssetRecord& second);
+
+    // CollectionViewDataSource
+    int numberOfItems(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView&,
+                                                        ui::IndexPath indexPath) override;
+    // CollectionViewDelegate (flow layout)
+    std::optional<graphics::Size>
+    sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&,
+                                             const ui::CollectionViewFlowLayout&, int) override;
+    std::optional<double>
+    minimumInteritemSpacing(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
+
+private:
+    void setupNavigationBar();
+    static bool isPhotoLibraryAuthorized();
+    void handleFetchedCollection(const photos::AssetCollection& collection);
+    void loadImages();
+    std::vector<AssetRecord> makeAssetList() const;
+    void requestImages(const std::vector<AssetRecord>& records);
+    void didReceiveImage(AssetRecord record, graphics::ImagePtr image,
+                         const std::shared_ptr<std::vector<AssetRecord>>& results);
+    void showEmptyAlbumAlert();
+    void showBannerAd();
+    void leaveAfterInterstitial();
+    void reloadGrid();
+
+    foundation::ObserverToken m_deletionObserver;
+};

@@ -1,0 +1,176 @@
+// The album grid on a large album: the time until the first screenful of
+// thumbnails and until every picture has arrived, the resident memory the open
+// grid holds per photo, and the time to render each frame while scrolling the
+// whole grid (at scale 2, the window's full picture).
+//
+// Every photo of the album is a copy of one 2000 x 1500 JPEG (a sample photograph
+// enlarged, as an edited picture saved at photo size is); the grid asks for each
+// at 1000 x 1000 aspect fill and so holds a 1333 x 1000 bitmap per photo.
+#include "ads/AdmodConfiguration.h"
+#include "album/AlbumScenes.h"
+#include "album/AlbumVC.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "platform/graphics/ImageRenderer.h"
+#include "platform/photos/ChangeRequests.h"
+#include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/app/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/rendering/Renderer.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The sample photograph enlarged to 2000 x 1500 and saved as a JPEG in the home.
+std::filesystem::path photoFile() {
+    const auto path = foundation::homeDirectory() / "photo.jpg";
+    const auto sample = graphics::decodeImageFile(VELMORA_SAMPLE_PHOTO);
+    const graphics::Size size{2000, 1500};
+    auto photo = graphics::ImageRenderer(size, {1, true}).image([&](graphics::GraphicsContext& c) {
+        if (sample)
+            c.drawImage(*sample.value(), graphics::Rect{{0, 0}, size});
+        else
+            c.fill(graphics::Rect{{0, 0}, size}, {0.3, 0.5, 0.7, 1});
+    });
+    const auto jpeg = graphics::encodeJpeg(*photo, 0.9).value();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()),
+               static_cast<std::streamsize>(jpeg.size()));
+    return path;
+}
+
+// A fresh home holding an album of `count` copies of the photo.
+void fillLibrary(int count) {
+    char pattern[] = "/tmp/velmora-album-bench-XXXXXX";
+    foundation::setHomeDirectory(::mkdtemp(pattern));
+    const auto file = photoFile();
+    photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    auto library = photos::PhotoLibrary::shared();
+    (void)library->performChangesAndWait([&] {
+        auto album =
+            photos::AssetCollectionChangeRequest::creationRequestForAssetCollection("Velmora");
+        std::vector<photos::ObjectPlaceholder> added;
+        for (int i = 0; i < count; ++i) {
+            auto request = photos::AssetChangeRequest::creationRequestForAssetFromImage(file);
+            request->setCreationDate(photos::Date{} + std::chrono::hours(i));
+            added.push_back(*request->placeholderForCreatedAsset());
+        }
+        album->addAssets(added);
+    });
+}
+
+struct Screen {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<AlbumVC> album;
+};
+
+Screen openGrid() {
+    Screen screen;
+    screen.window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+    screen.window->setSafeAreaInsets({47, 0, 34, 0});
+    screen.window->makeKeyAndVisible();
+    screen.navigation = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    screen.window->setRootViewController(screen.navigation);
+    screen.album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+    screen.navigation->pushViewController(screen.album, false);
+    return screen;
+}
+
+void BM_OpenGrid(benchmark::State& state) {
+    const int photos = static_cast<int>(state.range(0));
+    constexpr std::size_t screenful = 15;
+    fillLibrary(photos);
+    double firstScreenful = 0, everything = 0, perPhoto = 0;
+    for (auto _ : state) {
+        const double before = residentMegabytes();
+        const auto start = Clock::now();
+        Screen screen = openGrid();
+        dispatch::RunLoop::main().runUntil(
+            [&] {
+                return screen.album->listImage.size() >= std::min<std::size_t>(screenful, photos);
+            },
+            120);
+        firstScreenful = millisecondsSince(start);
+        dispatch::RunLoop::main().runUntil(
+            [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); },
+            600);
+        dispatch::RunLoop::main().runUntilIdle();
+        everything = millisecondsSince(start);
+        perPhoto = (residentMegabytes() - before) / photos;
+        screen.navigation->popToRootViewController(false);
+        screen.window->setRootViewController(nullptr);
+    }
+    state.counters["first_screenful_ms"] = firstScreenful;
+    state.counters["all_pictures_ms"] = everything;
+    state.counters["resident_MiB_per_photo"] = perPhoto;
+    state.counters["resident_MiB_for_1000"] = perPhoto * 1000;
+}
+BENCHMARK(BM_OpenGrid)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ScrollWholeGrid(benchmark::State& state) {
+    const int photos = static_cast<int>(state.range(0));
+    fillLibrary(photos);
+    Screen screen = openGrid();
+    dispatch::RunLoop::main().runUntil(
+        [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); }, 600);
+    dispatch::RunLoop::main().runUntilIdle();
+    auto grid = screen.album->collectionView.lock();
+    double worst = 0, total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        for (double y = grid->minimumContentOffset().y; y <= grid->maximumContentOffset().y;
+             y += 12) {
+            const auto start = Clock::now();
+            grid->setContentOffset({0, y});
+            screen.window->layoutIfNeeded();
+            benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
+            const double ms = millisecondsSince(start);
+            worst = std::max(worst, ms);
+            total += ms;
+            ++frames;
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["mean_frame_ms"] = total / std::max(frames, 1);
+    state.counters["worst_frame_ms"] = worst;
+    screen.navigation->popToRootViewController(false);
+    screen.window->setRootViewController(nullptr);
+}
+BENCHMARK(BM_ScrollWholeGrid)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
+    foundation::Device::setMainScreen({390, 844, 2});
+    // No ad network here: the switch off keeps the banner and interstitial quiet.
+    AdmodConfiguration::shared().setAllowShowAds(false);
+    ui::Storyboard::registerStoryboard("Album", "AlbumVC", albumScenes());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Ratios of the filter chains to their OpenCV peers, from a JSON run of filters_bench.
+
+    filters_bench --benchmark_format=json --benchmark_repetitions=5 > run.json
+    bench/filters/ratios.py run.json
+
+With repetitions, medians are compared (the machine is shared, so single runs
+are noisy). A ratio above 1 means the framework is faster than that peer. The
+second table compares processor time per frame summed over every thread of
+the process, which other load on the machine distorts less than wall time.
+"""
+import json
+import re
+import sys
+
+
+def table(run, field, title):
+    times = {}
+    for b in run["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if field not in b:
+            continue
+        name = b.get("run_name", b["name"])
+        match = re.match(r"BM_(Filters|OpenCVBanded|OpenCVPlain)_(\w+?)/(\d+)/(\d+)", name)
+        if not match:
+            continue
+        who, chain, width, height = match.groups()
+        times[(chain, int(width), int(height), who)] = b[field]
+    rows = sorted({(c, w, h) for c, w, h, _ in times}, key=lambda k: (k[0], k[1] * k[2]))
+    print(title)
+    print(f"{'chain':<20}{'size':>11}{'MP':>6}{'engine ms':>11}{'ns/px':>7}"
+          f"{'banded ms':>11}{'ratio':>7}{'plain ms':>10}{'ratio':>7}")
+    for chain, w, h in rows:
+        engine = times.get((chain, w, h, "Filters"))
+        banded = times.get((chain, w, h, "OpenCVBanded"))
+        plain = times.get((chain, w, h, "OpenCVPlain"))
+        if engine is None:
+            continue
+        cells = [f"{chain:<20}", f"{w}x{h:>5}".rjust(11), f"{w * h / 1e6:6.1f}", f"{engine:11.2f}",
+                 f"{engine * 1e6 / (w * h):7.2f}"]
+        for peer in (banded, plain):
+            cells.append(f"{peer:11.2f}{peer / engine:7.2f}" if peer else f"{'-':>11}{'-':>7}")
+        print("".join(cells))
+
+
+def main(path):
+    with open(path) as f:
+        run = json.load(f)
+    print(f"load average at the end of the run: {run['context'].get('load_avg')}")
+    table(run, "real_time", "wall time per frame, median")
+    print()
+    table(run, "cpu_ms_per_frame", "processor time per frame, all threads, median")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

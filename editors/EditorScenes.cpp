@@ -1,0 +1,275 @@
+#include "editors/EditorScenes.h"
+
+#include "editors/EditorChrome.h"
+#include "editors/FilterCell.h"
+#include "editors/FilterImageVC.h"
+#include "editors/FrameCell.h"
+#include "editors/PictureFrameVC.h"
+#include "editors/ResultImageVC.h"
+#include "platform/foundation/Device.h"
+#include "platform/graphics/Font.h"
+#include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/collections/CollectionViewFlowLayout.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/layout/EdgePinning.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutGuide.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/StackView.h"
+
+namespace {
+
+using ui::LayoutConstraint;
+
+constexpr double margin = 16;
+constexpr double stripHeight = 70;
+const graphics::Color pictureGround{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1};
+
+std::shared_ptr<ui::View> makeRoot() {
+    const auto screen = foundation::Device::mainScreen();
+    auto root = std::make_shared<ui::View>(
+        graphics::Rect::make(0, 0, screen.widthPoints, screen.heightPoints));
+    root->setBackgroundColor(graphics::Color::white());
+    return root;
+}
+
+template <typename V> std::shared_ptr<V> add(ui::View& parent, std::shared_ptr<V> view) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent.addSubview(view);
+    return view;
+}
+
+// The strip of 70-point thumbnails, 8 points above the safe area's bottom.
+std::shared_ptr<ui::CollectionView> addStrip(ui::View& root) {
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->scrollDirection = ui::ScrollDirection::horizontal;
+    auto strip = add(root, std::make_shared<ui::CollectionView>(graphics::Rect{}, layout));
+    strip->setBackgroundColor(graphics::Color::white());
+    strip->setShowsHorizontalScrollIndicator(false);
+    strip->setAlwaysBounceHorizontal(true);
+    LayoutConstraint::activate(
+        {strip->leadingAnchor().constraintEqualTo(root.leadingAnchor(), margin),
+         strip->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -margin),
+         strip->heightAnchor().constraintEqualToConstant(stripHeight),
+         strip->bottomAnchor().constraintEqualTo(root.safeAreaLayoutGuide()->bottomAnchor(), -8)});
+    return strip;
+}
+
+// One labelled slider row of the adjustment board.
+std::shared_ptr<ui::StackView> makeSliderRow(const std::string& title,
+                                             const std::shared_ptr<ui::Slider>& slider) {
+    auto label = std::make_shared<ui::Label>(title);
+    label->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
+    label->setTextColor(appColor("App.Black"));
+    LayoutConstraint::activate({label->widthAnchor().constraintEqualToConstant(78)});
+    slider->setMinimumTrackTintColor(appColor("App.Black"));
+    slider->setMaximumTrackTintColor(graphics::Color::grey(0.85));
+    auto row = ui::StackView::make({label, slider});
+    row->setSpacing(12);
+    row->setAlignment(ui::StackAlignment::center);
+    return row;
+}
+
+std::shared_ptr<ui::Slider> makeSlider(double minimum, double maximum, double value) {
+    auto slider = std::make_shared<ui::Slider>();
+    slider->setMinimumValue(minimum);
+    slider->setMaximumValue(maximum);
+    slider->setValue(value);
+    return slider;
+}
+
+std::shared_ptr<ui::View> buildFilterImageView(ui::ViewController& controller) {
+    auto& screen = dynamic_cast<FilterImageVC&>(controller);
+    auto self = std::dynamic_pointer_cast<FilterImageVC>(screen.shared_from_this());
+    auto root = makeRoot();
+
+    auto strip = addStrip(*root);
+    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+
+    auto picture = add(*root, std::make_shared<ui::ImageView>());
+    picture->setBackgroundColor(pictureGround);
+    picture->setContentMode(ui::ContentMode::scaleAspectFit);
+    picture->setClipsToBounds(true);
+    picture->setUserInteractionEnabled(true);
+    LayoutConstraint::activate(
+        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
+         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+         picture->bottomAnchor().constraintEqualTo(strip->topAnchor(), -8)});
+
+    auto board = add(*root, std::make_shared<ui::View>());
+    board->setBackgroundColor(graphics::Color{1, 1, 1, 0.9});
+    board->layer().setCornerRadius(12);
+    board->layer().setShadowOpacity(0.12);
+    board->layer().setShadowRadius(8);
+    board->layer().setShadowOffset({0, 2});
+    board->setHidden(true);
+    LayoutConstraint::activate(
+        {board->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+         board->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+         board->bottomAnchor().constraintEqualTo(picture->bottomAnchor(), -12)});
+
+    auto brightness = makeSlider(-0.5, 0.5, 0);
+    auto contrast = makeSlider(0, 2, 1);
+    auto option = makeSlider(0, 2, 1);
+    auto blend = makeSlider(0, 1, 0);
+    auto brightnessRow = makeSliderRow("Brightness", brightness);
+    auto contrastRow = makeSliderRow("Contrast", contrast);
+    auto optionRow = makeSliderRow("Saturation", option);
+    auto blendRow = makeSliderRow("Blend", blend);
+    auto column = ui::StackView::make({brightnessRow, contrastRow, optionRow, blendRow});
+    column->setAxis(ui::LayoutAxis::vertical);
+    column->setSpacing(4);
+    board->addSubview(column);
+    ui::pinToSuperview(*column, 10, margin, 10, margin);
+
+    screen.filteredImageView = picture;
+    screen.collectionView = strip;
+    screen.adjustmentBoardContainer = board;
+    screen.brightnessView = brightnessRow;
+    screen.contrastView = contrastRow;
+    screen.optionView = optionRow;
+    screen.blendView = blendRow;
+    screen.brightnessSlider = brightness;
+    screen.contrastSlider = contrast;
+    screen.optionSlider = option;
+    screen.blendSlider = blend;
+    const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {
+        {"filteredImageView", picture},
+        {"collectionView", strip},
+        {"adjustmentBoardContainer", board},
+        {"brightnessView", brightnessRow},
+        {"contrastView", contrastRow},
+        {"optionView", optionRow},
+        {"blendView", blendRow},
+        {"brightnessSlider", brightness},
+        {"contrastSlider", contrast},
+        {"optionSlider", option},
+        {"blendSlider", blend}};
+    for (const auto& [name, view] : outlets)
+        screen.connectOutlet(name, view);
+    return root;
+}
+
+std::shared_ptr<ui::View> buildPictureFrameView(ui::ViewController& controller) {
+    auto& screen = dynamic_cast<PictureFrameVC&>(controller);
+    auto self = std::dynamic_pointer_cast<PictureFrameVC>(screen.shared_from_this());
+    auto root = makeRoot();
+
+    auto strip = addStrip(*root);
+    strip->registerClass([] { return FrameCell::makeFromStoryboard(); }, "FrameCell");
+    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+
+    auto stage = add(*root, std::make_shared<ui::View>());
+    stage->setBackgroundColor(pictureGround);
+    LayoutConstraint::activate(
+        {stage->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
+         stage->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+         stage->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+         stage->bottomAnchor().constraintEqualTo(strip->topAnchor(), -8)});
+
+    auto scroll = add(*root, std::make_shared<ui::ScrollView>());
+    scroll->setClipsToBounds(true);
+    scroll->setBackgroundColor(graphics::Color::white());
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(4);
+    scroll->setShowsHorizontalScrollIndicator(false);
+    scroll->setShowsVerticalScrollIndicator(false);
+    scroll->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(
+        std::static_pointer_cast<ui::CollectionViewDelegate>(self)));
+    auto height =
+        scroll->heightAnchor().constraintEqualToConstant(root->bounds().size.width * 1.25);
+    LayoutConstraint::activate({scroll->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                                scroll->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+                                scroll->centerYAnchor().constraintEqualTo(stage->centerYAnchor()),
+                                height});
+
+    // Placed by frame: the screen fits it to the frame area (zooming scales it).
+    auto picture = std::make_shared<ui::ImageView>();
+    picture->setContentMode(ui::ContentMode::scaleAspectFill);
+    picture->setClipsToBounds(true);
+    scroll->addSubview(picture);
+
+    auto frame = add(*root, std::make_shared<ui::ImageView>());
+    frame->setContentMode(ui::ContentMode::scaleToFill);
+    LayoutConstraint::activate(
+        {frame->topAnchor().constraintEqualTo(scroll->topAnchor()),
+         frame->leadingAnchor().constraintEqualTo(scroll->leadingAnchor()),
+         frame->bottomAnchor().constraintEqualTo(scroll->bottomAnchor()),
+         frame->trailingAnchor().constraintEqualTo(scroll->trailingAnchor())});
+
+    screen.collectionView = strip;
+    screen.scrollView = scroll;
+    screen.editImageView = picture;
+    screen.frameImageView = frame;
+    screen.heightViewConstraint = height;
+    const std::pair<const char*, std::shared_ptr<ui::View>> outlets[] = {{"collectionView", strip},
+                                                                         {"scrollView", scroll},
+                                                                         {"editImageView", picture},
+                                                                         {"frameImageView", frame}};
+    for (const auto& [name, view] : outlets)
+        screen.connectOutlet(name, view);
+    return root;
+}
+
+std::shared_ptr<ui::View> buildResultImageView(ui::ViewController& controller) {
+    auto& screen = dynamic_cast<ResultImageVC&>(controller);
+    auto root = makeRoot();
+    const double adHeight = foundation::Device::mainScreen().widthPoints;
+
+    auto ad = add(*root, std::make_shared<ui::View>());
+    LayoutConstraint::activate(
+        {ad->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+         ad->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+         ad->heightAnchor().constraintEqualToConstant(adHeight),
+         ad->bottomAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->bottomAnchor())});
+
+    auto picture = add(*root, std::make_shared<ui::ImageView>());
+    picture->setContentMode(ui::ContentMode::scaleAspectFit);
+    picture->setBackgroundColor(pictureGround);
+    picture->layer().setCornerRadius(12);
+    picture->setClipsToBounds(true);
+    LayoutConstraint::activate(
+        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor(), margin),
+         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
+         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
+         picture->bottomAnchor().constraintEqualTo(ad->topAnchor(), -margin)});
+
+    screen.resultImageView = picture;
+    screen.nativeAdView = ad;
+    screen.connectOutlet("resultImageView", picture);
+    screen.connectOutlet("nativeAdView", ad);
+    return root;
+}
+
+} // namespace
+
+std::map<std::string, ui::Storyboard::Scene, std::less<>> editorScenes() {
+    return {
+        {"FilterImageVC",
+         {[](ui::Storyboard&) { return std::make_shared<FilterImageVC>(); }, buildFilterImageView}},
+        {"PictureFrameVC",
+         {[](ui::Storyboard&) { return std::make_shared<PictureFrameVC>(); },
+          buildPictureFrameView}},
+        {"ResultImageVC",
+         {[](ui::Storyboard&) { return std::make_shared<ResultImageVC>(); }, buildResultImageView}},
+    };
+}
+
+void registerEditorNibs() {
+    ui::Nib::registerNib("FilterCell", [](const std::shared_ptr<ui::OutletOwner>&) {
+        auto cell = std::make_shared<FilterCell>(graphics::Rect::make(0, 0, 70, 70));
+        auto image = std::make_shared<ui::ImageView>();
+        image->setContentMode(ui::ContentMode::scaleAspectFill);
+        image->setClipsToBounds(true);
+        cell->contentView()->addSubview(image);
+        ui::pinToSuperview(*image, 0, 0, 0, 0);
+        cell->imageView = image;
+        cell->connectOutlet("imageView", image);
+        return std::vector<std::shared_ptr<ui::View>>{cell};
+    });
+}

@@ -1,0 +1,192 @@
+#include "editors/PictureFrameVC.h"
+
+#include "album/CustomPhotoAlbum.h"
+#include "common/AlertController.h"
+#include "editors/EditorChrome.h"
+#include "editors/FrameCell.h"
+#include "editors/ResultImageVC.h"
+#include "effects/ImageAssets.h"
+#include "platform/components/ProgressHUD.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/ImageRenderer.h"
+#include "platform/ui/app/Storyboard.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/ScrollView.h"
+
+void PictureFrameVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    showFirstFrame();
+    setEditorTitle(*this, "Add Frame");
+    std::weak_ptr<PictureFrameVC> weakSelf =
+        std::static_pointer_cast<PictureFrameVC>(shared_from_this());
+    navigationItem()->setLeftBarButtonItem(makeBackItem([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->didClickBack();
+    }));
+    navigationItem()->setRightBarButtonItem(makeSaveItem([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->didClickDone();
+    }));
+    if (auto image = editImageView.lock())
+        image->setImage(imageSeleted);
+    if (auto frame = frameImageView.lock())
+        frame->setImage(imageAsset(listFramesName.front()));
+}
+
+void PictureFrameVC::viewDidLayoutSubviews() {
+    const auto scroll = scrollView.lock();
+    const auto picture = editImageView.lock();
+    if (!scroll || !picture)
+        return;
+    const auto area = scroll->bounds().size;
+    if (area == m_fittedAreaSize)
+        return;
+    m_fittedAreaSize = area;
+    scroll->setZoomScale(1);
+    picture->setFrame(graphics::Rect{{0, 0}, area});
+    scroll->setContentSize(area);
+}
+
+void PictureFrameVC::showFirstFrame() {
+    if (auto frame = frameImageView.lock())
+        frame->setImage(imageAsset(listFramesName.front()));
+    updateFrameAreaHeight();
+}
+
+void PictureFrameVC::updateFrameAreaHeight() {
+    const auto frame = frameImageView.lock();
+    const auto constraint = heightViewConstraint.lock();
+    if (!frame || !frame->image() || !constraint)
+        return;
+    const auto size = frame->image()->size();
+    constraint->setConstant(size.height / size.width * view()->frame().size.width);
+}
+
+void PictureFrameVC::didClickBack() {
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+graphics::ImagePtr PictureFrameVC::snapshotVisibleArea() {
+    const auto scroll = scrollView.lock();
+    if (!scroll)
+        return nullptr;
+    view()->layoutIfNeeded();
+    const auto visible = scroll->bounds();
+    const graphics::ImageRendererFormat format{foundation::Device::mainScreen().scale, true};
+    return graphics::ImageRenderer(visible.size, format)
+        .image([&](graphics::GraphicsContext& context) {
+            cairo_translate(context.cairo(), -scroll->contentOffset().x,
+                            -scroll->contentOffset().y);
+            scroll->layer().render(context);
+        });
+}
+
+void PictureFrameVC::didClickDone() {
+    imageSeleted = snapshotVisibleArea();
+    const auto frame = frameImageView.lock();
+    composeAndSave(frame ? frame->image() : nullptr);
+}
+
+graphics::ImagePtr PictureFrameVC::compose(const graphics::Image& picture,
+                                           const graphics::Image& frame) {
+    const auto [fw, fh] = frame.size();
+    const auto [pw, ph] = picture.size();
+    const double x = (fw - pw * (fh / ph)) * 0.5;
+    return graphics::ImageRenderer({fw, fh}, {1, false})
+        .image([&](graphics::GraphicsContext& context) {
+            context.drawImage(picture, graphics::Rect::make(x, 0, fw - 2 * x, fh));
+            context.drawImage(frame, graphics::Rect::make(0, 0, fw, fh));
+        });
+}
+
+void PictureFrameVC::composeAndSave(const graphics::ImagePtr& frame) {
+    if (!imageSeleted || !frame)
+        return;
+    auto composed = compose(*imageSeleted, *frame);
+    if (!composed || !composed->bitmap())
+        return;
+    std::weak_ptr<PictureFrameVC> weakSelf =
+        std::static_pointer_cast<PictureFrameVC>(shared_from_this());
+    CustomPhotoAlbum::shared().save(composed, [weakSelf, composed](bool saved) {
+        dispatch::mainQueue().async([weakSelf, composed, saved] {
+            // The overlay and the alert belong to the run, not to this screen.
+            components::ProgressHUD::dismiss();
+            if (!saved) {
+                AlertController::showAlert("Save Failed", "Failed to save image!");
+                return;
+            }
+            if (auto self = weakSelf.lock())
+                self->showResult(composed);
+        });
+    });
+}
+
+void PictureFrameVC::showResult(const graphics::ImagePtr& composed) {
+    const auto board = storyboard();
+    const auto navigation = navigationController();
+    if (!board || !navigation)
+        return;
+    auto result = board->instantiate<ResultImageVC>("ResultImageVC");
+    if (!result)
+        return;
+    result->imageResult = composed;
+    navigation->pushViewController(result, true);
+}
+
+int PictureFrameVC::numberOfItems(ui::CollectionView&, int) {
+    return static_cast<int>(listFramesName.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> PictureFrameVC::cellForItem(ui::CollectionView& strip,
+                                                                    ui::IndexPath indexPath) {
+    auto cell = strip.dequeueReusableCell<FrameCell>("FrameCell", indexPath);
+    if (!cell)
+        return strip.dequeueReusableCell("FrameCell", indexPath);
+    cell->indexPath = indexPath;
+    if (auto image = cell->frameImageView.lock())
+        image->setImage(imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
+    cell->setMarked(indexRowSelected == indexPath);
+    return cell;
+}
+
+void PictureFrameVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath indexPath) {
+    indexRowSelected = indexPath;
+    if (auto frame = frameImageView.lock())
+        frame->setImage(imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
+    updateFrameAreaHeight();
+    strip.scrollToItem(indexPath, ui::CollectionViewScrollPosition::centeredHorizontally, true);
+    foundation::NotificationCenter::defaultCenter().post(
+        DidSelectFrame, std::make_shared<ui::IndexPath>(indexPath));
+}
+
+std::optional<graphics::Size> PictureFrameVC::sizeForItem(ui::CollectionView&,
+                                                          const ui::CollectionViewFlowLayout&,
+                                                          ui::IndexPath) {
+    return graphics::Size{70, 70};
+}
+
+std::optional<double> PictureFrameVC::minimumLineSpacing(ui::CollectionView&,
+                                                         const ui::CollectionViewFlowLayout&, int) {
+    return 0;
+}
+
+std::optional<double> PictureFrameVC::minimumInteritemSpacing(ui::CollectionView&,
+                                                              const ui::CollectionViewFlowLayout&,
+                                                              int) {
+    return 0;
+}
+
+std::optional<graphics::EdgeInsets>
+PictureFrameVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
+    return graphics::EdgeInsets{};
+}
+
+std::shared_ptr<ui::View> PictureFrameVC::viewForZooming(ui::ScrollView&) {
+    return editImageView.lock();
+}

@@ -1,0 +1,87 @@
+#include "editors/ResultImageVC.h"
+
+#include "ads/AdsInterstitial.h"
+#include "ads/AdsNative.h"
+#include "album/CustomPhotoAlbum.h"
+#include "editors/EditorChrome.h"
+#include "effects/ImageAssets.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+ResultImageVC::ResultImageVC() : adInterstitial(AdsInterstitial::shared()) {
+}
+
+void ResultImageVC::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    navigationItem()->setTitle("Velmora");
+    std::weak_ptr<ResultImageVC> weakSelf =
+        std::static_pointer_cast<ResultImageVC>(shared_from_this());
+    navigationItem()->setLeftBarButtonItem(makeBackItem([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->didClickBack();
+    }));
+    auto home = std::make_shared<ui::BarButtonItem>(imageAsset("ResultImage.Home"),
+                                                    ui::BarButtonItem::Style::done,
+                                                    [weakSelf](ui::BarButtonItem&) {
+                                                        if (auto self = weakSelf.lock())
+                                                            self->didClickHome();
+                                                    });
+    home->setTintColor(appColor("App.Black"));
+    home->setAccessibilityIdentifier("Home");
+    auto share = makeIconButton("ic_share_white", 22, 22, [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->didClickShare();
+    });
+    share->setAccessibilityIdentifier("Share");
+    navigationItem()->setRightBarButtonItems({home, barItem(share)});
+    if (auto image = resultImageView.lock())
+        image->setImage(imageResult);
+}
+
+void ResultImageVC::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    loadNativeAd();
+}
+
+void ResultImageVC::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (adNative)
+        adNative->currentViewController.reset();
+}
+
+void ResultImageVC::loadNativeAd() {
+    if (adNative && adNative->isPresenting) {
+        adNative->currentViewController = shared_from_this();
+        return;
+    }
+    adNative = AdsNative::make(shared_from_this(), nativeAdView.lock(), AdViewType::Medium);
+    adNative->loadAd();
+}
+
+void ResultImageVC::didClickBack() {
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void ResultImageVC::didClickHome() {
+    // The interstitial keeps this closure, and with it the screen, until the next
+    // screen replaces it.
+    auto self = std::static_pointer_cast<ResultImageVC>(shared_from_this());
+    auto goHome = [self] {
+        if (auto navigation = self->navigationController())
+            navigation->popToRootViewController(true);
+    };
+    adInterstitial->currentViewController = self;
+    adInterstitial->onDismiss = goHome;
+    adInterstitial->onFailed = goHome;
+    adInterstitial->showAds();
+}
+
+void ResultImageVC::didClickShare() {
+    auto image = resultImageView.lock();
+    if (!image || !image->image())
+        return;
+    CustomPhotoAlbum::shared().shareImages({image->image()}, shared_from_this());
+}

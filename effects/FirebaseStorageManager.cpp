@@ -1,0 +1,221 @@
+#include "effects/FirebaseStorageManager.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Timer.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/net/NetworkMonitor.h"
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* modelExtension = ".mlmodel";
+
+// Runs `block` on the main queue and waits for it; inline on the main thread.
+void onMainQueue(const std::function<void()>& block) {
+    dispatch::mainQueue().sync(block);
+}
+
+void removePartial(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+} // namespace
+
+// Wraps a member call so that it does nothing once the store is gone.
+template <typename Call> auto weakly(std::weak_ptr<FirebaseStorageManager> store, Call call) {
+    return [store = std::move(store), call = std::move(call)](auto&&... arguments) {
+        if (auto self = store.lock())
+            call(*self, std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
+FirebaseStorageManager& FirebaseStorageManager::shared() {
+    static const auto store = make();
+    return *store;
+}
+
+std::shared_ptr<FirebaseStorageManager> FirebaseStorageManager::make() {
+    return std::make_shared<FirebaseStorageManager>();
+}
+
+void FirebaseStorageManager::loadMLModel(const std::string& name, OnFilterLoaded onFilterLoaded) {
+    const auto cached = localModelURL(name);
+    CallerAnswer answer;
+    onMainQueue([&] {
+        m_onFilterLoaded = std::move(onFilterLoaded);
+        if (cached) {
+            auto closure = std::move(m_onFilterLoaded);
+            const auto status = m_loadMLModelStatus;
+            reset();
+            if (closure)
+                answer = [closure = std::move(closure), url = *cached, status] {
+                    closure(url, status);
+                };
+            return;
+        }
+        // The store outlives its own handler, which reset() releases.
+        answer = downloadModel(name + modelExtension, [this](std::optional<foundation::Url> url) {
+            auto closure = m_onFilterLoaded;
+            const auto status = m_loadMLModelStatus;
+            if (closure)
+                closure(std::move(url), status);
+            reset();
+        });
+    });
+    if (answer)
+        answer();
+}
+
+std::optional<foundation::Url>
+FirebaseStorageManager::localModelURL(const std::string& name) const {
+    const auto documents = foundation::FileManager::defaultManager().documentsDirectory(false);
+    if (!documents) {
+        foundation::consolePrint("** Directory not Exist");
+        return std::nullopt;
+    }
+    const auto path = *documents / (name + modelExtension);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return std::nullopt;
+    return foundation::Url::fileURL(path);
+}
+
+FirebaseStorageManager::CallerAnswer
+FirebaseStorageManager::downloadModel(const std::string& fileName, DownloadCompletion completion) {
+    const auto reference = net::Storage::storage()->reference().child(fileName);
+    m_onDownloadFilterCompleteHandler = std::move(completion);
+    const std::uint64_t download = ++m_downloadCount;
+    m_currentDownload = download;
+    dispatch::mainQueue().async(
+        weakly(weak_from_this(), [download](auto& self) { self.checkConnection(download); }));
+
+    const auto documents = foundation::FileManager::defaultManager().documentsDirectory(true);
+    if (!documents) {
+        foundation::consolePrint("** Failed to find/create App's document-directory");
+        // Answered on the caller's queue, as the answer of a cached file would be.
+        auto closure = std::move(m_onFilterLoaded);
+        const auto status = m_loadMLModelStatus;
+        reset();
+        if (!closure)
+            return {};
+        return [closure = std::move(closure), status] {
+            closure(std::nullopt, status);
+        };
+    }
+
+    const auto target = *documents / fileName;
+    const auto partial = *documents / (fileName + ".download-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(download));
+    if (m_downloadMLModelTask)
+        m_downloadMLModelTask->cancel();
+    m_downloadMLModelTask = reference.write(foundation::Url::fileURL(partial));
+    const auto restart =
+        weakly(weak_from_this(), [download](auto& self) { self.restartTimeOut(download); });
+    dispatch::mainQueue().async(restart);
+
+    m_downloadMLModelTask->observe(
+        net::StorageTaskStatus::progress,
+        [restart](const net::StorageTaskSnapshot&) { dispatch::mainQueue().async(restart); });
+    m_downloadMLModelTask->observe(
+        net::StorageTaskStatus::success,
+        weakly(weak_from_this(), [download, partial, target](auto& self, const auto&) {
+            self.downloadSucceeded(download, partial, target);
+        }));
+    m_downloadMLModelTask->observe(
+        net::StorageTaskStatus::failure,
+        [store = weak_from_this(), download, partial](const net::StorageTaskSnapshot&) {
+            removePartial(partial);
+            if (auto self = store.lock())
+                self->downloadFailed(download);
+        });
+    return {};
+}
+
+void FirebaseStorageManager::downloadSucceeded(std::uint64_t download,
+                                               const std::filesystem::path& partial,
+                                               const std::filesystem::path& target) {
+    std::error_code error;
+    // A model already at the target (taken by a newer request) is never replaced.
+    if (std::filesystem::exists(target, error)) {
+        removePartial(partial);
+    } else {
+        std::filesystem::rename(partial, target, error);
+        if (error) {
+            removePartial(partial);
+            downloadFailed(download);
+            return;
+        }
+    }
+    answerDownload(download, LoadMLModelStatus::DownloadSuccess, foundation::Url::fileURL(target));
+    if (download == m_currentDownload && m_requestTimeOut) {
+        m_requestTimeOut->invalidate();
+        m_requestTimeOut.reset();
+    }
+    foundation::consolePrint("** download succeed");
+}
+
+void FirebaseStorageManager::downloadFailed(std::uint64_t download) {
+    answerDownload(download, LoadMLModelStatus::DownloadFailed, std::nullopt);
+    if (download == m_currentDownload && m_requestTimeOut) {
+        m_requestTimeOut->invalidate();
+        m_requestTimeOut.reset();
+    }
+    foundation::consolePrint("** download failed");
+}
+
+void FirebaseStorageManager::timedOut(std::uint64_t download) {
+    answerDownload(download, LoadMLModelStatus::DownloadTimeOut, std::nullopt);
+    foundation::consolePrint("** download time-out");
+}
+
+void FirebaseStorageManager::answerDownload(std::uint64_t download, LoadMLModelStatus status,
+                                            std::optional<foundation::Url> url) {
+    m_loadMLModelStatus = status;
+    if (download != m_currentDownload || !m_onDownloadFilterCompleteHandler)
+        return;
+    // The handler resets the store, which releases the handler itself: run a copy.
+    auto handler = m_onDownloadFilterCompleteHandler;
+    handler(std::move(url));
+}
+
+void FirebaseStorageManager::checkConnection(std::uint64_t download) {
+    const auto monitor = net::NetworkMonitor::forInternetConnection();
+    if (monitor.ok()) {
+        const auto connection = monitor.value()->currentConnection();
+        if (connection == net::NetworkConnection::wifi ||
+            connection == net::NetworkConnection::cellular)
+            return;
+    }
+    answerDownload(download, LoadMLModelStatus::NoInternetConnection, std::nullopt);
+    foundation::consolePrint("** No Internet Connection");
+}
+
+void FirebaseStorageManager::restartTimeOut(std::uint64_t download) {
+    if (download != m_currentDownload || !m_downloadMLModelTask)
+        return;
+    if (m_requestTimeOut)
+        m_requestTimeOut->invalidate();
+    m_requestTimeOut = dispatch::Timer::scheduledTimer(
+        inactivityTimeOut, false,
+        weakly(weak_from_this(),
+               [download](auto& self, dispatch::Timer&) { self.timedOut(download); }));
+}
+
+void FirebaseStorageManager::reset() {
+    m_onFilterLoaded = nullptr;
+    m_onDownloadFilterCompleteHandler = nullptr;
+    if (m_downloadMLModelTask) {
+        m_downloadMLModelTask->cancel();
+        m_downloadMLModelTask.reset();
+    }
+    m_loadMLModelStatus = LoadMLModelStatus::ModelExisted;
+    if (m_requestTimeOut) {
+        m_requestTimeOut->invalidate();
+        m_requestTimeOut.reset();
+    }
+    m_currentDownload = 0;
+}

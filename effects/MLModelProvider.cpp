@@ -1,0 +1,48 @@
+#include "effects/MLModelProvider.h"
+
+#include "common/ImageHelpers.h"
+#include "effects/NSTError.h"
+#include "effects/PixelBufferImage.h"
+
+foundation::Result<std::unique_ptr<MLModelProvider>>
+MLModelProvider::make(const foundation::Url& url, std::string inputName, std::string outputName,
+                      graphics::Size pixelBufferSize) {
+    const auto compiled = VELMORA_TRY(ml::Model::compileModel(url));
+    auto model = VELMORA_TRY(ml::Model::load(compiled));
+    return std::make_unique<MLModelProvider>(std::move(model), std::move(inputName),
+                                             std::move(outputName), pixelBufferSize);
+}
+
+MLModelProvider::MLModelProvider(std::shared_ptr<ml::Model> model, std::string inputName,
+                                 std::string outputName, graphics::Size pixelBufferSize)
+    : model(std::move(model)), inputName(std::move(inputName)), outputName(std::move(outputName)),
+      pixelBufferSize(pixelBufferSize) {
+}
+
+foundation::Result<graphics::ImagePtr> MLModelProvider::predict(const graphics::Image& image) {
+    const auto squeezed = resizedToPixels(image, pixelBufferSize.width, pixelBufferSize.height);
+    if (!squeezed)
+        return makeError(NSTError::resizeError);
+    auto buffer = pixelBuffer(*squeezed);
+    if (!buffer)
+        return makeError(NSTError::pixelBufferError);
+    const auto output = VELMORA_TRY(prediction(MLModelProviderInput(std::move(buffer), inputName)));
+    const auto styled = imageFromPixelBuffer(*output.outputImage);
+    if (!styled)
+        return makeError(NSTError::pixelBufferError);
+    const auto size = image.size();
+    auto stretched = resizedToPixels(*styled, size.width, size.height);
+    if (!stretched)
+        return makeError(NSTError::resizeError);
+    return stretched;
+}
+
+foundation::Result<MLModelProviderOutput>
+MLModelProvider::prediction(const MLModelProviderInput& input) {
+    const auto result = VELMORA_TRY(model->prediction(input));
+    const auto value = result->featureValueForName(outputName);
+    if (!value || !value->imageBufferValue())
+        return foundation::Error(foundation::ErrorKind::corrupt,
+                                 "the model gave no picture named \"" + outputName + "\"");
+    return MLModelProviderOutput(value->imageBufferValue(), outputName);
+}

@@ -1,0 +1,466 @@
+// The style-model store against real buckets: the build's bucket folder and a
+// loopback HTTP server, with the five-second inactivity time-out on the manual
+// clock. After every failure nothing half-written may be left in Documents, and
+// the next request must behave as for a style never downloaded.
+#include "effects/FirebaseStorageManager.h"
+#include "platform/backend/BackendCore.h"
+#include "platform/dispatch/ManualClock.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/net/NetworkMonitor.h"
+#include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/ScopedHome.h"
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+using Status = FirebaseStorageManager::LoadMLModelStatus;
+using foundation::Url;
+
+const std::filesystem::path bundleBucket = std::filesystem::path(VELMORA_BUNDLE_DIR) / "bucket";
+
+std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Points the backend core at a bucket of the test's choosing while it lives.
+class ScopedBucket {
+public:
+    explicit ScopedBucket(const std::string& bucket) {
+        m_bundle = std::filesystem::temp_directory_path() /
+                   ("velmora-bundle-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(m_bundle);
+        std::ofstream(m_bundle / "BackendService-Info.json")
+            << R"({"project_id": "velmora-test", "storage_bucket": ")" << bucket << "\"}";
+        foundation::Bundle::setMainBundleDirectory(m_bundle);
+        backend::BackendCore::resetForTesting();
+        backend::BackendCore::configure();
+    }
+    ~ScopedBucket() {
+        foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
+        backend::BackendCore::resetForTesting();
+        backend::BackendCore::configure();
+        std::filesystem::remove_all(m_bundle);
+    }
+
+private:
+    std::filesystem::path m_bundle;
+};
+
+// Lets a server route send its body one part at a time, when the test says so.
+class Gate {
+public:
+    void open(int parts = 1) {
+        std::lock_guard lock(m_mutex);
+        m_allowed += parts;
+        m_changed.notify_all();
+    }
+    // Waits until part `index` may go; false when the test is over.
+    bool waitFor(int index) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] {
+            return m_allowed > index || m_closed;
+        }) && !m_closed;
+    }
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_allowed = 0;
+    bool m_closed = false;
+};
+
+struct Answer {
+    int calls = 0;
+    std::optional<Url> url;
+    Status status = Status::ModelExisted;
+    bool onMainThread = false;
+};
+
+class StyleModelStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend::BackendCore::configure();
+        net::NetworkMonitor::setAnswerForTesting(
+            net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::wifi});
+        model = std::string(16 * 1024, '\0');
+        for (std::size_t i = 0; i < model.size(); ++i)
+            model[i] = static_cast<char>(i * 7);
+        auto& s = server.server;
+        s.Get("/bucket/ArtFilter1.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+            ++hits;
+            r.set_content(model, "application/octet-stream");
+        });
+        s.Get("/bucket/Broken.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+            ++hits;
+            r.status = 500;
+            r.set_content("server error", "text/plain");
+        });
+        s.Get("/bucket/Corrupt.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("<html>not a model</html>", "text/html");
+        });
+        s.Get("/bucket/Truncated.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content_provider(4096, "application/octet-stream",
+                                   [](size_t offset, size_t, httplib::DataSink& sink) {
+                                       if (offset > 0)
+                                           return false;
+                                       sink.write(std::string(1000, 'x').data(), 1000);
+                                       return true;
+                                   });
+        });
+        // Four parts of 1 KiB, each sent when the gate opens for it.
+        s.Get("/bucket/Paced.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content_provider(4096, "application/octet-stream",
+                                   [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                       if (!gate.waitFor(static_cast<int>(offset / 1024)))
+                                           return false;
+                                       sink.write(std::string(1024, 'p').data(), 1024);
+                                       return true;
+                                   });
+        });
+        server.start();
+    }
+
+    void TearDown() override {
+        gate.close();
+        // Lets cancelled transfers report before the store and the server go.
+        dispatch::RunLoop::main().runUntil([] { return false; }, 0.3);
+        net::NetworkMonitor::setAnswerForTesting(std::nullopt);
+    }
+
+    std::filesystem::path documents() const { return home.folder() / "Documents"; }
+
+    std::vector<std::string> documentsFiles() const {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(documents(), ignored))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::shared_ptr<Answer> request(const std::string& name) {
+        auto answer = std::make_shared<Answer>();
+        store->loadMLModel(name, [answer](std::optional<Url> url, Status status) {
+            ++answer->calls;
+            answer->url = std::move(url);
+            answer->status = status;
+            answer->onMainThread = dispatch::isMainThread();
+        });
+        return answer;
+    }
+
+    // Pumps the main queue until the answer arrives (real time, for transfers).
+    void waitFor(const std::shared_ptr<Answer>& answer) {
+        ASSERT_TRUE(dispatch::RunLoop::main().runUntil([&] { return answer->calls > 0; }, 15));
+    }
+
+    // Pumps until the inactivity timer has been (re)started at `date`.
+    void waitForTimeOutAt(double date) {
+        ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+            [&] {
+                const auto next = dispatch::RunLoop::main().nextFireDate();
+                return next && std::abs(*next - date) < 1e-6;
+            },
+            15));
+    }
+
+    foundation::testing::ScopedHome home;
+    dispatch::ManualClockScope clock;
+    foundation::ConsoleCapture console;
+    nettest::LoopbackServer server;
+    Gate gate;
+    std::string model;
+    std::atomic<int> hits = 0;
+    std::shared_ptr<FirebaseStorageManager> store = FirebaseStorageManager::make();
+};
+
+bool printed(const foundation::ConsoleCapture& console, const std::string& line) {
+    const auto lines = console.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(StyleModelStore, AFileInDocumentsIsAnsweredAtOnceWithNothingElse) {
+    std::filesystem::create_directories(documents());
+    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    net::NetworkMonitor::setAnswerForTesting(
+        net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::none});
+
+    const auto answer = request("Muse");
+    ASSERT_EQ(answer->calls, 1);
+    EXPECT_EQ(answer->url, Url::fileURL(documents() / "Muse.mlmodel"));
+    EXPECT_EQ(answer->status, Status::ModelExisted);
+
+    clock.advance(10);
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_TRUE(console.lines().empty());
+    EXPECT_FALSE(dispatch::RunLoop::main().nextFireDate().has_value());
+}
+
+TEST_F(StyleModelStore, ACachedAnswerComesOnTheCallersQueue) {
+    std::filesystem::create_directories(documents());
+    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    std::shared_ptr<Answer> answer;
+    std::atomic<bool> returned = false;
+    std::thread caller([&] {
+        answer = request("Muse");
+        returned = true;
+    });
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil([&] { return returned.load(); }));
+    caller.join();
+    ASSERT_EQ(answer->calls, 1);
+    EXPECT_FALSE(answer->onMainThread);
+}
+
+TEST_F(StyleModelStore, DownloadsFromTheBundlesBucketFolder) {
+    const auto answer = request("ArtFilter1");
+    EXPECT_EQ(answer->calls, 0);
+    waitFor(answer);
+    EXPECT_TRUE(answer->onMainThread);
+    EXPECT_EQ(answer->status, Status::DownloadSuccess);
+    EXPECT_EQ(answer->url, Url::fileURL(documents() / "ArtFilter1.mlmodel"));
+    EXPECT_TRUE(fileContents(documents() / "ArtFilter1.mlmodel") ==
+                fileContents(bundleBucket / "ArtFilter1.mlmodel"));
+    EXPECT_EQ(documentsFiles(), std::vector<std::string>{"ArtFilter1.mlmodel"});
+    EXPECT_TRUE(printed(console, "** download succeed"));
+
+    const auto again = request("ArtFilter1");
+    ASSERT_EQ(again->calls, 1);
+    EXPECT_EQ(again->status, Status::ModelExisted);
+}
+
+TEST_F(StyleModelStore, AnObjectMissingFromTheFolderFails) {
+    const auto answer = request("ArtFilter3");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::DownloadFailed);
+    EXPECT_FALSE(answer->url.has_value());
+    EXPECT_TRUE(documentsFiles().empty());
+    EXPECT_TRUE(printed(console, "** download failed"));
+}
+
+TEST_F(StyleModelStore, NoConnectionAnswersAndCancelsTheDownload) {
+    ScopedBucket bucket(server.url("/bucket"));
+    net::NetworkMonitor::setAnswerForTesting(
+        net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::none});
+    const auto answer = request("Paced");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::NoInternetConnection);
+    EXPECT_FALSE(answer->url.has_value());
+    EXPECT_TRUE(printed(console, "** No Internet Connection"));
+    // The cancelled transfer reports late: a console line, no second answer.
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+        [&] { return printed(console, "** download failed"); }, 15));
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_TRUE(documentsFiles().empty());
+}
+
+TEST_F(StyleModelStore, AMonitorThatCannotBeCreatedMeansNoConnection) {
+    net::NetworkMonitor::setAnswerForTesting(net::NetworkMonitor::TestAnswer{true, {}});
+    const auto answer = request("ArtFilter2");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::NoInternetConnection);
+}
+
+TEST_F(StyleModelStore, DocumentsThatCannotBeMadeAnswerAtOnceWithoutAFile) {
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(true);
+    const auto answer = request("ArtFilter1");
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(false);
+    ASSERT_EQ(answer->calls, 1);
+    EXPECT_FALSE(answer->url.has_value());
+    EXPECT_EQ(answer->status, Status::ModelExisted);
+    EXPECT_TRUE(printed(console, "** Directory not Exist"));
+    EXPECT_TRUE(printed(console, "** Failed to find/create App's document-directory"));
+}
+
+TEST_F(StyleModelStore, DownloadsFromAnHttpBucket) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("ArtFilter1");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::DownloadSuccess);
+    EXPECT_TRUE(fileContents(documents() / "ArtFilter1.mlmodel") == model);
+    EXPECT_EQ(documentsFiles(), std::vector<std::string>{"ArtFilter1.mlmodel"});
+}
+
+struct BrokenDownload {
+    const char* name;
+    const char* style;
+};
+
+void PrintTo(const BrokenDownload& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class StyleModelStoreFailure : public StyleModelStore,
+                               public ::testing::WithParamInterface<BrokenDownload> {};
+
+TEST_P(StyleModelStoreFailure, LeavesNothingAndTheNextRequestDownloadsAgain) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto first = request(GetParam().style);
+    waitFor(first);
+    EXPECT_EQ(first->status, Status::DownloadFailed);
+    EXPECT_FALSE(first->url.has_value());
+    EXPECT_TRUE(documentsFiles().empty());
+
+    const auto second = request(GetParam().style);
+    EXPECT_EQ(second->calls, 0) << "a failed download must not look cached";
+    waitFor(second);
+    EXPECT_EQ(second->status, Status::DownloadFailed);
+    EXPECT_TRUE(documentsFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Http, StyleModelStoreFailure,
+                         ::testing::Values(BrokenDownload{"NotFound", "ArtFilter3"},
+                                           BrokenDownload{"ServerError", "Broken"},
+                                           BrokenDownload{"TruncatedBody", "Truncated"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StyleModelStore, ConnectionRefusedFails) {
+    std::string url;
+    {
+        nettest::LoopbackServer closed;
+        closed.start();
+        url = closed.url("/bucket");
+    }
+    ScopedBucket bucket(url);
+    const auto answer = request("ArtFilter1");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::DownloadFailed);
+    EXPECT_TRUE(documentsFiles().empty());
+}
+
+TEST_F(StyleModelStore, ACorruptModelIsKeptAsDownloaded) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("Corrupt");
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::DownloadSuccess);
+    EXPECT_EQ(fileContents(documents() / "Corrupt.mlmodel"), "<html>not a model</html>");
+    EXPECT_EQ(request("Corrupt")->status, Status::ModelExisted);
+}
+
+TEST_F(StyleModelStore, ServerThatStallsTimesOutAfterFiveQuietSeconds) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const double start = dispatch::now();
+    const auto answer = request("Paced");
+    waitForTimeOutAt(start + 5);
+    gate.open(1);
+    waitForTimeOutAt(start + 5); // the first part restarts the timer at the same date
+    clock.advance(4.9);
+    EXPECT_EQ(answer->calls, 0);
+    clock.advance(0.2);
+    ASSERT_EQ(answer->calls, 1);
+    EXPECT_EQ(answer->status, Status::DownloadTimeOut);
+    EXPECT_FALSE(answer->url.has_value());
+    EXPECT_TRUE(printed(console, "** download time-out"));
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+        [&] { return printed(console, "** download failed"); }, 15));
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_TRUE(documentsFiles().empty());
+
+    const auto next = request("ArtFilter1");
+    waitFor(next);
+    EXPECT_EQ(next->status, Status::DownloadSuccess);
+}
+
+TEST_F(StyleModelStore, ALateFailureLeavesItsStatusForTheNextAnswerWithoutAFile) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("Paced");
+    waitForTimeOutAt(dispatch::now() + 5);
+    clock.advance(5);
+    ASSERT_EQ(answer->status, Status::DownloadTimeOut);
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+        [&] { return printed(console, "** download failed"); }, 15));
+
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(true);
+    const auto next = request("Paced");
+    foundation::FileManager::defaultManager().simulateDocumentsFailure(false);
+    ASSERT_EQ(next->calls, 1);
+    EXPECT_FALSE(next->url.has_value());
+    EXPECT_EQ(next->status, Status::DownloadFailed);
+}
+
+TEST_F(StyleModelStore, SlowServerThatKeepsSendingNeverTimesOut) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("Paced");
+    waitForTimeOutAt(dispatch::now() + 5);
+    for (int part = 0; part < 3; ++part) {
+        clock.advance(4);
+        gate.open(1);
+        waitForTimeOutAt(dispatch::now() + 5);
+    }
+    EXPECT_EQ(answer->calls, 0);
+    gate.open(1);
+    waitFor(answer);
+    EXPECT_EQ(answer->status, Status::DownloadSuccess);
+    EXPECT_TRUE(fileContents(documents() / "Paced.mlmodel") == std::string(4096, 'p'));
+}
+
+TEST_F(StyleModelStore, ANewerRequestTakesOverAndTheOlderNeverAnswers) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto older = request("Paced");
+    waitForTimeOutAt(dispatch::now() + 5);
+    const auto newer = request("ArtFilter1");
+    waitFor(newer);
+    gate.open(4);
+    dispatch::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(older->calls, 0);
+    EXPECT_EQ(newer->calls, 1);
+    EXPECT_EQ(newer->status, Status::DownloadSuccess);
+    EXPECT_EQ(newer->url, Url::fileURL(documents() / "ArtFilter1.mlmodel"));
+    EXPECT_EQ(documentsFiles(), std::vector<std::string>{"ArtFilter1.mlmodel"});
+}
+
+TEST_F(StyleModelStore, ACachedNewerRequestCancelsThePendingDownload) {
+    std::filesystem::create_directories(documents());
+    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto older = request("Paced");
+    waitForTimeOutAt(dispatch::now() + 5);
+    const auto newer = request("Muse");
+    ASSERT_EQ(newer->calls, 1);
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil(
+        [&] { return printed(console, "** download failed"); }, 15));
+    clock.advance(10);
+    EXPECT_EQ(older->calls, 0);
+    EXPECT_EQ(documentsFiles(), std::vector<std::string>{"Muse.mlmodel"});
+}
+
+// A file size limit stands in for a full disk.
+TEST_F(StyleModelStore, AFullDiskFailsTheDownloadAndLeavesNothing) {
+    ScopedBucket bucket(server.url("/bucket"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto answer = request("ArtFilter1");
+    waitFor(answer);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(answer->status, Status::DownloadFailed);
+    EXPECT_TRUE(documentsFiles().empty());
+
+    const auto next = request("ArtFilter1");
+    waitFor(next);
+    EXPECT_EQ(next->status, Status::DownloadSuccess);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// make_ad_creatives: writes the pictures of the house ads.
+//
+//   make_ad_creatives --bundle <bundle folder> --catalogue <folder of the
+//                     catalogue JSON files> --samples <folder of the sample photos>
+//
+// Runs after make_assets (the filters need its textures and lookup tables in
+// the bundle). The ads' pictures land in <bundle>/ads/images as PNG, the star
+// ratings in <bundle>/assets/images as SVG. The same inputs give the same bytes.
+#include "effects/CatalogueDecoding.h"
+#include "effects/ListSketchRefactor.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "tools/AdCreatives.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+// The pictures' texts go through pango, whose per-thread font map and fontconfig's
+// configuration live until the process ends; sanitized builds must not call that a
+// leak. Leaks through any other library still fail the build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
+
+namespace {
+
+struct Options {
+    std::filesystem::path bundle;
+    std::filesystem::path catalogue;
+    std::filesystem::path samples;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    std::map<std::string, std::string> values;
+    for (int index = 1; index + 1 < argc; index += 2)
+        values[argv[index]] = argv[index + 1];
+    if (!values.contains("--bundle") || !values.contains("--catalogue") ||
+        !values.contains("--samples"))
+        return std::nullopt;
+    return Options{values["--bundle"], values["--catalogue"], values["--samples"]};
+}
+
+foundation::Result<std::vector<FilterDataModelPtr>>
+readFilters(const std::filesystem::path& folder) {
+    std::vector<FilterDataModelPtr> filters;
+    for (const std::string& baseName : ListSketchRefactor::shared().listFileFilterJsonName) {
+        const auto path = folder / (baseName + ".json");
+        const auto data = VELMORA_TRY(foundation::readFile(path));
+        auto decoded = decodeFilterCatalogue(data.asStringView());
+        if (!decoded)
+            return decoded.error().prefixed(path.string() + ": ");
+        filters.insert(filters.end(), decoded.value().begin(), decoded.value().end());
+    }
+    return filters;
+}
+
+foundation::Result<void> makeCreatives(const Options& options) {
+    const auto adImages = options.bundle / "ads" / "images";
+    const auto assetImages = options.bundle / "assets" / "images";
+    for (const auto& folder : {adImages, assetImages}) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return foundation::Error{folder.string() + ": " + error.message()};
+    }
+    foundation::Bundle::setMainBundleDirectory(options.bundle);
+
+    assets::AdPictureInputs inputs;
+    inputs.filters = VELMORA_TRY(readFilters(options.catalogue));
+    for (const auto& ad : assets::houseAds()) {
+        const auto path = options.samples / ad.sample;
+        auto photo = graphics::decodeImageFile(path);
+        if (!photo)
+            return foundation::Error{path.string() + ": " + photo.error().message};
+        inputs.samples.emplace_back(ad.sample, photo.value());
+    }
+    const auto pictures = VELMORA_TRY(assets::makeAdPictures(inputs));
+    for (const auto& [name, picture] : pictures) {
+        auto png = graphics::encodePng(*picture);
+        if (!png)
+            return foundation::Error{name + ": " + png.error().message};
+        VELMORA_TRY(foundation::writeAtomically(adImages / (name + ".png"), png.value()));
+    }
+    for (const auto& [name, svg] : assets::makeStarRatings())
+        VELMORA_TRY(foundation::writeAtomically(assetImages / (name + ".svg"),
+                                                foundation::Data::fromString(svg)));
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: make_ad_creatives --bundle DIR --catalogue DIR --samples DIR\n");
+        return 2;
+    }
+    // Console lines of the engine go to a throw-away home, not a person's.
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("velmora-make-ad-creatives-" + std::to_string(getpid()));
+    foundation::setHomeDirectory(home);
+    const auto made = makeCreatives(*options);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    if (!made) {
+        std::fprintf(stderr, "make_ad_creatives: %s\n", made.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}

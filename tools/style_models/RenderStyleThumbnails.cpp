@@ -1,0 +1,124 @@
+// render_style_thumbnails: runs every style model of a bucket folder on a sample
+// photograph and writes each result as the style's thumbnail asset, named by the
+// style's raw value. With --sheet it also lays all of them out on one contact
+// sheet, the photo first, for a person to look at.
+//
+// Usage: render_style_thumbnails --bucket <folder> --sample <photo> --out <folder>
+//                                [--sheet <file.png>] [--side <pixels>]
+#include "effects/NSTDemoModel.h"
+#include "effects/PixelBufferImage.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "platform/ml/Model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The side of a thumbnail unless --side says otherwise.
+constexpr int defaultSide = 240;
+int thumbnailSide = defaultSide;
+
+using foundation::Error;
+using foundation::Result;
+
+// The photo scaled to cover width x height and cropped to its middle.
+graphics::ImagePtr coverCrop(const graphics::Image& photo, int width, int height) {
+    auto canvas = graphics::BitmapContext::make(width, height, graphics::AlphaInfo::noneSkipFirst);
+    const auto size = photo.size();
+    const double factor = std::max(width / size.width, height / size.height);
+    const double w = size.width * factor, h = size.height * factor;
+    canvas->context().drawImage(photo,
+                                graphics::Rect::make((width - w) / 2, (height - h) / 2, w, h));
+    return canvas->makeImage();
+}
+
+Result<graphics::ImagePtr> runStyle(const std::filesystem::path& file,
+                                    const graphics::Image& photo) {
+    const auto compiled = VELMORA_TRY(ml::Model::compileModel(foundation::Url::fileURL(file)));
+    auto model = VELMORA_TRY(ml::Model::load(compiled));
+    std::error_code ignored;
+    std::filesystem::remove_all(compiled.filePath().parent_path(), ignored);
+    const auto& d = model->description();
+    auto input = pixelBuffer(*coverCrop(photo, d.inputWidth, d.inputHeight));
+    if (!input)
+        return Error("cannot make the input picture");
+    std::map<std::string, ml::FeatureValue> values;
+    values.emplace(d.inputName, ml::FeatureValue::withPixelBuffer(input));
+    const auto output = VELMORA_TRY(model->prediction(ml::DictionaryFeatureProvider(values)));
+    const auto value = output->featureValueForName(d.outputName);
+    if (!value)
+        return Error("the model gave no \"" + d.outputName + "\"");
+    auto styled = imageFromPixelBuffer(*value->imageBufferValue());
+    if (!styled)
+        return Error("cannot read the styled picture");
+    return coverCrop(*styled, thumbnailSide, thumbnailSide);
+}
+
+Result<void> writePng(const graphics::Image& image, const std::filesystem::path& path) {
+    auto png = graphics::encodePng(image);
+    if (!png)
+        return Error(path.string() + ": " + png.error().message);
+    return foundation::writeAtomically(path, png.value());
+}
+
+Result<void> run(const std::map<std::string, std::string>& options) {
+    if (options.contains("--side"))
+        thumbnailSide = std::clamp(std::atoi(options.at("--side").c_str()), 16, 2048);
+    for (const char* key : {"--bucket", "--sample", "--out"})
+        if (!options.contains(key))
+            return Error(std::string("missing ") + key);
+    auto photo = graphics::decodeImageFile(options.at("--sample"));
+    if (!photo)
+        return Error(options.at("--sample") + ": " + photo.error().message);
+    const std::filesystem::path out = options.at("--out");
+    std::filesystem::create_directories(out);
+
+    std::vector<graphics::ImagePtr> sheet{coverCrop(*photo.value(), thumbnailSide, thumbnailSide)};
+    for (const auto style : NSTDemoModel::allCases()) {
+        const auto& name = style.rawValue();
+        auto thumbnail = runStyle(
+            std::filesystem::path(options.at("--bucket")) / (name + ".mlmodel"), *photo.value());
+        if (!thumbnail)
+            return Error(name + ": " + thumbnail.error().message);
+        VELMORA_TRY(writePng(*thumbnail.value(), out / (name + ".png")));
+        sheet.push_back(thumbnail.value());
+    }
+    if (!options.contains("--sheet"))
+        return {};
+    constexpr int columns = 7, gap = 6;
+    const int rows = static_cast<int>((sheet.size() + columns - 1) / columns);
+    auto canvas = graphics::BitmapContext::make(columns * (thumbnailSide + gap) + gap,
+                                                rows * (thumbnailSide + gap) + gap,
+                                                graphics::AlphaInfo::noneSkipFirst);
+    canvas->context().fill(graphics::Rect::make(0, 0, canvas->width(), canvas->height()),
+                           graphics::Color{1, 1, 1, 1});
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        const int x = gap + static_cast<int>(i % columns) * (thumbnailSide + gap);
+        const int y = gap + static_cast<int>(i / columns) * (thumbnailSide + gap);
+        canvas->context().drawImage(*sheet[i],
+                                    graphics::Rect::make(x, y, thumbnailSide, thumbnailSide));
+    }
+    return writePng(*canvas->makeImage(), options.at("--sheet"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    for (int i = 1; i + 1 < argc; i += 2)
+        options[argv[i]] = argv[i + 1];
+    if (auto done = run(options); !done) {
+        std::fprintf(stderr, "render_style_thumbnails: %s\n", done.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}
