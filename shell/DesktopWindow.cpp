@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -251,12 +252,25 @@ void DesktopWindow::draw() {
     if (!window)
         return;
     window->layoutIfNeeded();
-    const auto picture = ui::Renderer::snapshot(*window, m_scale);
-    if (!picture || !picture->bitmap())
+    // Drawn straight into the texture's memory: no picture in between.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0)
         return;
-    const auto& bitmap = *picture->bitmap();
-    SDL_UpdateTexture(m_texture, nullptr, bitmap.pixels(), bitmap.stride());
-    SDL_RenderClear(m_renderer);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, pointsWide * m_scale,
+        pointsHigh * m_scale, pitch);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, m_scale, m_scale);
+    ui::Renderer::renderContents(*window, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    SDL_UnlockTexture(m_texture);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer);
     if (m_framesDrawn++ == 0)

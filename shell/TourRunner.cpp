@@ -70,8 +70,11 @@ TourRunner::TourRunner(ui::Driver& driver, TourSettings settings)
 
 foundation::Result<void> TourRunner::run(const Tour& tour) {
     m_screenshots.clear();
+    m_stepsSinceScreenshot.clear();
     for (const auto& step : tour.steps) {
         foundation::consolePrint("tour: " + std::to_string(step.line) + ": " + step.source);
+        if (step.kind != TourStep::Kind::screenshot)
+            m_stepsSinceScreenshot.push_back(step.source);
         if (auto done = perform(step); !done)
             return Error{done.error().kind, tour.name + ":" + std::to_string(step.line) + ": " +
                                                 step.source + ": " + done.error().message};
@@ -201,7 +204,8 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
         letAnimationsFinish();
         const auto file = m_settings.outputFolder / (step.text + ".png");
         VELMORA_TRY(m_driver.saveScreenshot(file));
-        m_screenshots.push_back({step.text, file, &step});
+        m_screenshots.push_back({step.text, file, std::move(m_stepsSinceScreenshot)});
+        m_stepsSinceScreenshot.clear();
         return {};
     }
     case Kind::expectScreen:
@@ -282,11 +286,13 @@ foundation::Result<void> TourRunner::writeIndex(const Tour& tour,
     page += "<main>\n";
     for (std::size_t i = 0; i < m_screenshots.size(); ++i) {
         const auto& shot = m_screenshots[i];
-        page += "<figure><a href=\"" + escaped(shot.file.filename().string()) + "\"><img src=\"" +
-                escaped(shot.file.filename().string()) + "\" alt=\"" + escaped(shot.name) +
-                "\"></a><figcaption>" + std::to_string(i + 1) + ". <b>" + escaped(shot.name) +
-                "</b><br><code>line " + std::to_string(shot.step->line) + "</code></figcaption>" +
-                "</figure>\n";
+        const auto file = escaped(shot.file.filename().string());
+        page += "<figure><a href=\"" + file + "\"><img src=\"" + file + "\" alt=\"" +
+                escaped(shot.name) + "\"></a><figcaption>" + std::to_string(i + 1) + ". <b>" +
+                escaped(shot.name) + "</b>";
+        for (const auto& step : shot.steps)
+            page += "<br><code>" + escaped(step) + "</code>";
+        page += "</figcaption></figure>\n";
     }
     page += "</main>\n</body></html>\n";
     return foundation::writeAtomically(m_settings.outputFolder / "index.html",

@@ -9,8 +9,8 @@
 //
 // Before a screenshot, running animations are let finish. Each screenshot is
 // NAME.png in the output folder, and `writeIndex` lays them out on an HTML page
-// (index.html) with the step that took them, and the error when the tour
-// stopped.
+// (index.html), each with the steps that led to it, and the error when the
+// tour stopped.
 //
 // The run stops at the first step that fails; the error names the tour, the
 // line and the step ("tour.txt:7: tap \"SAVE\": nothing on screen is titled
@@ -44,7 +44,8 @@ struct TourSettings {
 struct TourScreenshot {
     std::string name;
     std::filesystem::path file;
-    const TourStep* step = nullptr;
+    // The steps that led here from the screenshot before, as written.
+    std::vector<std::string> steps;
 };
 
 class TourRunner {
@@ -69,4 +70,5 @@ private:
     ui::Driver& m_driver;
     TourSettings m_settings;
     std::vector<TourScreenshot> m_screenshots;
+    std::vector<std::string> m_stepsSinceScreenshot;
 };

@@ -82,6 +82,15 @@ foundation::Result<std::vector<Word>> splitWords(std::string_view line) {
             ++i;
             continue;
         }
+        // #"an identifier" and @"an outlet" with spaces.
+        if ((line[i] == '#' || line[i] == '@') && i + 1 < line.size() && line[i + 1] == '"') {
+            const auto close = line.find('"', i + 2);
+            if (close == std::string_view::npos)
+                return Error{ErrorKind::invalidInput, "a quote is not closed"};
+            words.push_back({line[i] + std::string(line.substr(i + 2, close - i - 2)), false});
+            i = close + 1;
+            continue;
+        }
         if (line[i] == '"') {
             const auto close = line.find('"', i + 1);
             if (close == std::string_view::npos)

@@ -9,6 +9,7 @@
 //     #identifier  the view with that accessibility identifier
 //     @outlet      the view a scene connected under that outlet name
 //
+// (#"with spaces" and @"with spaces" when the name has them.)
 // The steps:
 //
 //     tap TARGET                      long-press TARGET [SECONDS]

@@ -60,20 +60,27 @@ std::vector<std::string> visibleScreenIdentifiers(const ui::Window& window) {
 
 bool goBack(ui::Driver& driver) {
     auto window = driver.window();
-    if (!window || !window->rootViewController() ||
-        window->rootViewController()->presentedViewController())
+    if (!window || !window->rootViewController())
         return false;
-    for (const auto& controller : visibleControllers(*window)) {
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller);
-        if (!navigation || navigation->viewControllers().size() < 2)
-            continue;
-        const auto& item = navigation->topViewController()->navigationItem();
-        if (auto left = item->leftBarButtonItem())
-            return driver.tapBarButtonItem(*left);
-        if (item->hidesBackButton())
-            return false;
-        navigation->popViewController(true);
-        return true;
-    }
-    return false;
+    // The navigation stack in front: a presented one, or else the one on screen.
+    std::shared_ptr<ui::NavigationController> navigation;
+    auto top = window->topPresentedViewController();
+    if (top != window->rootViewController())
+        navigation = std::dynamic_pointer_cast<ui::NavigationController>(top);
+    else
+        for (const auto& controller : visibleControllers(*window))
+            if ((navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)))
+                break;
+    if (!navigation || !navigation->topViewController())
+        return false;
+    const bool pushed = navigation->viewControllers().size() >= 2;
+    if (!pushed && !navigation->presentingViewController())
+        return false;
+    const auto& item = navigation->topViewController()->navigationItem();
+    if (auto left = item->leftBarButtonItem())
+        return driver.tapBarButtonItem(*left);
+    if (!pushed || item->hidesBackButton())
+        return false;
+    navigation->popViewController(true);
+    return true;
 }

@@ -110,10 +110,15 @@ TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
 }
 
 TEST(TourScriptTest, AHashInsideAWordOrQuotesIsNoComment) {
-    const auto tour = parseTour("tap #save# \nexpect-text \"No # here\" # but here", "t");
+    const auto tour = parseTour(
+        "tap #save# \nexpect-text \"No # here\" # but here\ntap #\"About us\"\ntap @\"a b\"", "t");
     ASSERT_TRUE(tour) << tour.error().message;
     EXPECT_EQ(tour.value().steps[0].target.name, "save#");
     EXPECT_EQ(tour.value().steps[1].text, "No # here");
+    EXPECT_EQ(tour.value().steps[2].target.kind, TourTarget::Kind::accessibilityIdentifier);
+    EXPECT_EQ(tour.value().steps[2].target.name, "About us");
+    EXPECT_EQ(tour.value().steps[3].target.kind, TourTarget::Kind::outlet);
+    EXPECT_EQ(tour.value().steps[3].target.name, "a b");
 }
 
 // Runs a tour file over the test app into a folder of the test's own.
@@ -167,6 +172,8 @@ TEST_F(TourRunTest, WalksTheAppAndLeavesAScreenshotPerStepWithAnIndex) {
         EXPECT_EQ(shot.value()->pixelSize().height, 1688);
         EXPECT_NE(index().find(std::string("src=\"") + name + ".png\""), std::string::npos);
     }
+    EXPECT_NE(index().find("<code>drag #strength to 0.8</code>"), std::string::npos)
+        << "each screenshot lists the steps that led to it";
     EXPECT_EQ(index().find("stopped"), std::string::npos);
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect") << "the run ends the application";
 }
