@@ -6,6 +6,7 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Window.h"
+#include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/driver/Driver.h"
 #include "shell/VisibleScreens.h"
@@ -160,6 +161,27 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
                                                                  : ui::Point{0, down};
             m_driver.pan(target, translation, 0.15);
         }
+        return {};
+    }
+    case Kind::tapItem: {
+        auto view = findTarget(step.target, false);
+        if (!view)
+            return view.error();
+        auto list = std::dynamic_pointer_cast<ui::CollectionView>(view.value());
+        if (!list)
+            return Error{ErrorKind::invalidInput,
+                         step.target.spelled() + " is not a collection view"};
+        const ui::IndexPath item{0, static_cast<int>(step.number)};
+        if (item.item >= list->numberOfItems(0))
+            return Error{ErrorKind::notFound,
+                         step.target.spelled() + " has no item " + std::to_string(item.item)};
+        list->scrollToItem(item, ui::CollectionViewScrollPosition::centeredHorizontally, false);
+        m_driver.runUntilIdle();
+        auto cell = list->cellForItem(item);
+        if (!cell || !m_driver.tap(*cell))
+            return Error{ErrorKind::invalidInput, "item " + std::to_string(item.item) + " of " +
+                                                      step.target.spelled() +
+                                                      " is covered by another view"};
         return {};
     }
     case Kind::drag: {

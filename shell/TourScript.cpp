@@ -23,6 +23,7 @@ enum class Shape {
     targetAndOptionalSeconds,
     targetToValue,
     targetAndNumber,
+    targetAndIndex,
     targetAndDirection,
     number,
     text,
@@ -37,6 +38,7 @@ struct StepSyntax {
 const std::map<std::string, StepSyntax, std::less<>>& steps() {
     static const std::map<std::string, StepSyntax, std::less<>> table{
         {"tap", {Kind::tap, Shape::target, "tap TARGET"}},
+        {"tap-item", {Kind::tapItem, Shape::targetAndIndex, "tap-item TARGET N"}},
         {"long-press",
          {Kind::longPress, Shape::targetAndOptionalSeconds, "long-press TARGET [SECONDS]"}},
         {"drag", {Kind::drag, Shape::targetToValue, "drag TARGET to VALUE"}},
@@ -172,6 +174,15 @@ std::optional<std::string> readArguments(const StepSyntax& syntax, const std::ve
         auto value = number(words[1]);
         if (!value || *value <= 0)
             return "\"" + words[1].text + "\" is not a positive number";
+        step.number = *value;
+        return std::nullopt;
+    }
+    case Shape::targetAndIndex: {
+        if (count != 2 || !readTarget())
+            return "wants a target and an item number";
+        auto value = number(words[1]);
+        if (!value || *value < 0 || *value != std::floor(*value))
+            return "\"" + words[1].text + "\" is not an item number";
         step.number = *value;
         return std::nullopt;
     }

@@ -13,6 +13,7 @@
 // The steps:
 //
 //     tap TARGET                      long-press TARGET [SECONDS]
+//     tap-item TARGET N               (item N of a collection view, from 0)
 //     drag TARGET to VALUE            (a slider, to that value)
 //     pinch TARGET SCALE              swipe TARGET left|right|up|down
 //     pick-file PATH                  (in the image picker on screen)
@@ -47,6 +48,7 @@ struct TourTarget {
 struct TourStep {
     enum class Kind {
         tap,
+        tapItem,
         longPress,
         drag,
         pinch,
@@ -63,7 +65,7 @@ struct TourStep {
     int line = 0;
     std::string source; // the line as written, without its comment
     TourTarget target;  // tap, long-press, drag, pinch, swipe
-    double number = 0;  // long-press seconds, drag value, pinch scale, wait seconds
+    double number = 0;  // long-press seconds, drag value, pinch scale, wait seconds, item
     std::string text;   // swipe direction, file, action title, screenshot name, expected text
 };
 

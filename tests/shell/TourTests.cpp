@@ -73,6 +73,14 @@ TEST(TourScriptTest, ALongPressHoldsForAMomentUnlessTold) {
     EXPECT_EQ(tour.value().steps[0].number, 0.8);
 }
 
+TEST(TourScriptTest, ATapOnAStripNamesTheItem) {
+    const auto tour = parseTour("tap-item @collectionView 3", "t");
+    ASSERT_TRUE(tour) << tour.error().message;
+    EXPECT_EQ(tour.value().steps[0].kind, Kind::tapItem);
+    EXPECT_EQ(tour.value().steps[0].target.name, "collectionView");
+    EXPECT_EQ(tour.value().steps[0].number, 3);
+}
+
 TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
     const struct {
         const char* label;
@@ -98,6 +106,10 @@ TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
         {"back with words", "back now", "t.tour:1: back takes nothing more (back)"},
         {"screenshot two names", "\n\nscreenshot a b",
          "t.tour:3: screenshot wants one word (quote it when it has spaces) (screenshot NAME)"},
+        {"item by name", "tap-item @collectionView first",
+         "t.tour:1: tap-item \"first\" is not an item number (tap-item TARGET N)"},
+        {"half an item", "tap-item @collectionView 1.5",
+         "t.tour:1: tap-item \"1.5\" is not an item number (tap-item TARGET N)"},
         {"long press for no time", "long-press #a 0",
          "t.tour:1: long-press \"0\" is not a number of seconds (long-press TARGET [SECONDS])"},
     };
@@ -195,6 +207,8 @@ TEST_F(TourRunTest, AFailingStepStopsTheTourAndSaysWhere) {
         {"wrong screen", "expect-screen Home",
          "test.tour:3: expect-screen Home: the screen Home is not shown (shown: Editor, Root)"},
         {"no alert", "choose Yes", "test.tour:3: choose Yes: no alert or sheet is shown"},
+        {"not a strip", "tap-item #strength 0",
+         "test.tour:3: tap-item #strength 0: #strength is not a collection view"},
         {"no picker", "pick-file chelsea.png",
          "test.tour:3: pick-file chelsea.png: no image picker is shown"},
         {"missing file", "pick-file absent.png",
