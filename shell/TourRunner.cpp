@@ -7,6 +7,7 @@
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/controllers/PageViewController.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/driver/Driver.h"
 #include "shell/VisibleScreens.h"
@@ -137,10 +138,13 @@ foundation::Result<std::shared_ptr<ui::View>> TourRunner::findTarget(const TourT
 foundation::Result<void> TourRunner::perform(const TourStep& step) {
     using Kind = TourStep::Kind;
     switch (step.kind) {
+    case Kind::swipe:
+        if (step.target.name.empty())
+            return swipeScreen(step.text);
+        [[fallthrough]];
     case Kind::tap:
     case Kind::longPress:
-    case Kind::pinch:
-    case Kind::swipe: {
+    case Kind::pinch: {
         auto view = findTarget(step.target, true);
         if (!view)
             return view.error();
@@ -239,6 +243,37 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
         return {};
     }
     }
+    return {};
+}
+
+foundation::Result<void> TourRunner::swipeScreen(const std::string& direction) {
+    auto window = m_driver.window();
+    if (!window)
+        return Error{ErrorKind::notFound, "no window to swipe on"};
+    const bool sideways = direction == "left" || direction == "right";
+    for (const auto& controller : visibleControllers(*window)) {
+        auto pages = std::dynamic_pointer_cast<ui::PageViewController>(controller);
+        if (pages && sideways) {
+            if (!m_driver.swipePage(*pages, direction == "left"))
+                return Error{ErrorKind::invalidInput, "the pages are covered by another view"};
+            return {};
+        }
+    }
+    const auto size = window->bounds().size;
+    const ui::Point centre{size.width / 2, size.height / 2};
+    const ui::Point to = direction == "left"    ? ui::Point{size.width * 0.1, centre.y}
+                         : direction == "right" ? ui::Point{size.width * 0.9, centre.y}
+                         : direction == "up"    ? ui::Point{centre.x, size.height * 0.2}
+                                                : ui::Point{centre.x, size.height * 0.8};
+    window->sendTouches(ui::TouchPhase::began, {{1, centre}});
+    for (int i = 1; i <= 5; ++i) {
+        m_driver.advance(0.03);
+        window->sendTouches(
+            ui::TouchPhase::moved,
+            {{1, {centre.x + (to.x - centre.x) * i / 5, centre.y + (to.y - centre.y) * i / 5}}});
+    }
+    window->sendTouches(ui::TouchPhase::ended, {{1, to}});
+    m_driver.runUntilIdle();
     return {};
 }
 

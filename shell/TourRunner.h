@@ -63,6 +63,7 @@ private:
     foundation::Result<std::shared_ptr<ui::View>> findTarget(const TourTarget& target,
                                                              bool mustBeHittable);
     foundation::Result<void> pickFile(const std::string& path);
+    foundation::Result<void> swipeScreen(const std::string& direction);
     foundation::Result<void> expectScreen(const std::string& identifier);
     bool waitFor(const std::function<bool()>& condition);
     void letAnimationsFinish();

@@ -43,7 +43,7 @@ const std::map<std::string, StepSyntax, std::less<>>& steps() {
          {Kind::longPress, Shape::targetAndOptionalSeconds, "long-press TARGET [SECONDS]"}},
         {"drag", {Kind::drag, Shape::targetToValue, "drag TARGET to VALUE"}},
         {"pinch", {Kind::pinch, Shape::targetAndNumber, "pinch TARGET SCALE"}},
-        {"swipe", {Kind::swipe, Shape::targetAndDirection, "swipe TARGET left|right|up|down"}},
+        {"swipe", {Kind::swipe, Shape::targetAndDirection, "swipe [TARGET] left|right|up|down"}},
         {"pick-file", {Kind::pickFile, Shape::text, "pick-file PATH"}},
         {"choose", {Kind::choose, Shape::text, "choose TITLE"}},
         {"back", {Kind::back, Shape::nothing, "back"}},
@@ -187,9 +187,10 @@ std::optional<std::string> readArguments(const StepSyntax& syntax, const std::ve
         return std::nullopt;
     }
     case Shape::targetAndDirection: {
-        if (count != 2 || !readTarget())
-            return "wants a target and a direction";
-        const auto& direction = words[1].text;
+        // Without a target: across the screen in front.
+        if (count == 2 ? !readTarget() : count != 1)
+            return "wants a direction, and may take a target first";
+        const auto& direction = words[count - 1].text;
         if (direction != "left" && direction != "right" && direction != "up" && direction != "down")
             return "\"" + direction + "\" is not left, right, up or down";
         step.text = direction;

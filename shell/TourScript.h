@@ -15,7 +15,8 @@
 //     tap TARGET                      long-press TARGET [SECONDS]
 //     tap-item TARGET N               (item N of a collection view, from 0)
 //     drag TARGET to VALUE            (a slider, to that value)
-//     pinch TARGET SCALE              swipe TARGET left|right|up|down
+//     pinch TARGET SCALE              swipe [TARGET] left|right|up|down
+//                                     (no target: the pages or screen in front)
 //     pick-file PATH                  (in the image picker on screen)
 //     choose TITLE                    (an action of the alert or sheet on top)
 //     back                            (what Escape does in the window)
@@ -64,7 +65,7 @@ struct TourStep {
     Kind kind = Kind::tap;
     int line = 0;
     std::string source; // the line as written, without its comment
-    TourTarget target;  // tap, long-press, drag, pinch, swipe
+    TourTarget target;  // tap, long-press, drag, pinch, swipe (empty: the screen)
     double number = 0;  // long-press seconds, drag value, pinch scale, wait seconds, item
     std::string text;   // swipe direction, file, action title, screenshot name, expected text
 };

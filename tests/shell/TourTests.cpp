@@ -73,6 +73,13 @@ TEST(TourScriptTest, ALongPressHoldsForAMomentUnlessTold) {
     EXPECT_EQ(tour.value().steps[0].number, 0.8);
 }
 
+TEST(TourScriptTest, ASwipeWithoutATargetCrossesTheScreen) {
+    const auto tour = parseTour("swipe left", "t");
+    ASSERT_TRUE(tour) << tour.error().message;
+    EXPECT_TRUE(tour.value().steps[0].target.name.empty());
+    EXPECT_EQ(tour.value().steps[0].text, "left");
+}
+
 TEST(TourScriptTest, ATapOnAStripNamesTheItem) {
     const auto tour = parseTour("tap-item @collectionView 3", "t");
     ASSERT_TRUE(tour) << tour.error().message;
@@ -100,7 +107,10 @@ TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
          "t.tour:1: pinch \"0\" is not a positive number (pinch TARGET SCALE)"},
         {"swipe sideways", "swipe #p sideways",
          "t.tour:1: swipe \"sideways\" is not left, right, up or down "
-         "(swipe TARGET left|right|up|down)"},
+         "(swipe [TARGET] left|right|up|down)"},
+        {"swipe without direction", "swipe",
+         "t.tour:1: swipe wants a direction, and may take a target first "
+         "(swipe [TARGET] left|right|up|down)"},
         {"negative wait", "wait -1", "t.tour:1: wait wants a number of seconds (wait SECONDS)"},
         {"wait for ever", "wait inf", "t.tour:1: wait wants a number of seconds (wait SECONDS)"},
         {"back with words", "back now", "t.tour:1: back takes nothing more (back)"},
