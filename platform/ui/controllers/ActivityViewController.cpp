@@ -200,7 +200,7 @@ std::string ActivityViewController::subjectFor(const ActivityType& type) {
             }
         }
     }
-    return {};
+    return m_subject;
 }
 
 std::vector<std::shared_ptr<Activity>> ActivityViewController::availableActivities() {

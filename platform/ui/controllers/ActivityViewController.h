@@ -106,6 +106,10 @@ public:
     void setExcludedActivityTypes(std::vector<ActivityType> types) {
         m_excluded = std::move(types);
     }
+    // The subject activities get when no item source answers one (the sheet's
+    // value for the key "Subject").
+    const std::string& subject() const { return m_subject; }
+    void setSubject(std::string subject) { m_subject = std::move(subject); }
     void setCompletionWithItemsHandler(CompletionWithItemsHandler handler) {
         m_completion = std::move(handler);
     }
@@ -129,6 +133,7 @@ private:
     std::vector<ActivityItem> m_items;
     std::vector<std::shared_ptr<Activity>> m_applicationActivities;
     std::vector<ActivityType> m_excluded;
+    std::string m_subject;
     CompletionWithItemsHandler m_completion;
     bool m_finished = false;
 };
