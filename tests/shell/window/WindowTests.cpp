@@ -1,16 +1,20 @@
 // The real SDL window on a virtual display: the test app is worked with SDL's own
 // mouse, key and window events, and what the window shows is read back.
+#include "platform/components/ImagePickerController.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/Storyboard.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/driver/Driver.h"
 #include "shell/DesktopWindow.h"
+#include "shell/ProgramAssembly.h"
 #include "shell/VisibleScreens.h"
 #include "tests/shell/ShellTestApp.h"
+#include "tests/support/Fixtures.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -24,9 +28,10 @@ protected:
         auto opened = DesktopWindow::open();
         ASSERT_TRUE(opened) << opened.error().message;
         window = std::move(opened.value());
-        ASSERT_TRUE(shelltest::launchTestApp());
+        ASSERT_TRUE(launch());
         window->draw();
     }
+    virtual foundation::Result<void> launch() { return shelltest::launchTestApp(); }
     void TearDown() override {
         if (ui::Application::shared().keyWindow())
             ui::Application::shared().terminate();
@@ -85,6 +90,12 @@ protected:
         event.window.event = id;
         SDL_PushEvent(&event);
     }
+    void pushDrop(const std::filesystem::path& file) {
+        SDL_Event event{};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(file.c_str());
+        SDL_PushEvent(&event);
+    }
     void pushKey(SDL_Keycode key) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
@@ -110,6 +121,10 @@ protected:
         auto png = graphics::encodePng(*window->shownPicture());
         ASSERT_TRUE(png);
         ASSERT_TRUE(foundation::writeAtomically(foundation::homeDirectory() / name, png.value()));
+        if (const char* keep = std::getenv("VELMORA_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(foundation::homeDirectory() / name,
+                                       std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 
     std::unique_ptr<DesktopWindow> window;
@@ -125,10 +140,6 @@ TEST_F(WindowTest, ClicksThroughHomeToTheEditorAndBackWithTheMouseAndEscape) {
     ASSERT_TRUE(stepUntil([&] { return topScreen() == "Editor"; }));
     stepFor(0.6);
     keepScreenshot("window-editor.png");
-    if (const char* keep = std::getenv("VELMORA_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(foundation::homeDirectory() / "window-editor.png",
-                                   std::filesystem::path(keep) / "window-editor.png",
-                                   std::filesystem::copy_options::overwrite_existing);
     // The editor's pale blue, as the window shows it.
     const auto blue = colourAt(200, 600);
     EXPECT_NEAR(blue[0], 235, 2);
@@ -171,6 +182,44 @@ TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
     window->run();
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
     EXPECT_EQ(ui::Application::shared().keyWindow(), nullptr);
+}
+
+// The program itself in the window: home, the sketch card, the source sheet, a photo
+// dropped on the picker, the crop view's Done, and the editor as far as this build
+// has one.
+class ProgramWindowTest : public WindowTest {
+protected:
+    foundation::Result<void> launch() override { return launchVelmora(); }
+};
+
+TEST_F(ProgramWindowTest, ClicksFromHomeThroughThePickerAndTheCropViewToTheEditor) {
+    EXPECT_EQ(topScreen(), "HomeVC");
+    keepScreenshot("window-home.png");
+    click(*driver.viewWithAccessibilityIdentifier("Sketch"));
+    ASSERT_TRUE(stepUntil([&] { return driver.viewWithTitle("From Library") != nullptr; }));
+    stepFor(0.5);
+    click(*driver.viewWithTitle("From Library"));
+    ASSERT_TRUE(stepUntil([&] {
+        return std::dynamic_pointer_cast<components::ImagePickerController>(
+                   ui::Window::keyWindow()->topPresentedViewController()) != nullptr;
+    }));
+    stepFor(0.5);
+    pushDrop(testsupport::samplePhoto("chelsea.png"));
+    ASSERT_TRUE(stepUntil(
+        [&] { return driver.viewWithAccessibilityIdentifier("CropView.Done") != nullptr; }));
+    stepFor(0.6);
+    keepScreenshot("window-crop.png");
+    click(*driver.viewWithAccessibilityIdentifier("CropView.Done"));
+    const bool hasEditor =
+        ui::Storyboard::named("Main")->instantiateViewController("FilterImageVC") != nullptr;
+    if (!hasEditor)
+        GTEST_SKIP() << "this build has no sketch editor yet";
+    ASSERT_TRUE(stepUntil([&] { return topScreen() == "FilterImageVC"; }));
+    stepFor(1.5);
+    keepScreenshot("window-editor.png");
+    // The editor's picture is on screen: the middle of the window is not the plain ground.
+    const auto middle = colourAt(195, 330);
+    EXPECT_FALSE(middle[0] == middle[1] && middle[1] == middle[2]) << "a colour photo shows";
 }
 
 } // namespace
