@@ -1,6 +1,8 @@
 // The real SDL window on a virtual display: the test app is worked with SDL's own
 // mouse, key and window events, and what the window shows is read back.
 #include "platform/components/ImagePickerController.h"
+#include "platform/components/ProgressHUD.h"
+#include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
@@ -182,6 +184,23 @@ TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
     window->run();
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
     EXPECT_EQ(ui::Application::shared().keyWindow(), nullptr);
+}
+
+TEST_F(WindowTest, ClosingLetsASaveInFlightFinishFirst) {
+    bool saved = false;
+    components::ProgressHUD::show("Saving");
+    // A save that needs a moment more, as a photo-library write handed back would.
+    dispatch::mainQueue().asyncAfter(0.4, [&saved] {
+        saved = true;
+        components::ProgressHUD::dismiss();
+    });
+    window->step(0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->run();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
 }
 
 // The program itself in the window: home, the sketch card, the source sheet, a photo
