@@ -17,6 +17,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "shell/ProgramAssembly.h"
 #include "shell/VisibleScreens.h"
+#include "tests/ads/AdsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ foundation::Data pngOf(int width, int height) {
 class ShareHandOffTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Ads answered on the main queue, so no ad work outlives a test.
+        adsdk::MobileAds::shared().setAdSource(ads);
         ASSERT_TRUE(storage.userDefaults) << "the bundle names an app group";
         storage.userDefaults->removeObject(key);
         ASSERT_TRUE(launchVelmora());
@@ -62,7 +65,11 @@ protected:
         ASSERT_TRUE(navigation);
     }
     void TearDown() override {
+        driver.runUntilIdle();
         ui::Application::shared().terminate();
+        driver.runUntilIdle();
+        adstest::AdsFixture::resetSharedState();
+        adsdk::MobileAds::shared().setAdSource(nullptr);
         storage.userDefaults->removeObject(key);
     }
 
@@ -89,6 +96,7 @@ protected:
     }
 
     dispatch::ManualClockScope clock;
+    std::shared_ptr<adstest::ScriptedAdSource> ads = std::make_shared<adstest::ScriptedAdSource>();
     SharedStorageManager& storage = SharedStorageManager::shared();
     const std::string key = "ShareExtensionDataIdentifier";
     ui::Driver driver;
