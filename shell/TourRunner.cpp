@@ -119,8 +119,15 @@ foundation::Result<std::shared_ptr<ui::View>> TourRunner::findTarget(const TourT
             return m_driver.viewWithTitle(target.name);
         case TourTarget::Kind::accessibilityIdentifier:
             return m_driver.viewWithAccessibilityIdentifier(target.name);
-        case TourTarget::Kind::outlet:
+        case TourTarget::Kind::outlet: {
+            // The screens in front first: a screen further down a stack may have an
+            // outlet of the same name.
+            if (auto window = m_driver.window())
+                for (const auto& controller : visibleControllers(*window))
+                    if (auto view = controller->outlet(target.name); view && isShownOnScreen(*view))
+                        return view;
             return m_driver.viewForOutlet(target.name);
+        }
         }
         return nullptr;
     };
