@@ -97,7 +97,9 @@ foundation::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open() {
     SDL_LogSetOutputFunction(quietLog, nullptr);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    // Video stays up for the rest of the process once started: SDL's drivers do not
+    // promise to start again after a shutdown (X11's sometimes finds no display).
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)
         return foundation::Error{foundation::ErrorKind::notFound,
                                  std::string("no display to open a window on (") + SDL_GetError() +
                                      ")"};
@@ -133,7 +135,6 @@ DesktopWindow::~DesktopWindow() {
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    SDL_Quit();
 }
 
 graphics::Point DesktopWindow::pointOf(int x, int y) const {
