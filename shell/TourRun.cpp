@@ -4,6 +4,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Device.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/driver/Driver.h"
 #include "shell/TourRunner.h"
@@ -62,7 +63,14 @@ int runTourFile(const TourRunOptions& files, const ApplicationLauncher& launch) 
                                  (files.outputFolder / "index.html").string());
     else
         foundation::consolePrint("tour: index page: " + index.error().message);
+    // Transitions a failed step left running end before the application does, so that
+    // nothing they hold outlives it.
+    auto letAnimationsEnd = [&driver] {
+        for (double waited = 0; ui::runningAnimationCount() > 0 && waited < 5; waited += 0.1)
+            driver.advance(0.1);
+    };
+    letAnimationsEnd();
     ui::Application::shared().terminate();
-    driver.runUntilIdle();
+    letAnimationsEnd();
     return walked && index ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// The share hand-off in the assembled program: a picture left in the app group's
+// The share hand-off in the application: a picture left in the app group's
 // defaults opens the share screen on the next activation, and goes from there
 // through the crop view into an editor.
 #include "app/HomeVC.h"
@@ -15,19 +15,12 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/views/ImageView.h"
-#include "shell/ProgramAssembly.h"
 #include "shell/VisibleScreens.h"
-#include "tests/ads/AdsTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A stand-in for an editor scene that is not part of this build.
-class StandInEditor : public ui::ViewController {
-public:
-    graphics::ImagePtr imageSeleted;
-};
 
 foundation::Data pngOf(int width, int height) {
     auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::noneSkipFirst);
@@ -40,38 +33,22 @@ foundation::Data pngOf(int width, int height) {
     return graphics::encodePng(*graphics::Image::make(bitmap)).value();
 }
 
-class ShareHandOffTest : public testing::Test {
+// The application as the program puts it together for the hand-off: its storyboard
+// with the share screen, and a stand-in for the cartoon editor, which is not part of
+// this build.
+class ShareHandOffTest : public apptest::AppFixture {
 protected:
     void SetUp() override {
-        // Ads answered on the main queue, so no ad work outlives a test.
-        adsdk::MobileAds::shared().setAdSource(ads);
         ASSERT_TRUE(storage.userDefaults) << "the bundle names an app group";
         storage.userDefaults->removeObject(key);
-        ASSERT_TRUE(launchVelmora());
-        // Editors that are not part of this build are stood in for by a screen with the
-        // picture field.
-        auto board = ui::Storyboard::named("Main");
-        SceneMap standIns{{ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene()}};
-        for (const char* identifier : {HomeVC::filterEditorScene, HomeVC::cartoonEditorScene}) {
-            if (board->instantiateViewController(identifier))
-                continue;
-            standIns[identifier] = {
-                [](ui::Storyboard&) { return std::make_shared<StandInEditor>(); }, {}};
-            registerImageSeletedInput<StandInEditor>(identifier);
-        }
-        registerMainStoryboard(standIns);
-        driver.runUntilIdle();
+        auto scenes = apptest::standInScenes({HomeVC::cartoonEditorScene});
+        scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene());
+        ASSERT_TRUE(launchApplication(scenes));
+        settle();
         navigation = findNavigation();
         ASSERT_TRUE(navigation);
     }
-    void TearDown() override {
-        driver.runUntilIdle();
-        ui::Application::shared().terminate();
-        driver.runUntilIdle();
-        adstest::AdsFixture::resetSharedState();
-        adsdk::MobileAds::shared().setAdSource(nullptr);
-        storage.userDefaults->removeObject(key);
-    }
+    void TearDown() override { storage.userDefaults->removeObject(key); }
 
     std::shared_ptr<ui::NavigationController> findNavigation() const {
         for (const auto& controller : visibleControllers(*ui::Window::keyWindow()))
@@ -95,11 +72,8 @@ protected:
         return std::dynamic_pointer_cast<ShareExtensionEngineVC>(navigation->topViewController());
     }
 
-    dispatch::ManualClockScope clock;
-    std::shared_ptr<adstest::ScriptedAdSource> ads = std::make_shared<adstest::ScriptedAdSource>();
     SharedStorageManager& storage = SharedStorageManager::shared();
     const std::string key = "ShareExtensionDataIdentifier";
-    ui::Driver driver;
     std::shared_ptr<ui::NavigationController> navigation;
 };
 

@@ -15,6 +15,7 @@
 #include "shell/DesktopWindow.h"
 #include "shell/ProgramAssembly.h"
 #include "shell/VisibleScreens.h"
+#include "tests/ads/AdsTestSupport.h"
 #include "tests/shell/ShellTestApp.h"
 #include "tests/support/Fixtures.h"
 
@@ -208,7 +209,22 @@ TEST_F(WindowTest, ClosingLetsASaveInFlightFinishFirst) {
 // has one.
 class ProgramWindowTest : public WindowTest {
 protected:
-    foundation::Result<void> launch() override { return launchVelmora(); }
+    // Ads answered on the main queue, so no ad work outlives the test.
+    foundation::Result<void> launch() override {
+        adsdk::MobileAds::shared().setAdSource(ads);
+        return launchVelmora();
+    }
+    void TearDown() override {
+        // What the screens handed to the main queue and their animations end first.
+        stepFor(0.5);
+        WindowTest::TearDown();
+        dispatch::RunLoop::main().runUntil([] { return false; }, 3);
+        adstest::AdsFixture::resetSharedState();
+        adsdk::MobileAds::shared().setAdSource(nullptr);
+        ads->fetches.clear();
+    }
+
+    std::shared_ptr<adstest::ScriptedAdSource> ads = std::make_shared<adstest::ScriptedAdSource>();
 };
 
 TEST_F(ProgramWindowTest, ClicksFromHomeThroughThePickerAndTheCropViewToTheEditor) {
