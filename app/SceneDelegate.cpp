@@ -1,5 +1,7 @@
 #include "app/SceneDelegate.h"
 
+#include "app/ShareHandOff.h"
+
 #include <memory>
 
 void SceneDelegate::registerClass() {
@@ -7,7 +9,7 @@ void SceneDelegate::registerClass() {
 }
 
 std::function<void(SceneDelegate&)>& SceneDelegate::activationWork() {
-    static std::function<void(SceneDelegate&)> work;
+    static std::function<void(SceneDelegate&)> work = runShareHandOff;
     return work;
 }
 

@@ -6,12 +6,16 @@ using foundation::Error;
 using foundation::ErrorKind;
 
 const char* const commandLineUsage =
-    "usage: velmora [--home DIR] --script demo --samples DIR --out DIR\n"
+    "usage: velmora [--home DIR]\n"
+    "       velmora [--home DIR] --script demo --samples DIR --out DIR\n"
+    "       velmora [--home DIR] --script FILE [--samples DIR] --out DIR\n"
     "       velmora --help | --version\n"
+    "  (no --script)  open the program's window\n"
     "  --home DIR     keep the run's files (documents, preferences, logs) under DIR\n"
-    "  --script NAME  run a scripted session: \"demo\" takes each sample photograph\n"
-    "                 through the picture pipeline and draws a contact sheet of\n"
-    "                 every filter on them\n"
+    "  --script demo  take each sample photograph through the picture pipeline and\n"
+    "                 draw a contact sheet of every filter on them\n"
+    "  --script FILE  run the tour of the interface written in FILE, headless, with\n"
+    "                 a screenshot per \"screenshot\" step and an index page\n"
     "  --samples DIR  the photographs to work on\n"
     "  --out DIR      where the pictures are written\n"
     "  --help, -h     show this text\n"
@@ -65,10 +69,16 @@ foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>&
         else
             return invalid("unknown argument " + flag);
     }
-    if (line.script != "demo")
-        return invalid(line.script.empty() ? "no --script given" : "unknown script " + line.script);
-    if (line.samplesFolder.empty() || line.outputFolder.empty())
+    if (line.script.empty()) {
+        if (!line.samplesFolder.empty() || !line.outputFolder.empty())
+            return invalid("--samples and --out go with --script");
+        line.request = CommandLine::Request::window;
+        return line;
+    }
+    if (line.isDemo() && (line.samplesFolder.empty() || line.outputFolder.empty()))
         return invalid("--samples and --out are required");
+    if (line.outputFolder.empty())
+        return invalid("--out is required");
     return line;
 }
 
@@ -76,6 +86,12 @@ foundation::Result<void> checkFolders(const CommandLine& commandLine) {
     if (commandLine.home)
         VELMORA_TRY(folderOrAbsent(*commandLine.home, "home folder"));
     std::error_code error;
+    if (commandLine.request == CommandLine::Request::window)
+        return {};
+    if (!commandLine.isDemo() && !std::filesystem::is_regular_file(commandLine.script, error))
+        return Error{ErrorKind::notFound, "the tour " + commandLine.script + " is missing"};
+    if (!commandLine.isDemo() && commandLine.samplesFolder.empty())
+        return folderOrAbsent(commandLine.outputFolder, "output folder");
     if (!std::filesystem::exists(commandLine.samplesFolder, error))
         return Error{ErrorKind::notFound,
                      "the samples folder " + commandLine.samplesFolder.string() + " is missing"};

@@ -1,11 +1,14 @@
 //===- shell/CommandLine.h - The executable's arguments ---------------------===//
 //
 // `velmora --help` (or -h) and `velmora --version` answer at once, whatever else
-// the line holds. Otherwise every flag takes a value, "--script demo", "--samples"
-// and "--out" are required, and `checkFolders` then makes sure the folders named
-// can serve before anything is written: the samples folder must exist, and the
-// home and output folders must be folders when they exist (they are made later
-// when they do not).
+// the line holds. Otherwise every flag takes a value. Without --script the
+// program opens its window. "--script demo" needs "--samples" and "--out";
+// "--script FILE" runs the tour in FILE (TourScript.h) and needs "--out" for
+// its screenshots, "--samples" being where its relative picture files start
+// (the tour's own folder when not given). `checkFolders` then makes sure the
+// files and folders named can serve before anything is written: the samples
+// folder and the tour must exist, and the home and output folders must be
+// folders when they exist (they are made later when they do not).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -19,13 +22,15 @@
 
 struct CommandLine {
     enum class Request {
+        window,      // the program in its desktop window
         run,         // the scripted session named by `script`
         showUsage,   // --help, -h
         showVersion, // --version
     };
     Request request = Request::run;
     std::optional<std::filesystem::path> home;
-    std::string script;                  // the scripted run to perform ("demo")
+    std::string script; // "demo", or the file of a tour
+    bool isDemo() const { return script == "demo"; }
     std::filesystem::path samplesFolder; // photographs the run works on
     std::filesystem::path outputFolder;  // where the run writes its pictures
 };

@@ -6,6 +6,9 @@
 #include "platform/media/CameraConfiguration.h"
 #include "shell/CommandLine.h"
 #include "shell/DemoRun.h"
+#include "shell/ProgramAssembly.h"
+#include "shell/TourRun.h"
+#include "shell/WindowRun.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     case CommandLine::Request::showVersion:
         out << versionText() << "\n";
         return 0;
+    case CommandLine::Request::window:
     case CommandLine::Request::run:
         break;
     }
@@ -43,5 +47,10 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         foundation::setHomeDirectory(*commandLine.home);
     backend::BackendCore::configure();
     media::installConfiguredCameras();
-    return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+    if (commandLine.request == CommandLine::Request::window)
+        return runWindow(launchVelmora, err);
+    if (commandLine.isDemo())
+        return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+    return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},
+                       launchVelmora);
 }

@@ -19,8 +19,9 @@ TEST(CommandLineTest, ParsesOrExplains) {
     } cases[] = {
         {{"--script", "demo", "--samples", "s", "--out", "o"}, nullptr},
         {{"--home", "h", "--script", "demo", "--samples", "s", "--out", "o"}, nullptr},
-        {{}, "no --script given"},
-        {{"--script", "tour", "--samples", "s", "--out", "o"}, "unknown script tour"},
+        {{"--script", "road.tour", "--out", "o"}, nullptr},
+        {{"--script", "road.tour", "--samples", "s"}, "--out is required"},
+        {{"--samples", "s"}, "--samples and --out go with --script"},
         {{"--script", "demo", "--samples", "s"}, "--samples and --out are required"},
         {{"--script", "demo", "--out"}, "missing value after --out"},
         {{"--verbose", "yes"}, "unknown argument --verbose"},
@@ -34,9 +35,19 @@ TEST(CommandLineTest, ParsesOrExplains) {
         } else {
             ASSERT_TRUE(parsed.ok()) << parsed.error().message;
             EXPECT_EQ(parsed.value().request, CommandLine::Request::run);
-            EXPECT_EQ(parsed.value().samplesFolder, "s");
+            EXPECT_EQ(parsed.value().isDemo(),
+                      c.arguments[1] == "demo" || c.arguments[3] == "demo");
             EXPECT_EQ(parsed.value().outputFolder, "o");
         }
+    }
+}
+
+TEST(CommandLineTest, WithoutAScriptTheWindowOpens) {
+    for (const auto& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--home", "h"}}) {
+        const auto parsed = parseCommandLine(arguments);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message;
+        EXPECT_EQ(parsed.value().request, CommandLine::Request::window);
     }
 }
 
@@ -139,9 +150,17 @@ TEST(ProgramTest, HelpAndVersionPrintAndSucceed) {
 }
 
 TEST_F(ShellFoldersTest, ProgramRefusesBadLinesAndFoldersBeforeRunning) {
-    const auto badLine = runWith({"--script", "tour", "--samples", "s", "--out", "o"});
+    const auto badLine = runWith({"--script", "demo", "--out", "o"});
     EXPECT_EQ(badLine.status, 2);
-    EXPECT_EQ(badLine.err, std::string("velmora: unknown script tour\n") + commandLineUsage);
+    EXPECT_EQ(badLine.err,
+              std::string("velmora: --samples and --out are required\n") + commandLineUsage);
+
+    const auto missingTour =
+        runWith({"--script", (absent / "road.tour").string(), "--out", (root / "out").string()});
+    EXPECT_EQ(missingTour.status, 1);
+    EXPECT_EQ(missingTour.err,
+              "velmora: the tour " + (absent / "road.tour").string() + " is missing\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "out"));
 
     const auto homeIsAFile = runWith({"--home", aFile.string(), "--script", "demo", "--samples",
                                       samples.string(), "--out", (root / "out").string()});

@@ -1,0 +1,27 @@
+#include "shell/ProgramAssembly.h"
+
+#include "ads/AdsNibs.h"
+#include "album/AlbumScenes.h"
+#include "app/MainStoryboard.h"
+#include "app/SceneInputs.h"
+#include "app/ShareExtensionEngineVC.h"
+#include "editors/ArtCartoonScene.h"
+#include "editors/ArtCartoonVC.h"
+#include "editors/SketchCameraCell.h"
+#include "editors/SketchCameraVC.h"
+#include "platform/ui/app/Application.h"
+
+foundation::Result<void> launchVelmora() {
+    registerAdsNibs();
+    registerArtCartoonNibs();
+    registerSketchCameraCellNib();
+    registerImageSeletedInput<ArtCartoonVC>("ArtCartoonVC");
+    SceneMap scenes = albumScenes();
+    scenes.merge(artCartoonScenes());
+    scenes.insert_or_assign("SketchCameraVC", sketchCameraScene());
+    scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene());
+    launchApplication(scenes);
+    if (!ui::Application::shared().keyWindow())
+        return foundation::Error{foundation::ErrorKind::notFound, "the application made no window"};
+    return {};
+}

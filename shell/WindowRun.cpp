@@ -1,0 +1,56 @@
+#include "shell/WindowRun.h"
+
+#include "platform/components/PermissionAlertPrompt.h"
+#include "platform/components/TrackingAlertPrompt.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
+#include "shell/DesktopWindow.h"
+#include "shell/ShareHandOver.h"
+
+namespace {
+
+// In a window a person answers the system's questions; the scripted answers stay
+// behind for when no window can show them.
+void installPromptsAPersonAnswers() {
+    const auto name = foundation::Bundle::main().infoValue("CFBundleName");
+    const std::string applicationName =
+        name && name->is_string() ? name->get<std::string>() : "Velmora";
+    photos::setPermissionPrompt(std::make_shared<components::PermissionAlertPrompt>(
+        applicationName, photos::permissionPrompt()));
+    tracking::setTrackingPrompt(std::make_shared<components::TrackingAlertPrompt>(
+        applicationName, "Your data will be used to show you ads that are more relevant to you.",
+        tracking::trackingPrompt()));
+}
+
+} // namespace
+
+int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
+    // One window a home: a second start brings the first to the front.
+    if (askToActivate(activationSocketPath()))
+        return 0;
+    auto window = DesktopWindow::open();
+    if (!window) {
+        err << "velmora: " << window.error().message << "\n";
+        return 1;
+    }
+    installPromptsAPersonAnswers();
+    if (auto launched = launch(); !launched) {
+        err << "velmora: the application did not start: " << launched.error().message << "\n";
+        return 1;
+    }
+    auto& shell = *window.value();
+    if (auto listener = ActivationListener::listen(activationSocketPath()))
+        shell.listenForActivation(std::move(listener.value()));
+    else
+        foundation::consolePrint("velmora: other programs cannot reach this window: " +
+                                 listener.error().message);
+    shell.input().onDroppedElsewhere = [&shell](const std::filesystem::path& file) {
+        if (auto handed = handOverPicture(file); handed)
+            shell.activate();
+        else
+            foundation::consolePrint("velmora: " + handed.error().message);
+    };
+    window.value()->draw();
+    window.value()->run();
+    return 0;
+}

@@ -1,0 +1,18 @@
+//===- shell/WindowRun.h - `velmora`: the program in its desktop window -----===//
+//
+// Opens the window (DesktopWindow.h), launches the application into it, shows
+// the first frame and runs until the person closes the window. One window a
+// home: when one is already open there, it is brought to the front instead
+// (ActivationSocket.h) and this run ends at once. The window listens for the
+// share tool, and a picture dropped where no image picker is shown is handed
+// over as a share is. Without a display it says so on `err` ("velmora: no
+// display to open a window on (…)") and answers 1, starting nothing.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "shell/TourRun.h"
+
+#include <ostream>
+
+int runWindow(const ApplicationLauncher& launch, std::ostream& err);
