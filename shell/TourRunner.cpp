@@ -111,25 +111,29 @@ void TourRunner::letAnimationsFinish() {
         m_driver.advance(frame);
 }
 
+std::shared_ptr<ui::View> TourRunner::lookUpTarget(const TourTarget& target) {
+    switch (target.kind) {
+    case TourTarget::Kind::title:
+        return m_driver.viewWithTitle(target.name);
+    case TourTarget::Kind::accessibilityIdentifier:
+        return m_driver.viewWithAccessibilityIdentifier(target.name);
+    case TourTarget::Kind::outlet: {
+        // The screens in front first: a screen further down a stack may have an
+        // outlet of the same name.
+        if (auto window = m_driver.window())
+            for (const auto& controller : visibleControllers(*window))
+                if (auto view = controller->outlet(target.name); view && isShownOnScreen(*view))
+                    return view;
+        return m_driver.viewForOutlet(target.name);
+    }
+    }
+    return nullptr;
+}
+
 foundation::Result<std::shared_ptr<ui::View>> TourRunner::findTarget(const TourTarget& target,
                                                                      bool mustBeHittable) {
-    auto lookUp = [&]() -> std::shared_ptr<ui::View> {
-        switch (target.kind) {
-        case TourTarget::Kind::title:
-            return m_driver.viewWithTitle(target.name);
-        case TourTarget::Kind::accessibilityIdentifier:
-            return m_driver.viewWithAccessibilityIdentifier(target.name);
-        case TourTarget::Kind::outlet: {
-            // The screens in front first: a screen further down a stack may have an
-            // outlet of the same name.
-            if (auto window = m_driver.window())
-                for (const auto& controller : visibleControllers(*window))
-                    if (auto view = controller->outlet(target.name); view && isShownOnScreen(*view))
-                        return view;
-            return m_driver.viewForOutlet(target.name);
-        }
-        }
-        return nullptr;
+    auto lookUp = [&] {
+        return lookUpTarget(target);
     };
     auto usable = [&](const std::shared_ptr<ui::View>& view) {
         return view && isShownOnScreen(*view) && (!mustBeHittable || m_driver.isHittable(*view));
@@ -243,6 +247,8 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
     }
     case Kind::expectScreen:
         return expectScreen(step.text);
+    case Kind::expectGone:
+        return expectGone(step.target);
     case Kind::expectText: {
         auto view = findTarget(TourTarget{TourTarget::Kind::title, step.text}, false);
         if (!view)
@@ -311,6 +317,16 @@ foundation::Result<void> TourRunner::pickFile(const std::string& path) {
         foundation::consolePrint("tour: the picker refused " + file.string() + ": " +
                                  picker->lastError()->message);
     return {};
+}
+
+foundation::Result<void> TourRunner::expectGone(const TourTarget& target) {
+    const auto gone = [&] {
+        const auto view = lookUpTarget(target);
+        return !view || !isShownOnScreen(*view);
+    };
+    if (waitFor(gone))
+        return {};
+    return Error{ErrorKind::timedOut, target.spelled() + " is still on screen"};
 }
 
 foundation::Result<void> TourRunner::expectScreen(const std::string& identifier) {

@@ -60,11 +60,14 @@ public:
 
 private:
     foundation::Result<void> perform(const TourStep& step);
+    std::shared_ptr<ui::View> lookUpTarget(const TourTarget& target);
     foundation::Result<std::shared_ptr<ui::View>> findTarget(const TourTarget& target,
                                                              bool mustBeHittable);
     foundation::Result<void> pickFile(const std::string& path);
     foundation::Result<void> swipeScreen(const std::string& direction);
     foundation::Result<void> expectScreen(const std::string& identifier);
+    // Waits until the target has left the screen (a progress overlay, say).
+    foundation::Result<void> expectGone(const TourTarget& target);
     bool waitFor(const std::function<bool()>& condition);
     void letAnimationsFinish();
 

@@ -51,6 +51,7 @@ const std::map<std::string, StepSyntax, std::less<>>& steps() {
         {"screenshot", {Kind::screenshot, Shape::text, "screenshot NAME"}},
         {"expect-screen", {Kind::expectScreen, Shape::text, "expect-screen IDENTIFIER"}},
         {"expect-text", {Kind::expectText, Shape::text, "expect-text TEXT"}},
+        {"expect-gone", {Kind::expectGone, Shape::target, "expect-gone TARGET"}},
     };
     return table;
 }

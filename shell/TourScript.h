@@ -24,6 +24,7 @@
 //     screenshot NAME                 (NAME.png in the output folder)
 //     expect-screen IDENTIFIER        (a storyboard scene identifier on screen)
 //     expect-text TEXT                (a label or button showing it)
+//     expect-gone TARGET              (waits until it has left the screen)
 //
 // Parsing stops at the first line that is not a step; the error says where
 // ("tour.txt:12: unknown step \"tapp\"").
@@ -61,6 +62,7 @@ struct TourStep {
         screenshot,
         expectScreen,
         expectText,
+        expectGone,
     };
     Kind kind = Kind::tap;
     int line = 0;
