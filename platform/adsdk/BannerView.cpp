@@ -91,10 +91,20 @@ void BannerView::recordClick() {
 void BannerView::draw(cairo_t* cr) const {
     if (!m_creative || !m_creative->banner)
         return;
+    // A creative whose shape differs from the slot's is shown whole, never cut:
+    // fitted and centred on its own corner colour, as a letterboxed banner.
     const auto& picture = *m_creative->banner;
     graphics::GraphicsContext context(cr);
-    context.drawImage(picture, ui::rectForContentMode(ui::ContentMode::scaleAspectFill,
-                                                      picture.size(), bounds()));
+    if (const auto& pixels = picture.bitmap(); pixels && pixels->width() > 0) {
+        const std::uint8_t* corner = pixels->row(0);
+        const double alpha = corner[3] / 255.0;
+        if (alpha > 0)
+            context.fill(bounds(),
+                         graphics::Color{corner[2] / 255.0 / alpha, corner[1] / 255.0 / alpha,
+                                         corner[0] / 255.0 / alpha, alpha});
+    }
+    context.drawImage(
+        picture, ui::rectForContentMode(ui::ContentMode::scaleAspectFit, picture.size(), bounds()));
 }
 
 } // namespace adsdk
