@@ -110,7 +110,7 @@ void BM_OpenGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
     constexpr std::size_t screenful = 15;
     fillLibrary(photos);
-    double firstScreenful = 0, everything = 0, resident = 0;
+    double firstScreenful = 0, everything = 0, resident = 0, growth = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
         const auto start = Clock::now();
@@ -128,14 +128,17 @@ void BM_OpenGrid(benchmark::State& state) {
             600);
         dispatch::RunLoop::main().runUntilIdle();
         everything = millisecondsSince(start);
-        resident = residentMegabytes() - before;
+        resident = residentMegabytes();
+        growth = resident - before;
         screen.navigation->popToRootViewController(false);
         screen.window->setRootViewController(nullptr);
     }
     state.counters["first_screenful_drawn_ms"] = firstScreenful;
     state.counters["all_pictures_ms"] = everything;
+    // The whole process, and what opening the grid added (run one size alone for a
+    // clean figure: memory the allocator kept from an earlier run counts as before).
     state.counters["resident_MiB"] = resident;
-    state.counters["resident_MiB_per_photo"] = resident / photos;
+    state.counters["resident_growth_MiB_per_photo"] = growth / photos;
 }
 BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
