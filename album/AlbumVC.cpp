@@ -21,6 +21,7 @@
 #include "platform/ui/views/ImageView.h"
 
 #include <algorithm>
+#include <cmath>
 
 AlbumVC::AlbumVC() : adInterstitial(AdsInterstitial::shared()) {
 }
@@ -187,7 +188,29 @@ std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView&
     setupImageViewer(*imageView, listAsset, listImage, indexPath.item,
                      {ImageViewerOption::theme(ImageViewerTheme::dark)});
     imageView->setImage(row < listImage.size() ? listImage[row] : nullptr);
+    prefetchThumbnails(grid, indexPath.item);
     return cell;
+}
+
+void AlbumVC::prefetchThumbnails(ui::CollectionView& grid, int after) {
+    const auto layout = grid.collectionViewLayout();
+    const auto side = sizeForItem(grid, *layout, {0, after});
+    const double scale = ui::Screen::main().scale();
+    const auto last =
+        std::min(listImage.size(), static_cast<std::size_t>(after) + 1 + thumbnailPrefetchCount);
+    for (auto i = static_cast<std::size_t>(after) + 1; i < last; ++i) {
+        const auto& image = listImage[i];
+        if (!image || !image->isLazilyBacked())
+            continue;
+        // The device size the cell's image view draws it at.
+        const auto drawn = ui::rectForContentMode(ui::ContentMode::scaleAspectFill, image->size(),
+                                                  graphics::Rect{{0, 0}, *side});
+        const graphics::Size pixels{std::round(drawn.width() * scale),
+                                    std::round(drawn.height() * scale)};
+        dispatch::globalQueue(dispatch::QoS::utility).async([image, pixels] {
+            (void)image->bitmapForDisplay(pixels);
+        });
+    }
 }
 
 std::optional<graphics::Size>

@@ -18,6 +18,11 @@
 // `listAsset` and `listImage` always have the same length and the same order:
 // the viewer deletes `listAsset[i]` when it shows page i.
 //
+// The pictures are lazily backed (graphics/Image.h), so the grid holds their
+// descriptions rather than their pixels; as cells appear, the few pictures after
+// them are decoded at thumbnail size off the main queue, so that scrolling finds
+// them ready.
+//
 // A banner sits in the container at the bottom; it is made and loaded on every
 // appearance until one has recorded an impression, and let go when the screen
 // leaves its navigation stack (the banner holds the screen, so keeping it would
@@ -55,6 +60,8 @@ public:
 
     static constexpr double thumbnailRequestSide = 1000;
     static constexpr double reloadDelayAfterDelete = 0.5;
+    // Two rows ahead of the cell being shown.
+    static constexpr int thumbnailPrefetchCount = 6;
 
     AlbumVC();
     ~AlbumVC() override;
@@ -106,6 +113,7 @@ private:
     void showBannerAd();
     void leaveAfterInterstitial();
     void reloadGrid();
+    void prefetchThumbnails(ui::CollectionView& grid, int after);
 
     foundation::ObserverToken m_deletionObserver;
 };

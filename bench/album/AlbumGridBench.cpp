@@ -1,11 +1,15 @@
 // The album grid on a large album: the time until the first screenful of
-// thumbnails and until every picture has arrived, the resident memory the open
-// grid holds per photo, and the time to render each frame while scrolling the
-// whole grid (at scale 2, the window's full picture).
+// thumbnails is drawn and until every picture has arrived, the resident memory
+// the open grid holds per photo and for the whole album, and the time to render
+// each frame while scrolling the whole grid (at scale 2, the window's full
+// picture), with the decoded-pixel cache's bytes at the end.
 //
 // Every photo of the album is a copy of one 2000 x 1500 JPEG (a sample photograph
 // enlarged, as an edited picture saved at photo size is); the grid asks for each
-// at 1000 x 1000 aspect fill and so holds a 1333 x 1000 bitmap per photo.
+// at 1000 x 1000 aspect fill, a 1333 x 1000 picture that is lazily backed by its
+// original and drawn from pixels decoded at thumbnail size.
+//
+// The machine is shared: compare figures from one run, and expect noise.
 #include "ads/AdmodConfiguration.h"
 #include "album/AlbumScenes.h"
 #include "album/AlbumVC.h"
@@ -13,6 +17,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Home.h"
+#include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "platform/graphics/ImageRenderer.h"
@@ -28,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,7 +110,7 @@ void BM_OpenGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
     constexpr std::size_t screenful = 15;
     fillLibrary(photos);
-    double firstScreenful = 0, everything = 0, perPhoto = 0;
+    double firstScreenful = 0, everything = 0, resident = 0, growth = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
         const auto start = Clock::now();
@@ -114,22 +120,27 @@ void BM_OpenGrid(benchmark::State& state) {
                 return screen.album->listImage.size() >= std::min<std::size_t>(screenful, photos);
             },
             120);
+        screen.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
         firstScreenful = millisecondsSince(start);
         dispatch::RunLoop::main().runUntil(
             [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); },
             600);
         dispatch::RunLoop::main().runUntilIdle();
         everything = millisecondsSince(start);
-        perPhoto = (residentMegabytes() - before) / photos;
+        resident = residentMegabytes();
+        growth = resident - before;
         screen.navigation->popToRootViewController(false);
         screen.window->setRootViewController(nullptr);
     }
-    state.counters["first_screenful_ms"] = firstScreenful;
+    state.counters["first_screenful_drawn_ms"] = firstScreenful;
     state.counters["all_pictures_ms"] = everything;
-    state.counters["resident_MiB_per_photo"] = perPhoto;
-    state.counters["resident_MiB_for_1000"] = perPhoto * 1000;
+    // The whole process, and what opening the grid added (run one size alone for a
+    // clean figure: memory the allocator kept from an earlier run counts as before).
+    state.counters["resident_MiB"] = resident;
+    state.counters["resident_growth_MiB_per_photo"] = growth / photos;
 }
-BENCHMARK(BM_OpenGrid)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ScrollWholeGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
@@ -139,8 +150,7 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
         [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); }, 600);
     dispatch::RunLoop::main().runUntilIdle();
     auto grid = screen.album->collectionView.lock();
-    double worst = 0, total = 0;
-    int frames = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         for (double y = grid->minimumContentOffset().y; y <= grid->maximumContentOffset().y;
              y += 12) {
@@ -148,19 +158,34 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
             grid->setContentOffset({0, y});
             screen.window->layoutIfNeeded();
             benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
-            const double ms = millisecondsSince(start);
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
+            frames.push_back(millisecondsSince(start));
         }
     }
-    state.counters["frames"] = frames;
-    state.counters["mean_frame_ms"] = total / std::max(frames, 1);
-    state.counters["worst_frame_ms"] = worst;
+    // The first frame draws the whole first screenful, which BM_OpenGrid times.
+    const double first = frames.front();
+    std::vector<double> scrolling(frames.begin() + 1, frames.end());
+    std::ranges::sort(scrolling);
+    const auto at = [&](double fraction) {
+        return scrolling[static_cast<std::size_t>(fraction * (scrolling.size() - 1))];
+    };
+    double total = 0;
+    for (double ms : scrolling)
+        total += ms;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["first_frame_ms"] = first;
+    state.counters["mean_frame_ms"] = total / static_cast<double>(scrolling.size());
+    state.counters["median_frame_ms"] = at(0.5);
+    state.counters["p99_frame_ms"] = at(0.99);
+    state.counters["worst_frame_ms"] = scrolling.back();
+    state.counters["frames_over_16ms"] =
+        static_cast<double>(std::ranges::count_if(scrolling, [](double ms) { return ms > 16; }));
+    state.counters["resident_MiB"] = residentMegabytes();
+    state.counters["decoded_cache_MiB"] =
+        static_cast<double>(graphics::DecodedBitmapCache::shared().byteCount()) / (1 << 20);
     screen.navigation->popToRootViewController(false);
     screen.window->setRootViewController(nullptr);
 }
-BENCHMARK(BM_ScrollWholeGrid)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrollWholeGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -44,7 +44,10 @@ graphics::ImagePtr screenSizedCopy(const graphics::ImagePtr& image, graphics::Si
         static_cast<int>(std::min(upright.width / pixels.width, upright.height / pixels.height));
     if (k < 2)
         return image;
-    const auto& source = *image->bitmap();
+    const auto stored = image->bitmap();
+    if (!stored)
+        return image;
+    const auto& source = *stored;
     auto target = graphics::Bitmap::makeUninitialized(source.width() / k, source.height() / k,
                                                       source.alphaInfo());
     if (!target)

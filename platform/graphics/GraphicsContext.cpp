@@ -40,8 +40,8 @@ GraphicsContext::~GraphicsContext() {
 }
 
 void GraphicsContext::drawImage(const Image& image, Rect rect) {
-    if (image.bitmap())
-        paintBitmap(*image.bitmap(), rect, image.orientation());
+    if (const auto bitmap = image.bitmap())
+        paintBitmap(*bitmap, rect, image.orientation());
 }
 
 void GraphicsContext::drawBitmap(const Bitmap& bitmap, Rect rect) {

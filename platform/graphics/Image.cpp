@@ -1,5 +1,10 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/graphics/DecodedBitmapCache.h"
+
+#include <cmath>
+#include <mutex>
+
 namespace graphics {
 
 Orientation orientationFromExif(int value) {
@@ -81,6 +86,70 @@ AffineTransform orientationTransform(Orientation orientation, Size upright) {
     return AffineTransform::identity();
 }
 
+struct Image::LazyPixels {
+    LazyPixels(BitmapSource makePixels, Size pixels)
+        : owner(DecodedBitmapCache::makeOwner()), source(std::move(makePixels)),
+          width(static_cast<int>(std::lround(pixels.width))),
+          height(static_cast<int>(std::lround(pixels.height))) {}
+    ~LazyPixels() { DecodedBitmapCache::shared().forget(owner); }
+    LazyPixels(const LazyPixels&) = delete;
+    LazyPixels& operator=(const LazyPixels&) = delete;
+
+    std::shared_ptr<const Bitmap> full();
+    std::shared_ptr<const Bitmap> forDisplay(int wantedWidth, int wantedHeight);
+    // The full pixels when someone still holds them or the cache keeps them.
+    std::shared_ptr<const Bitmap> fullIfAtHand();
+
+    const std::uint64_t owner;
+    const BitmapSource source;
+    const int width;
+    const int height;
+    std::mutex mutex;
+    // The full pixels last answered, so holders and askers share one copy.
+    std::weak_ptr<const Bitmap> recent;
+};
+
+std::shared_ptr<const Bitmap> Image::LazyPixels::fullIfAtHand() {
+    auto& cache = DecodedBitmapCache::shared();
+    const DecodedBitmapCache::Key key{owner, width, height};
+    if (auto kept = cache.find(key))
+        return kept;
+    if (auto held = recent.lock()) {
+        cache.insert(key, held);
+        return held;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const Bitmap> Image::LazyPixels::full() {
+    std::lock_guard lock(mutex);
+    if (auto pixels = fullIfAtHand())
+        return pixels;
+    auto made = source(std::nullopt);
+    // Pixels of another size would be drawn wrongly by everyone who trusts pixelSize().
+    if (!made || made->width() != width || made->height() != height)
+        return nullptr;
+    recent = made;
+    DecodedBitmapCache::shared().insert({owner, width, height}, made);
+    return made;
+}
+
+std::shared_ptr<const Bitmap> Image::LazyPixels::forDisplay(int wantedWidth, int wantedHeight) {
+    if (wantedWidth >= width || wantedHeight >= height)
+        return full();
+    std::lock_guard lock(mutex);
+    if (auto pixels = fullIfAtHand())
+        return pixels;
+    auto& cache = DecodedBitmapCache::shared();
+    const DecodedBitmapCache::Key key{owner, wantedWidth, wantedHeight};
+    if (auto kept = cache.find(key))
+        return kept;
+    auto made = source(Size{static_cast<double>(wantedWidth), static_cast<double>(wantedHeight)});
+    if (made)
+        cache.insert(key, made);
+    return made;
+}
+
 Image::Image(std::shared_ptr<const Bitmap> bitmap, Size sizeInPoints, double scale,
              Orientation orientation)
     : m_bitmap(std::move(bitmap)), m_pointSize(sizeInPoints), m_scale(scale),
@@ -99,6 +168,26 @@ ImagePtr Image::make(std::shared_ptr<const Bitmap> bitmap, double scale, Orienta
 
 ImagePtr Image::withoutBitmap(Size sizeInPoints, double scale) {
     return std::make_shared<const Image>(nullptr, sizeInPoints, scale, Orientation::up);
+}
+
+ImagePtr Image::lazilyBacked(Size pixelSize, BitmapSource source, double scale) {
+    if (!source || pixelSize.isEmpty() || scale <= 0)
+        return nullptr;
+    auto image = std::make_shared<Image>(
+        nullptr, Size{pixelSize.width / scale, pixelSize.height / scale}, scale, Orientation::up);
+    image->m_lazy = std::make_shared<LazyPixels>(std::move(source), pixelSize);
+    return image;
+}
+
+std::shared_ptr<const Bitmap> Image::bitmap() const {
+    return m_lazy ? m_lazy->full() : m_bitmap;
+}
+
+std::shared_ptr<const Bitmap> Image::bitmapForDisplay(Size pixels) const {
+    if (!m_lazy)
+        return m_bitmap;
+    return m_lazy->forDisplay(static_cast<int>(std::ceil(pixels.width)),
+                              static_cast<int>(std::ceil(pixels.height)));
 }
 
 Size Image::size() const {

@@ -11,13 +11,27 @@
 // An image may have no bitmap: such an image has a size but no pixels, and
 // operations that need pixels answer absent for it.
 //
+// An image may also be lazily backed: it knows its size and a source that makes
+// its upright pixels (say, by decoding a file), and keeps none of them itself.
+// `bitmap()` then decodes on demand and keeps the result in the process-wide
+// DecodedBitmapCache, which is bounded by bytes and lets the least recently used
+// pixels go, so a thousand such pictures cost their descriptions, not their
+// pixels. While anyone holds the answered bitmap, asking again answers the same
+// one. `bitmapForDisplay()` lets a view that draws the picture small ask for
+// pixels at about the size it draws, which a source can decode far more cheaply.
+// Every member is safe to call from any thread; two threads asking at once
+// share one decode.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Geometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace graphics {
 
@@ -46,15 +60,32 @@ AffineTransform orientationTransform(Orientation orientation, Size uprightPixels
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
+// Makes the upright pixels of a lazily backed image: without a size, exactly the
+// image's pixel size; with one, pixels of the whole picture covering at least that
+// size, which may be smaller than the image's. Null when they cannot be made
+// (the source is gone or damaged). Called from any thread, never twice at once
+// for one image.
+using BitmapSource = std::function<std::shared_ptr<const Bitmap>(std::optional<Size> minimum)>;
+
 class Image {
 public:
     static ImagePtr make(std::shared_ptr<const Bitmap> bitmap, double scale = 1,
                          Orientation orientation = Orientation::up);
     // An image with a size in points and no pixels behind it.
     static ImagePtr withoutBitmap(Size sizeInPoints, double scale = 1);
+    // An upright image of `pixelSize` whose pixels `source` makes when needed.
+    static ImagePtr lazilyBacked(Size pixelSize, BitmapSource source, double scale = 1);
 
-    // Null for an image without a bitmap.
-    const std::shared_ptr<const Bitmap>& bitmap() const { return m_bitmap; }
+    // Null for an image without a bitmap, and for a lazily backed one whose source
+    // fails. Hold the answer while using the pixels: the image may not keep them.
+    std::shared_ptr<const Bitmap> bitmap() const;
+    // Pixels to draw the picture at about `pixels` device pixels: for a lazily backed
+    // image, upright pixels covering that size (the full ones when already decoded);
+    // for any other image, its bitmap.
+    std::shared_ptr<const Bitmap> bitmapForDisplay(Size pixels) const;
+    bool isLazilyBacked() const { return m_lazy != nullptr; }
+    // True when there are pixels or a source to make them, without decoding.
+    bool hasPixels() const { return m_bitmap || m_lazy; }
     double scale() const { return m_scale; }
     Orientation orientation() const { return m_orientation; }
 
@@ -66,8 +97,11 @@ public:
     Image(std::shared_ptr<const Bitmap> bitmap, Size sizeInPoints, double scale,
           Orientation orientation);
 
+    struct LazyPixels;
+
 private:
     std::shared_ptr<const Bitmap> m_bitmap;
+    std::shared_ptr<LazyPixels> m_lazy;
     Size m_pointSize;
     double m_scale;
     Orientation m_orientation;

@@ -3,6 +3,8 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/graphics/ImageDecoder.h"
 
+#include <filesystem>
+
 namespace photos {
 
 namespace {
@@ -12,14 +14,76 @@ struct Picture {
     std::optional<foundation::Error> error;
 };
 
+// What tells the original file apart from one put in its place later.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    std::error_code error;
+    FileStamp stamp{std::filesystem::file_size(path, error), {}};
+    if (error)
+        return std::nullopt;
+    stamp.modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+// How to make the answered picture again from its original.
+struct Recipe {
+    std::filesystem::path file;
+    std::optional<FileStamp> stamp;
+    // What the answered picture was decoded with, so that it decodes the same again.
+    std::optional<graphics::Size> decodedCovering;
+    graphics::Size delivered;
+};
+
+// The original decoded no smaller than `minimum` covers, drawn upright at `size`.
+graphics::ImagePtr decodeUpright(const Recipe& recipe, std::optional<graphics::Size> minimum,
+                                 const std::optional<graphics::Size>& size) {
+    graphics::DecodeOptions options;
+    options.minimumPixelSize = minimum;
+    auto decoded = graphics::decodeImageFile(recipe.file, options);
+    if (!decoded)
+        return nullptr;
+    const auto& image = decoded.value();
+    return detail::drawnUpright(image, size.value_or(image->pixelSize()));
+}
+
+// Makes the answered picture's pixels on demand, and smaller ones for display,
+// from the original as long as it is the file the picture was made from.
+graphics::BitmapSource sourceFor(Recipe recipe) {
+    return [recipe = std::move(recipe)](
+               std::optional<graphics::Size> minimum) -> std::shared_ptr<const graphics::Bitmap> {
+        if (!recipe.stamp || stampOf(recipe.file) != recipe.stamp)
+            return nullptr;
+        if (!minimum) {
+            auto full = decodeUpright(recipe, recipe.decodedCovering, recipe.delivered);
+            return full ? full->bitmap() : nullptr;
+        }
+        // A reduced JPEG decode already covers the size; other formats decode whole
+        // and are drawn down to what covers it.
+        auto small = decodeUpright(recipe, *minimum, std::nullopt);
+        if (small && small->pixelSize().width > recipe.delivered.width)
+            small = detail::drawnUpright(small,
+                                         detail::deliveredPixelSize(small->pixelSize(), *minimum,
+                                                                    ImageContentMode::aspectFill));
+        return small ? small->bitmap() : nullptr;
+    };
+}
+
 Picture loadPicture(const Asset& asset, graphics::Size targetSize, ImageContentMode mode) {
     const graphics::Size stored{static_cast<double>(asset.pixelWidth()),
                                 static_cast<double>(asset.pixelHeight())};
     const auto wanted = detail::deliveredPixelSize(stored, targetSize, mode);
+    Recipe recipe{asset.originalFile(), stampOf(asset.originalFile()), std::nullopt, wanted};
     graphics::DecodeOptions options;
     if (wanted != stored)
-        options.minimumPixelSize = wanted;
-    auto decoded = graphics::decodeImageFile(asset.originalFile(), options);
+        options.minimumPixelSize = recipe.decodedCovering = wanted;
+    auto decoded = graphics::decodeImageFile(recipe.file, options);
     if (!decoded)
         return {nullptr,
                 foundation::Error{"Photos: no picture for the asset " + asset.localIdentifier() +
@@ -32,7 +96,12 @@ Picture loadPicture(const Asset& asset, graphics::Size targetSize, ImageContentM
     if (!drawn)
         return {nullptr, foundation::Error{"Photos: the picture of the asset " +
                                            asset.localIdentifier() + " cannot be drawn"}};
-    return {std::move(drawn), std::nullopt};
+    // The decode above proves the original whole; the answer keeps only the way back
+    // to its pixels, so that a grid of a thousand pictures does not hold them all.
+    if (!recipe.stamp)
+        return {std::move(drawn), std::nullopt};
+    recipe.delivered = size;
+    return {graphics::Image::lazilyBacked(size, sourceFor(std::move(recipe))), std::nullopt};
 }
 
 } // namespace

@@ -7,6 +7,14 @@
 // (aspect fit: fits inside the target; aspect fill: covers it). The picture
 // arrives upright, at scale 1.
 //
+// The answered picture is lazily backed (graphics/Image.h): having decoded the
+// original once to prove it whole, the manager keeps only the way back to it, and
+// the pixels are decoded again on demand, bounded by the process-wide
+// DecodedBitmapCache. So a grid that holds a thousand answers holds their
+// descriptions, and a view drawing one small decodes it small. Should the
+// original be removed or replaced later, the picture has no pixels any more
+// rather than someone else's.
+//
 // Asynchronous requests run on a global queue, so requests for different
 // assets decode in parallel on all cores; their handlers run on the main queue.
 // A synchronous request does the work on the calling thread and calls the

@@ -25,7 +25,8 @@ graphics::ImagePtr drawnUpright(const graphics::ImagePtr& image, graphics::Size 
     if (image->orientation() == graphics::Orientation::up && image->scale() == 1 &&
         image->pixelSize() == pixelSize)
         return image;
-    const bool opaque = image->bitmap() && image->bitmap()->isOpaque();
+    const auto pixels = image->bitmap();
+    const bool opaque = pixels && pixels->isOpaque();
     auto drawn = graphics::ImageRenderer(pixelSize, {1, opaque})
                      .image([&](graphics::GraphicsContext& context) {
                          context.drawImage(*image, graphics::Rect{{0, 0}, pixelSize});

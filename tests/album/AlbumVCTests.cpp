@@ -6,12 +6,14 @@
 #include "album/AlbumVC.h"
 #include "album/ImageCarouselViewController.h"
 #include "platform/adsdk/InterstitialAd.h"
+#include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/photos/ChangeRequests.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/driver/Driver.h"
+#include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/views/ImageView.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/support/Fixtures.h"
@@ -39,7 +41,8 @@ graphics::ImagePtr solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, int w =
 
 // The colour at the middle of a picture, as red, green, blue.
 std::array<int, 3> middleColour(const graphics::Image& image) {
-    const auto& bitmap = *image.bitmap();
+    const auto pixels = image.bitmap();
+    const auto& bitmap = *pixels;
     const std::uint8_t* p = bitmap.row(bitmap.height() / 2) + bitmap.width() / 2 * 4;
     return {p[2], p[1], p[0]};
 }
@@ -96,11 +99,12 @@ struct AlbumTest : adstest::AdsFixture {
             assets.push_back(found.objectAtIndex(i));
     }
 
-    std::shared_ptr<AlbumVC> openAlbum(std::size_t expected) {
+    std::shared_ptr<AlbumVC> openAlbum(std::size_t expected, double timeout = 10) {
         auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
         navigation->pushViewController(album, true);
         clock.advance(0.3);
-        dispatch::RunLoop::main().runUntil([&] { return album->listImage.size() >= expected; });
+        dispatch::RunLoop::main().runUntil([&] { return album->listImage.size() >= expected; },
+                                           timeout);
         clock.advance(0);
         window->layoutIfNeeded();
         return album;
@@ -159,6 +163,56 @@ TEST_F(AlbumTest, NewestFirstWithEveryPicturePairedToItsAsset) {
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(shownColour[c], ownColour[c], 3);
     }
+}
+
+// Keeps the process-wide decoded-pixel cache at `bytes` for one test.
+struct ScopedDecodedCacheLimit {
+    explicit ScopedDecodedCacheLimit(std::size_t bytes) {
+        graphics::DecodedBitmapCache::shared().setByteLimit(bytes);
+    }
+    ~ScopedDecodedCacheLimit() {
+        graphics::DecodedBitmapCache::shared().setByteLimit(
+            graphics::DecodedBitmapCache::defaultByteLimit);
+    }
+};
+
+TEST_F(AlbumTest, AThousandPhotosAllShowInOrderWhileTheirDecodedPixelsStayBounded) {
+    constexpr int count = 1000;
+    const ScopedDecodedCacheLimit limit(64 * 1024);
+    std::vector<Photo> photos;
+    for (int i = 0; i < count; ++i)
+        photos.push_back({i, solid(static_cast<std::uint8_t>(i % 256),
+                                   static_cast<std::uint8_t>(i / 256 * 60), 100, 48, 36)});
+    fillAlbum(photos);
+    auto album = openAlbum(count, 120);
+    ASSERT_EQ(album->listImage.size(), static_cast<std::size_t>(count));
+    std::vector<int> newestFirst;
+    for (int i = count - 1; i >= 0; --i)
+        newestFirst.push_back(i);
+    EXPECT_EQ(shownIdentifiers(*album), idsOf(newestFirst));
+
+    // Scroll the whole grid a screen at a time, drawing every screen.
+    const auto& cache = graphics::DecodedBitmapCache::shared();
+    auto grid = album->collectionView.lock();
+    for (double y = grid->minimumContentOffset().y;; y += grid->bounds().height()) {
+        grid->setContentOffset({0, std::min(y, grid->maximumContentOffset().y)});
+        window->layoutIfNeeded();
+        ASSERT_TRUE(ui::Renderer::snapshot(*window, 1));
+        ASSERT_LE(cache.byteCount(), cache.byteLimit()) << "at " << y;
+        if (y >= grid->maximumContentOffset().y)
+            break;
+    }
+    EXPECT_EQ(grid->numberOfItems(0), count);
+    // The pictures drawn first were let go long ago, and still answer their pixels.
+    for (const int item : {0, count / 2, count - 1}) {
+        const auto shown = middleColour(*album->listImage[static_cast<std::size_t>(item)]);
+        const auto own = middleColour(*photoPictures[static_cast<std::size_t>(count - 1 - item)]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(shown[c], own[c], 3) << "item " << item;
+    }
+    const auto last = thumbnail(*album, count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->image(), album->listImage.back());
 }
 
 TEST_F(AlbumTest, TheGridIsThreeSquareColumnsFourPointsApart) {

@@ -67,7 +67,7 @@ Size ImageView::intrinsicContentSize() const {
 }
 
 void ImageView::draw(cairo_t* cr) const {
-    if (!m_image || !m_image->bitmap())
+    if (!m_image || !m_image->hasPixels())
         return;
     const Rect target =
         rectForContentMode(contentMode(), m_image->size(), Rect{{0, 0}, bounds().size});
@@ -107,7 +107,14 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
             return;
         }
         canvas->setInterpolationQuality(graphics::InterpolationQuality::medium);
-        canvas->context().drawImage(*m_image, Rect::make(0, 0, width, height));
+        // A lazily backed picture is decoded at about this size rather than whole.
+        const auto picture = m_image->isLazilyBacked()
+                                 ? graphics::Image::make(m_image->bitmapForDisplay(
+                                       {static_cast<double>(width), static_cast<double>(height)}))
+                                 : m_image;
+        if (!picture)
+            return;
+        canvas->context().drawImage(*picture, Rect::make(0, 0, width, height));
         m_scaledCopy = {m_image, width, height, canvas->makeImage()};
     }
     // The copy has the device size: placed on whole device pixels it is copied as it

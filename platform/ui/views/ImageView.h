@@ -10,7 +10,9 @@
 //
 // Drawing keeps the last scaled copy of the picture (at the device pixel size it
 // was drawn at), so redrawing an unchanged screen does not resample the picture
-// again; a new image, content mode, bounds size or scale makes a new copy.
+// again; a new image, content mode, bounds size or scale makes a new copy. A
+// lazily backed picture is decoded for the copy at about the drawn size, so a
+// thumbnail never needs the whole picture's pixels.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -2,9 +2,11 @@
 #include "PhotosTestSupport.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/DataFiles.h"
+#include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/photos/ImageManager.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -141,6 +143,60 @@ INSTANTIATE_TEST_SUITE_P(Targets, ImageSizeTest,
                                                     ImageContentMode::aspectFill,
                                                     {150, 200}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class LazyAnswerTest : public ImageManagerTest {
+protected:
+    void SetUp() override { graphics::DecodedBitmapCache::shared().removeAll(); }
+    void TearDown() override { graphics::DecodedBitmapCache::shared().removeAll(); }
+
+    static std::vector<std::uint8_t> bytesOf(const graphics::Bitmap& bitmap) {
+        return {bitmap.pixels(), bitmap.pixels() + bitmap.byteCount()};
+    }
+};
+
+TEST_F(LazyAnswerTest, AnAnswerKeepsNoPixelsAndDecodesTheSameOnesAgain) {
+    const auto asset = savedAsset(makePicture(400, 300, 255, graphics::Orientation::right));
+    const auto answer = request(asset, {150, 150}, ImageContentMode::aspectFill);
+    ASSERT_TRUE(answer.image);
+    EXPECT_TRUE(answer.image->isLazilyBacked());
+    auto first = answer.image->bitmap();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width(), 150);
+    EXPECT_EQ(first->height(), 200);
+    const auto before = bytesOf(*first);
+    first.reset();
+    graphics::DecodedBitmapCache::shared().removeAll();
+    const auto again = answer.image->bitmap();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(bytesOf(*again), before);
+}
+
+TEST_F(LazyAnswerTest, PixelsForASmallDrawAreDecodedSmallAndUpright) {
+    const auto asset = savedAsset(makePicture(400, 300, 255, graphics::Orientation::right));
+    const auto answer = request(asset, {300, 300}, ImageContentMode::aspectFill);
+    ASSERT_TRUE(answer.image);
+    const auto small = answer.image->bitmapForDisplay({60, 80});
+    ASSERT_TRUE(small);
+    EXPECT_GE(small->width(), 60);
+    EXPECT_GE(small->height(), 80);
+    EXPECT_LT(small->width(), 300);
+    EXPECT_GT(small->height(), small->width()) << "stood upright";
+}
+
+TEST_F(LazyAnswerTest, AnOriginalRemovedOrReplacedLeavesNoPixelsRatherThanAnothersPicture) {
+    const auto kept = savedAsset(makePicture(300, 150));
+    const auto replaced = savedAsset(makePicture(200, 100));
+    const auto removed = savedAsset(makePicture(200, 100));
+    const auto replacedAnswer = request(replaced, {50, 50}, ImageContentMode::aspectFit);
+    const auto removedAnswer = request(removed, {50, 50}, ImageContentMode::aspectFit);
+    ASSERT_TRUE(replacedAnswer.image && removedAnswer.image);
+    std::filesystem::copy_file(kept.originalFile(), replaced.originalFile(),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(removed.originalFile());
+    EXPECT_FALSE(replacedAnswer.image->bitmap());
+    EXPECT_FALSE(removedAnswer.image->bitmap());
+    EXPECT_FALSE(removedAnswer.image->bitmapForDisplay({10, 5}));
+}
 
 TEST_F(ImageManagerTest, AsynchronousAnswersArriveOnTheMainQueue) {
     const auto asset = savedAsset(makePicture(64, 64));
