@@ -1,6 +1,7 @@
 // The synthetic camera: creation failure, frames into a render view, stopping,
 // mirroring, and a live chain that reuses its framebuffers.
 #include "FilterTestSupport.h"
+#include "FrameWaiter.h"
 #include "platform/filters/Blends.h"
 #include "platform/filters/Camera.h"
 #include "platform/filters/ColorAdjustments.h"
@@ -10,38 +11,15 @@
 #include "platform/filters/Vignette.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 
 using namespace filtertests;
 
 namespace {
 
-// Waits until a render view has seen a given number of frames. The time-out is
-// only a safety net against a stream that stopped: a sanitizer build sharing
-// the machine with a parallel test run can take a second a frame.
-class FrameWaiter {
-public:
-    explicit FrameWaiter(filters::RenderView& view) : m_view(view) {
-        view.setFrameHandler([this] {
-            std::lock_guard lock(m_mutex);
-            m_changed.notify_all();
-        });
-    }
-    ~FrameWaiter() { m_view.setFrameHandler({}); }
-
-    bool waitForFrames(std::uint64_t count) {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(60),
-                                  [&] { return m_view.frameCount() >= count; });
-    }
-
-private:
-    filters::RenderView& m_view;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-};
+// A sanitizer build sharing the machine with a parallel test run can take a
+// second a frame.
+constexpr std::chrono::seconds loadedRunTimeout{60};
 
 class FilterCamera : public ::testing::Test {
 protected:
@@ -82,7 +60,7 @@ TEST_F(FilterCamera, DeliversFramesToARenderViewUntilStopped) {
     EXPECT_EQ(camera->width(), 1280);
     EXPECT_EQ(camera->height(), 720);
     auto view = std::make_shared<filters::RenderView>();
-    FrameWaiter waiter(*view);
+    FrameWaiter waiter(*view, loadedRunTimeout);
     EXPECT_FALSE(view->currentImage());
     filters::connect(camera, view);
     camera->startCapture();
@@ -117,7 +95,7 @@ TEST_F(FilterCamera, ShowsADevicePictureMirroredForTheFrontCameraWhenAsked) {
         camera->setHorizontallyMirrorFrontFacingCamera(mirror);
         EXPECT_EQ(camera->horizontallyMirrorFrontFacingCamera(), mirror);
         auto view = std::make_shared<filters::RenderView>();
-        FrameWaiter waiter(*view);
+        FrameWaiter waiter(*view, loadedRunTimeout);
         filters::connect(camera, view);
         camera->startCapture();
         ASSERT_TRUE(waiter.waitForFrames(1));
@@ -144,7 +122,7 @@ TEST_F(FilterCamera, ALiveChainReusesItsFramebuffers) {
     lookup->lookupImage()->processImage();
     auto vignette = std::make_shared<filters::Vignette>();
     auto view = std::make_shared<filters::RenderView>();
-    FrameWaiter waiter(*view);
+    FrameWaiter waiter(*view, loadedRunTimeout);
     filters::connect(camera, saturation);
     filters::connect(saturation, sketch);
     filters::connect(sketch, blend);

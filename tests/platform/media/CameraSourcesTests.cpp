@@ -9,47 +9,23 @@
 #include "platform/foundation/Home.h"
 #include "platform/media/CameraConfiguration.h"
 #include "platform/media/CameraSources.h"
+#include "tests/platform/filters/FrameWaiter.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ScopedHome.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
 namespace {
 
 using filters::CameraPosition;
-
-// Waits (with a real time-out, never a fixed sleep) for frames or for the end
-// of a stream.
-class FrameWaiter {
-public:
-    explicit FrameWaiter(filters::RenderView& view) : m_view(view) {
-        view.setFrameHandler([this] {
-            std::lock_guard lock(m_mutex);
-            m_changed.notify_all();
-        });
-    }
-    ~FrameWaiter() { m_view.setFrameHandler({}); }
-
-    bool waitForFrames(std::uint64_t count) {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10),
-                                  [&] { return m_view.frameCount() >= count; });
-    }
-
-private:
-    filters::RenderView& m_view;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-};
+using filtertests::FrameWaiter;
 
 bool waitUntil(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
