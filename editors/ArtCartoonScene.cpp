@@ -2,6 +2,7 @@
 
 #include "editors/ArtCartoonCell.h"
 #include "editors/ArtCartoonVC.h"
+#include "editors/EditingLayout.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/NamedColor.h"
@@ -19,19 +20,11 @@
 
 namespace {
 
+using namespace editinglayout;
 using ui::LayoutConstraint;
-
-constexpr double margin = 16;
-const graphics::Color pictureGround{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1};
 
 graphics::Color appBlack() {
     return graphics::namedColor("App.Black").value_or(graphics::Color::black());
-}
-
-template <typename V> std::shared_ptr<V> add(ui::View& parent, std::shared_ptr<V> view) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    parent.addSubview(view);
-    return view;
 }
 
 std::shared_ptr<ui::Button> makePreset(const std::string& title, int tag, bool selected) {
@@ -52,47 +45,17 @@ std::shared_ptr<ui::Button> makePreset(const std::string& title, int tag, bool s
 std::shared_ptr<ui::View> buildArtCartoonView(ui::ViewController& controller) {
     auto& screen = dynamic_cast<ArtCartoonVC&>(controller);
     auto self = std::dynamic_pointer_cast<ArtCartoonVC>(screen.shared_from_this());
-    const auto metrics = foundation::Device::mainScreen();
-    auto root = std::make_shared<ui::View>(
-        graphics::Rect::make(0, 0, metrics.widthPoints, metrics.heightPoints));
-    root->setBackgroundColor(graphics::Color::white());
+    auto root = makeRoot();
 
-    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->scrollDirection = ui::ScrollDirection::horizontal;
-    auto strip = add(*root, std::make_shared<ui::CollectionView>(graphics::Rect{}, layout));
-    strip->setBackgroundColor(graphics::Color::white());
-    strip->setShowsHorizontalScrollIndicator(false);
-    strip->setAlwaysBounceHorizontal(true);
+    static_assert(ArtCartoonVC::itemSide == stripHeight);
+    auto strip = addStrip(*root);
     strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
     strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
-    LayoutConstraint::activate(
-        {strip->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-         strip->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
-         strip->heightAnchor().constraintEqualToConstant(ArtCartoonVC::itemSide),
-         strip->bottomAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->bottomAnchor(), -8)});
 
-    auto picture = add(*root, std::make_shared<ui::ImageView>());
-    picture->setBackgroundColor(pictureGround);
-    picture->setContentMode(ui::ContentMode::scaleAspectFit);
-    picture->setClipsToBounds(true);
-    picture->setUserInteractionEnabled(true);
+    auto picture = addPicture(*root, *strip);
     picture->setAccessibilityIdentifier("ArtCartoonVC.editImageView");
-    LayoutConstraint::activate(
-        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
-         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-         picture->bottomAnchor().constraintEqualTo(strip->topAnchor(), -8)});
 
-    auto board = add(*root, std::make_shared<ui::View>());
-    board->setBackgroundColor(graphics::Color{1, 1, 1, 0.9});
-    board->layer().setCornerRadius(12);
-    board->layer().setShadowOpacity(0.12);
-    board->layer().setShadowRadius(8);
-    board->layer().setShadowOffset({0, 2});
-    LayoutConstraint::activate(
-        {board->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-         board->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
-         board->bottomAnchor().constraintEqualTo(picture->bottomAnchor(), -12)});
+    auto board = addBoard(*root, *picture);
 
     auto clear = makePreset("Clear", 0, true);
     auto vivid = makePreset("Screen", 1, false);

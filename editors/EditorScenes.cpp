@@ -1,5 +1,6 @@
 #include "editors/EditorScenes.h"
 
+#include "editors/EditingLayout.h"
 #include "editors/EditorChrome.h"
 #include "editors/FilterCell.h"
 #include "editors/FilterImageVC.h"
@@ -21,41 +22,8 @@
 
 namespace {
 
+using namespace editinglayout;
 using ui::LayoutConstraint;
-
-constexpr double margin = 16;
-constexpr double stripHeight = 70;
-const graphics::Color pictureGround{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1};
-
-std::shared_ptr<ui::View> makeRoot() {
-    const auto screen = foundation::Device::mainScreen();
-    auto root = std::make_shared<ui::View>(
-        graphics::Rect::make(0, 0, screen.widthPoints, screen.heightPoints));
-    root->setBackgroundColor(graphics::Color::white());
-    return root;
-}
-
-template <typename V> std::shared_ptr<V> add(ui::View& parent, std::shared_ptr<V> view) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    parent.addSubview(view);
-    return view;
-}
-
-// The strip of 70-point thumbnails, 8 points above the safe area's bottom.
-std::shared_ptr<ui::CollectionView> addStrip(ui::View& root) {
-    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->scrollDirection = ui::ScrollDirection::horizontal;
-    auto strip = add(root, std::make_shared<ui::CollectionView>(graphics::Rect{}, layout));
-    strip->setBackgroundColor(graphics::Color::white());
-    strip->setShowsHorizontalScrollIndicator(false);
-    strip->setAlwaysBounceHorizontal(true);
-    LayoutConstraint::activate(
-        {strip->leadingAnchor().constraintEqualTo(root.leadingAnchor(), margin),
-         strip->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -margin),
-         strip->heightAnchor().constraintEqualToConstant(stripHeight),
-         strip->bottomAnchor().constraintEqualTo(root.safeAreaLayoutGuide()->bottomAnchor(), -8)});
-    return strip;
-}
 
 // One labelled slider row of the adjustment board.
 std::shared_ptr<ui::StackView> makeSliderRow(const std::string& title,
@@ -89,28 +57,10 @@ std::shared_ptr<ui::View> buildFilterImageView(ui::ViewController& controller) {
     strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
     strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
 
-    auto picture = add(*root, std::make_shared<ui::ImageView>());
-    picture->setBackgroundColor(pictureGround);
-    picture->setContentMode(ui::ContentMode::scaleAspectFit);
-    picture->setClipsToBounds(true);
-    picture->setUserInteractionEnabled(true);
-    LayoutConstraint::activate(
-        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
-         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-         picture->bottomAnchor().constraintEqualTo(strip->topAnchor(), -8)});
+    auto picture = addPicture(*root, *strip);
 
-    auto board = add(*root, std::make_shared<ui::View>());
-    board->setBackgroundColor(graphics::Color{1, 1, 1, 0.9});
-    board->layer().setCornerRadius(12);
-    board->layer().setShadowOpacity(0.12);
-    board->layer().setShadowRadius(8);
-    board->layer().setShadowOffset({0, 2});
+    auto board = addBoard(*root, *picture);
     board->setHidden(true);
-    LayoutConstraint::activate(
-        {board->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-         board->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
-         board->bottomAnchor().constraintEqualTo(picture->bottomAnchor(), -12)});
 
     auto brightness = makeSlider(-0.5, 0.5, 0);
     auto contrast = makeSlider(0, 2, 1);
