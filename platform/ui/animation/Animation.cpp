@@ -181,13 +181,14 @@ void AnimationRecorder::willChange(View& view, AnimatedProperty property) {
     auto& running = view.m_animations->running;
     auto existing = std::find_if(running.begin(), running.end(),
                                  [&](const auto& a) { return a.property == property; });
-    if (transaction && existing != running.end() && existing->group == transaction->group)
+    if (transaction && existing != running.end() && existing->group.lock() == transaction->group)
         return;
     const AnimatedValue shown = presentationValue(view, property);
     if (existing != running.end()) {
-        auto group = existing->group;
+        auto group = existing->group.lock();
         running.erase(existing);
-        interrupt(group);
+        if (group)
+            interrupt(group);
     }
     if (!transaction)
         return;
@@ -199,7 +200,7 @@ void AnimationRecorder::willChange(View& view, AnimatedProperty property) {
 
 void AnimationRecorder::dropGroup(View& view, const AnimationGroup& group) {
     std::erase_if(view.m_animations->running,
-                  [&](const auto& a) { return a.group.get() == &group; });
+                  [&](const auto& a) { return a.group.lock().get() == &group; });
 }
 
 AnimatedValue AnimationRecorder::present(const View& view, AnimatedProperty property,

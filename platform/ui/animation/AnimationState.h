@@ -33,7 +33,10 @@ struct PropertyAnimation {
     double begin;
     double duration;
     AnimationCurve curve;
-    std::shared_ptr<AnimationGroup> group;
+    // Weak: the group's completion may hold the view, and the timer that ends
+    // the group is its one owner; a group whose timer is dropped must not keep
+    // its views alive through them.
+    std::weak_ptr<AnimationGroup> group;
 };
 
 struct ViewAnimations {

@@ -247,7 +247,7 @@ std::shared_ptr<ViewController> ViewController::presentationContext() {
     return context;
 }
 
-void ViewController::runAfterTransition(std::function<void()> work) {
+void ViewController::runAfterTransition(std::function<void(ViewController&)> work) {
     m_afterTransition.push_back(std::move(work));
 }
 
@@ -265,7 +265,7 @@ void ViewController::transitionEnded(const std::shared_ptr<Window>& window, bool
     while (!m_transitionRunning && !m_afterTransition.empty()) {
         auto work = std::move(m_afterTransition.front());
         m_afterTransition.erase(m_afterTransition.begin());
-        work();
+        work(*this);
     }
 }
 
@@ -275,8 +275,8 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         return;
     auto presenter = presentationContext();
     if (presenter->m_transitionRunning) {
-        presenter->runAfterTransition([presenter, controller, animated, completion] {
-            presenter->presentNow(controller, animated, completion);
+        presenter->runAfterTransition([controller, animated, completion](ViewController& self) {
+            self.presentNow(controller, animated, completion);
         });
         return;
     }
@@ -387,8 +387,8 @@ void ViewController::dismiss(bool animated, Completion completion) {
     if (!presenter)
         return;
     if (presenter->m_transitionRunning) {
-        presenter->runAfterTransition([presenter, animated, completion] {
-            presenter->dismissPresentedNow(animated, completion);
+        presenter->runAfterTransition([animated, completion](ViewController& self) {
+            self.dismissPresentedNow(animated, completion);
         });
         return;
     }

@@ -231,7 +231,10 @@ private:
     void dismissPresentedNow(bool animated, Completion completion);
     // The outermost container: where presentations start.
     std::shared_ptr<ViewController> presentationContext();
-    void runAfterTransition(std::function<void()> work);
+    // Work that waits for the running transition; it is handed this controller
+    // rather than holding it, so a transition that never ends (the window
+    // closed in the middle of it) leaves no cycle behind.
+    void runAfterTransition(std::function<void(ViewController&)> work);
     // The last step of a presentation or dismissal: lays out the window (when there is
     // one), tells the caller and the animator, then runs the work that waited for it.
     void transitionEnded(const std::shared_ptr<Window>& window, bool finished,
@@ -265,7 +268,7 @@ private:
     // A presentation or dismissal from this presenter is running; work asked for
     // meanwhile waits here.
     bool m_transitionRunning = false;
-    std::vector<std::function<void()>> m_afterTransition;
+    std::vector<std::function<void(ViewController&)>> m_afterTransition;
 };
 
 using ViewControllerPtr = std::shared_ptr<ViewController>;

@@ -138,6 +138,23 @@ TEST_F(AnimationTest, DisabledAnimationsChangeAtOnceAndStillComplete) {
     EXPECT_EQ(completions, std::vector<bool>{true});
 }
 
+// A completion that holds its own view (a presentation's does) must not keep
+// the view alive once the clock that would have ended the animation is gone,
+// as when a window closes in the middle of a transition.
+TEST(AnimationLifetime, AnAnimationCutOffWithItsClockReleasesItsViews) {
+    std::weak_ptr<ui::View> released;
+    {
+        dispatch::ManualClockScope clock;
+        auto view = std::make_shared<ui::View>(Rect::make(0, 0, 100, 100));
+        released = view;
+        ui::animate(
+            1.0, [&] { view->setAlpha(0); }, [view](bool) { view->setAlpha(1); });
+        clock.advance(0.5);
+        ASSERT_TRUE(view->hasRunningAnimations());
+    }
+    EXPECT_TRUE(released.expired());
+}
+
 TEST(AnimationCurve, EndsMeetAndEasingBends) {
     for (auto curve : {ui::AnimationCurve::linear, ui::AnimationCurve::easeIn,
                        ui::AnimationCurve::easeOut, ui::AnimationCurve::easeInOut}) {
