@@ -51,13 +51,14 @@ void AdsNative::loadAd() {
             containerView->setHidden(true);
         return;
     }
-    if (!currentViewController) {
+    const auto screen = currentViewController.lock();
+    if (!screen) {
         if (observer)
             observer->adsNativeDidFail(failureMessage, 0);
         return;
     }
     adLoader = std::make_shared<adsdk::AdLoader>(
-        nativeAdUnitIdentifier, currentViewController,
+        nativeAdUnitIdentifier, screen,
         std::vector<adsdk::AdLoaderAdType>{adsdk::AdLoaderAdType::native},
         std::vector<adsdk::AdLoaderOptions>{});
     adLoader->setDelegate(weak_from_this());

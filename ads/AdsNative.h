@@ -38,7 +38,8 @@ public:
                                            std::shared_ptr<ui::View> containerView,
                                            AdViewType type);
 
-    std::shared_ptr<ui::ViewController> currentViewController;
+    // Weak: the screen keeps its ad, and the ad must not keep the screen.
+    std::weak_ptr<ui::ViewController> currentViewController;
     std::shared_ptr<ui::View> containerView;
     std::shared_ptr<adsdk::AdLoader> adLoader;
     std::shared_ptr<ui::LayoutConstraint> heightConstraint;

@@ -45,12 +45,6 @@ void ResultImageVC::viewWillAppear(bool animated) {
     loadNativeAd();
 }
 
-void ResultImageVC::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
-    if (adNative)
-        adNative->currentViewController.reset();
-}
-
 void ResultImageVC::loadNativeAd() {
     if (adNative && adNative->isPresenting) {
         adNative->currentViewController = shared_from_this();

@@ -37,7 +37,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
     void loadNativeAd();
     void didClickBack();

@@ -187,6 +187,19 @@ TEST_F(NativeTest, WithoutAScreenOnlyTheObserverHears) {
     EXPECT_FALSE(container->isHidden());
 }
 
+// Screens keep their ad in a field, so the ad holding its screen would keep
+// both alive for ever.
+TEST_F(NativeTest, TheAdDoesNotKeepItsScreenAlive) {
+    auto owner = std::make_shared<ui::ViewController>();
+    std::weak_ptr<ui::ViewController> released = owner;
+    auto ads = AdsNative::make(owner, container, AdViewType::Medium);
+    owner.reset();
+    EXPECT_TRUE(released.expired());
+    ads->observer = observer;
+    ads->loadAd();
+    EXPECT_EQ(observer->reports, std::vector<std::string>{"** AdsNative initialize Failed! 0"});
+}
+
 TEST_F(NativeTest, AFailureCollapsesTheContainerForGood) {
     source->script(nativeAdUnitIdentifier, adsdk::noFillError());
     load();
