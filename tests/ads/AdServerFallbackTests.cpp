@@ -13,9 +13,10 @@ using adstest::unit;
 using Unit = AdsInterstitial::Unit;
 
 struct AdServerFallbackTest : adstest::AdsFixture {
-    nettest::LoopbackServer server;
     std::map<std::string, std::pair<int, std::string>> answers;
     int failed = 0;
+    // Stops before what its routes touch goes.
+    nettest::LoopbackServer server;
 
     AdServerFallbackTest() {
         server.server.Post(

@@ -186,10 +186,11 @@ protected:
     foundation::testing::ScopedHome home;
     dispatch::ManualClockScope clock;
     foundation::ConsoleCapture console;
-    nettest::LoopbackServer server;
     Gate gate;
     std::string model;
     std::atomic<int> hits = 0;
+    // Stops before what its routes touch goes.
+    nettest::LoopbackServer server;
     std::shared_ptr<FirebaseStorageManager> store = FirebaseStorageManager::make();
 };
 

@@ -27,13 +27,15 @@ nlohmann::json nativeAd() {
 
 struct HttpAdSourceTest : ::testing::Test {
     dispatch::ManualClockScope clock;
-    nettest::LoopbackServer server;
     // What the server answers the next POST with.
     int status = 200;
     std::string answer;
     std::string lastRequest;
     bool stall = false;
     std::mutex mutex;
+    // Declared after what its routes touch, so it stops before they go: a
+    // request given up on the clock can still reach the server after the test.
+    nettest::LoopbackServer server;
 
     HttpAdSourceTest() {
         server.server.Post("/v1/ads",
