@@ -25,7 +25,14 @@ constexpr int rowBytes = 1 << rowShift;
 
 // ----- AVX2: eight pixels, one 32-bit gather per texel -----------------------
 
-#define VELMORA_AVX2 __attribute__((target("avx2")))
+#define VELMORA_AVX2 __attribute__((target("avx2,fma")))
+
+// v/255 for whole v in 0...255, rounded as a division rounds, without the
+// division's long occupancy of the divider: the product with 1/255 can be one
+// unit off, and the exact remainder, which a fused multiply-add gives, corrects
+// it (checked for every value by the tests, which compare with the plain
+// loop's division).
+constexpr float reciprocal255 = 1.0f / 255.0f;
 
 // Where value v falls along a tile axis, v/255·63, as the plain loop computes it,
 // from the channel truncated to a whole number (and kept within 0...255, so a
@@ -34,7 +41,11 @@ VELMORA_AVX2 __m256 tilePosition8(__m256 channel) {
     const __m256 clamped =
         _mm256_min_ps(_mm256_max_ps(channel, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
     const __m256 whole = _mm256_round_ps(clamped, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    return _mm256_mul_ps(_mm256_div_ps(whole, _mm256_set1_ps(255.0f)), _mm256_set1_ps(63.0f));
+    const __m256 reciprocal = _mm256_set1_ps(reciprocal255);
+    const __m256 estimate = _mm256_mul_ps(whole, reciprocal);
+    const __m256 remainder = _mm256_fnmadd_ps(estimate, _mm256_set1_ps(255.0f), whole);
+    const __m256 quotient = _mm256_fmadd_ps(remainder, reciprocal, estimate);
+    return _mm256_mul_ps(quotient, _mm256_set1_ps(63.0f));
 }
 
 VELMORA_AVX2 __m256i tileStart8(__m256i index) {
@@ -141,13 +152,17 @@ VELMORA_AVX2 void lookupRowsAvx2(const std::uint8_t* texels, float intensity, Pi
 
 // Each pixel's two neighbouring texels along red are adjacent in the table, so
 // one 64-bit gather fetches both; byte permutes then pull each channel apart.
-#define VELMORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define VELMORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,fma")))
 
 VELMORA_AVX512 __m512 tilePosition16(__m512 channel) {
     const __m512 clamped =
         _mm512_min_ps(_mm512_max_ps(channel, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
     const __m512 whole = _mm512_roundscale_ps(clamped, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    return _mm512_mul_ps(_mm512_div_ps(whole, _mm512_set1_ps(255.0f)), _mm512_set1_ps(63.0f));
+    const __m512 reciprocal = _mm512_set1_ps(reciprocal255);
+    const __m512 estimate = _mm512_mul_ps(whole, reciprocal);
+    const __m512 remainder = _mm512_fnmadd_ps(estimate, _mm512_set1_ps(255.0f), whole);
+    const __m512 quotient = _mm512_fmadd_ps(remainder, reciprocal, estimate);
+    return _mm512_mul_ps(quotient, _mm512_set1_ps(63.0f));
 }
 
 VELMORA_AVX512 __m512i tileStart16(__m512i index) {
@@ -172,19 +187,28 @@ VELMORA_AVX512 TexelPairs16 gatherPairs16(const std::uint8_t* texels, __m512i of
             _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(offsets, 1), texels, 1)};
 }
 
-// Byte `byte` (0...7) of every pixel's texel pair, one pixel per 32-bit lane:
-// lane i takes byte 8i + byte of the pair (of `second` past the eighth pixel).
-template <int Byte> VELMORA_AVX512 __m512 byteOfPairs16(const TexelPairs16& pairs) {
+// Byte `Byte` (0...7) of every pixel's texel pair, one pixel per 32-bit lane,
+// as the float 2^23 + byte: lane i takes byte 8i + Byte of the pair (of
+// `second` past the eighth pixel) into the low byte of 0x4b000000, which the
+// selector itself carries and the permute keeps, so no conversion is needed.
+constexpr float byteFloatOffset = 8388608.0f; // 2^23
+
+template <int Byte> VELMORA_AVX512 __m512 offsetByteOfPairs16(const TexelPairs16& pairs) {
     const __m512i selector = _mm512_add_epi32(
         _mm512_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 120),
-        _mm512_set1_epi32(Byte));
+        _mm512_set1_epi32(0x4b000000 + Byte));
     constexpr __mmask64 lowBytes = 0x1111111111111111ull;
-    return _mm512_cvtepi32_ps(
-        _mm512_maskz_permutex2var_epi8(lowBytes, pairs.first, selector, pairs.second));
+    return _mm512_castsi512_ps(
+        _mm512_mask2_permutex2var_epi8(pairs.first, selector, lowBytes, pairs.second));
 }
 
+// A pixel's first texel mixed towards its second: both carry the same offset,
+// so their difference is exact, and only the first needs it taken off.
 template <int Channel> VELMORA_AVX512 __m512 mixPair16(const TexelPairs16& pairs, __m512 weight) {
-    return mix16(byteOfPairs16<Channel>(pairs), byteOfPairs16<Channel + 4>(pairs), weight);
+    const __m512 first = offsetByteOfPairs16<Channel>(pairs);
+    const __m512 second = offsetByteOfPairs16<Channel + 4>(pairs);
+    return _mm512_add_ps(_mm512_sub_ps(first, _mm512_set1_ps(byteFloatOffset)),
+                         _mm512_mul_ps(_mm512_sub_ps(second, first), weight));
 }
 
 struct Corners16 {
@@ -247,12 +271,13 @@ VELMORA_AVX512 void lookupRowsAvx512(const std::uint8_t* texels, float intensity
 } // namespace
 
 LookupRowLoop avx2LookupRows() {
-    return __builtin_cpu_supports("avx2") ? lookupRowsAvx2 : nullptr;
+    const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return present ? lookupRowsAvx2 : nullptr;
 }
 
 LookupRowLoop avx512LookupRows() {
-    const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                         __builtin_cpu_supports("avx512vbmi");
+    const bool present = __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512f") &&
+                         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
     return present ? lookupRowsAvx512 : nullptr;
 }
 
