@@ -8,7 +8,9 @@
 
 // GCC 12 warns that the placeholder operand some AVX-512 intrinsics start from
 // "may be used uninitialized"; the instructions overwrite it whole.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace filters::kernels {
@@ -23,16 +25,16 @@ constexpr int tileRowShift = 17;   // 64 table rows
 constexpr int tileColumnShift = 8; // 64 texels
 constexpr int rowBytes = 1 << rowShift;
 
-// ----- AVX2: eight pixels, one 32-bit gather per texel -----------------------
-
-#define VELMORA_AVX2 __attribute__((target("avx2,fma")))
-
 // v/255 for whole v in 0...255, rounded as a division rounds, without the
 // division's long occupancy of the divider: the product with 1/255 can be one
 // unit off, and the exact remainder, which a fused multiply-add gives, corrects
 // it (checked for every value by the tests, which compare with the plain
 // loop's division).
 constexpr float reciprocal255 = 1.0f / 255.0f;
+
+// ----- AVX2: eight pixels, one 32-bit gather per texel -----------------------
+
+#define VELMORA_AVX2 __attribute__((target("avx2,fma")))
 
 // Where value v falls along a tile axis, v/255·63, as the plain loop computes it,
 // from the channel truncated to a whole number (and kept within 0...255, so a

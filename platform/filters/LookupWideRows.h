@@ -2,8 +2,9 @@
 //
 // Row loops for a prepared 512x512 lookup table (LookupKernel.h) that sample
 // 8 pixels at once with AVX2 gathers, or 16 with AVX-512 ones. Every pixel
-// reads its eight texels and interpolates them with the same floating-point
-// operations, in the same order, as the plain loop does (the module is built
+// finds the same coordinates and weights as the plain loop (by a route that
+// rounds alike for every 8-bit value) and interpolates its eight texels with
+// the same floating-point operations, in the same order (the module is built
 // without contraction), so whichever loop a processor runs, the pixels come
 // out the same, bit for bit.
 //
