@@ -3,6 +3,7 @@
 #include "platform/filters/LookupKernel.h"
 
 #include "platform/filters/BitmapKeyedCache.h"
+#include "platform/filters/LookupWideRows.h"
 #include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace filters::kernels {
 
@@ -60,8 +62,9 @@ struct LookupCoordinates {
     std::array<AxisTap, 256> red;   // column within a tile
     std::array<AxisTap, 256> green; // row within a tile
     std::array<BlueTap, 256> blue;
-    // A copy of the table's texels, row after row with no padding, so sampling
-    // reads them as they are.
+    // A copy of the table's texels, row after row with no padding between
+    // rows, so sampling reads them as they are, and `lookupTexelPadding` zero
+    // bytes after the last row for the wide loops.
     std::unique_ptr<std::uint8_t[]> texels;
     // Tells these coordinates apart from any made before or after, even at the
     // same address, for the per-thread memory of recent colours.
@@ -113,7 +116,7 @@ RecentColours& recentColours(const LookupCoordinates& coordinates) {
     return recent;
 }
 
-void lookupPrepared(const LookupCoordinates& coordinates, const PointStage& stage, PixelRow& row) {
+void lookupPlain(const LookupCoordinates& coordinates, const PointStage& stage, PixelRow& row) {
     const auto* table = reinterpret_cast<const char*>(coordinates.texels.get());
     const int width = row.width;
     float* __restrict outRed = row.red;
@@ -220,8 +223,10 @@ std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer
     static std::atomic<std::uint64_t> madeSoFar{0};
     auto coordinates = std::make_shared<LookupCoordinates>();
     coordinates->serial = madeSoFar.fetch_add(1, std::memory_order_relaxed) + 1;
-    coordinates->texels = std::make_unique_for_overwrite<std::uint8_t[]>(texelCount * 4);
+    coordinates->texels =
+        std::make_unique_for_overwrite<std::uint8_t[]>(texelCount * 4 + lookupTexelPadding);
     std::uint8_t* texels = coordinates->texels.get();
+    std::fill_n(texels + texelCount * 4, lookupTexelPadding, std::uint8_t{0});
     parallelForRows(lookupTableSize, 16, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < lookupTableSize; ++x)
@@ -274,11 +279,53 @@ std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& ta
     return coordinates;
 }
 
-void lookup(const PointStage& stage, PixelRow& row) {
+namespace {
+
+const LookupCoordinates& coordinatesOf(const PointStage& stage) {
+    return *static_cast<const LookupCoordinates*>(stage.prepared.get());
+}
+
+void lookupThroughPlainLoop(const PointStage& stage, PixelRow& row) {
     if (stage.prepared)
-        lookupPrepared(*static_cast<const LookupCoordinates*>(stage.prepared.get()), stage, row);
+        lookupPlain(coordinatesOf(stage), stage, row);
     else
         lookupAnySize(stage, row);
+}
+
+template <LookupRowLoop (*available)()>
+void lookupThroughWideLoop(const PointStage& stage, PixelRow& row) {
+    if (!stage.prepared) {
+        lookupAnySize(stage, row);
+        return;
+    }
+    static const LookupRowLoop loop = available();
+    loop(coordinatesOf(stage).texels.get(), std::get<LookupParameters>(stage.parameters).intensity,
+         row);
+}
+
+std::vector<PointKernel> makeVariants() {
+    std::vector<PointKernel> variants{lookupThroughPlainLoop};
+    if (avx2LookupRows())
+        variants.push_back(lookupThroughWideLoop<avx2LookupRows>);
+    if (avx512LookupRows())
+        variants.push_back(lookupThroughWideLoop<avx512LookupRows>);
+    return variants;
+}
+
+const std::vector<PointKernel>& variants() {
+    static const std::vector<PointKernel> all = makeVariants();
+    return all;
+}
+
+} // namespace
+
+std::vector<PointKernel> preparedLookupVariants() {
+    return variants();
+}
+
+void lookup(const PointStage& stage, PixelRow& row) {
+    static const PointKernel widest = variants().back();
+    widest(stage, row);
 }
 
 } // namespace filters::kernels

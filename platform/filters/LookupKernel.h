@@ -8,9 +8,12 @@
 // For a 512x512 table, where each 8-bit value samples is worked out once per
 // table (`lookupCoordinates`), together with a packed copy of the table's
 // texels (1 MB, which stays in a core's second-level cache where floats would
-// not), and each texel's four channels are converted and interpolated
-// together: a pixel costs a few vector operations. Other sizes take a general
-// path that finds its coordinates per pixel. Both give the same values.
+// not). The plain loop converts and interpolates each texel's four channels
+// together; where the processor has AVX2 or AVX-512, loops that sample 8 or 16
+// pixels at once with vector gathers do the same arithmetic across pixels
+// instead (LookupWideRows.h), and give the same values bit for bit. Other sizes
+// take a general path that finds its coordinates per pixel. All give the same
+// values.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -18,6 +21,7 @@
 #include "platform/filters/Frame.h"
 
 #include <memory>
+#include <vector>
 
 namespace filters::kernels {
 
@@ -34,5 +38,10 @@ std::shared_ptr<const LookupCoordinates> lookupCoordinates(const Framebuffer& ta
 // has them. Needs channels holding whole numbers 0...255, as every stage leaves
 // them.
 void lookup(const PointStage& stage, PixelRow& row);
+
+// `lookup` held to one loop for prepared tables: the plain loop first, then each
+// wide loop this processor runs; `lookup` takes the last. They must give the
+// same values, which tests check.
+std::vector<PointKernel> preparedLookupVariants();
 
 } // namespace filters::kernels
