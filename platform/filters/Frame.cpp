@@ -13,7 +13,7 @@ namespace filters {
 
 namespace {
 
-constexpr int scratchSlots = 5;
+constexpr int scratchSlots = 6;
 constexpr float fullScale = 255.0f;
 
 float clampToByteRange(float value) {
@@ -31,6 +31,15 @@ constexpr int renderBandRows = 8;
 // Pixels per span when rendering: a span's own floats and a second input's
 // (32 bytes a pixel) stay within a 32 KB first-level cache.
 constexpr int renderSpanPixels = 512;
+
+// Per-thread room for one produced row, on its way to the pending stages.
+std::uint8_t* producedRowScratch(int width) {
+    thread_local std::vector<std::uint8_t> storage;
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    if (storage.size() < bytes)
+        storage.resize(bytes);
+    return storage.data();
+}
 
 } // namespace
 
@@ -124,6 +133,9 @@ VELMORA_ROW_LOOP void premultiplyToStoredPrecision(PixelRow& row) {
 Frame::Frame(std::shared_ptr<const Framebuffer> pixels) : m_pixels(std::move(pixels)) {
 }
 
+Frame::Frame(std::shared_ptr<const RowProducer> producer) : m_producer(std::move(producer)) {
+}
+
 Frame Frame::appending(PointStage stage) const {
     Frame result = *this;
     result.m_stages[static_cast<std::size_t>(result.m_stageCount++)] = std::move(stage);
@@ -135,11 +147,15 @@ void Frame::loadRow(int y, PixelRow& row) const {
 }
 
 void Frame::loadSpan(int y, int x, PixelRow& row) const {
+    loadSpanFrom(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), y, x, row);
+}
+
+void Frame::loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row) const {
     row.y = y;
     row.x = x;
     row.frameHeight = height();
     row.frameWidth = width();
-    unpackRow(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), row);
+    unpackRow(stored, row);
     for (int i = 0; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
         const bool straight = !row.opaque && !stage.premultiplied;
@@ -154,6 +170,10 @@ void Frame::loadSpan(int y, int x, PixelRow& row) const {
 }
 
 void Frame::renderInto(std::uint8_t* destination, int stride) const {
+    if (m_producer) {
+        renderProducedInto(destination, stride);
+        return;
+    }
     const int w = width();
     if (m_stageCount == 0) {
         parallelForRows(height(), renderBandRows * 4, [&](int first, int end) {
@@ -177,8 +197,35 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
     });
 }
 
+void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
+    const int w = width();
+    auto destinationRow = [&](int y) {
+        return destination + static_cast<std::ptrdiff_t>(y) * stride;
+    };
+    parallelForRows(height(), m_producer->minimumBandRows(), [&](int first, int end) {
+        if (m_stageCount == 0) {
+            m_producer->produceRows(first, end, destinationRow, [](int) {});
+            return;
+        }
+        // Each row gets its stages while it is still in the first-level cache.
+        std::uint8_t* made = producedRowScratch(w);
+        m_producer->produceRows(
+            first, end, [made](int) { return made; },
+            [&](int y) {
+                PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
+                const int spanWidth = row.width;
+                std::uint8_t* out = destinationRow(y);
+                for (int x = 0; x < w; x += spanWidth) {
+                    row.width = std::min(spanWidth, w - x);
+                    loadSpanFrom(made + 4 * static_cast<std::ptrdiff_t>(x), y, x, row);
+                    packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+                }
+            });
+    });
+}
+
 std::shared_ptr<const Framebuffer> Frame::materialized(FramebufferPool& pool) const {
-    if (m_stageCount == 0)
+    if (m_stageCount == 0 && !m_producer)
         return m_pixels;
     auto buffer = pool.acquire(width(), height());
     if (!buffer)

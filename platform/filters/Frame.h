@@ -19,6 +19,12 @@
 // picture's colour by its coverage. Rows that are wholly opaque skip both
 // conversions, so opaque pictures come out exactly as the plain formulas say.
 //
+// A frame's pixels may also be still to come: a neighbourhood operation hands
+// on a frame whose rows its `RowProducer` works out when the frame is
+// rendered, so the stages after it run on each row as it is made (see
+// RowProducer.h). Such a frame has no stored pixels until someone
+// materializes it.
+//
 // Frames are values; copying one copies references to its pixels, never pixels.
 // Operations and sinks use this type; programs building chains do not need it.
 //
@@ -27,6 +33,7 @@
 
 #include "platform/filters/Framebuffer.h"
 #include "platform/filters/KernelParameters.h"
+#include "platform/filters/RowProducer.h"
 
 #include <array>
 #include <cstdint>
@@ -77,18 +84,23 @@ public:
 
     Frame() = default;
     explicit Frame(std::shared_ptr<const Framebuffer> pixels);
+    // A frame whose pixels `producer` works out when the frame is rendered.
+    explicit Frame(std::shared_ptr<const RowProducer> producer);
 
-    bool isEmpty() const { return !m_pixels; }
-    int width() const { return m_pixels->width(); }
-    int height() const { return m_pixels->height(); }
+    bool isEmpty() const { return !m_pixels && !m_producer; }
+    int width() const { return m_pixels ? m_pixels->width() : m_producer->width(); }
+    int height() const { return m_pixels ? m_pixels->height() : m_producer->height(); }
+    // Null while the pixels are still to be produced.
     const std::shared_ptr<const Framebuffer>& storedPixels() const { return m_pixels; }
+    bool isProduced() const { return m_producer != nullptr; }
     bool hasPendingStages() const { return m_stageCount > 0; }
     bool canAppendStage() const { return m_stageCount < maximumPendingStages; }
 
     // The frame with one more pending stage; needs canAppendStage().
     Frame appending(PointStage stage) const;
 
-    // Row y with every pending stage applied, rounded to 8 bits.
+    // Row y with every pending stage applied, rounded to 8 bits. Only for
+    // frames with stored pixels.
     void loadRow(int y, PixelRow& row) const;
     // The same for `row.width` pixels of row y from column x: rendering works
     // through a row in spans small enough for its floats to stay in L1.
@@ -100,13 +112,21 @@ public:
     std::shared_ptr<const Framebuffer> materialized(FramebufferPool& pool) const;
 
 private:
+    // `row.width` pixels of row y from column x, taken from `stored` (the
+    // row's first stored pixel), with every pending stage applied.
+    void loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row) const;
+    void renderProducedInto(std::uint8_t* destination, int stride) const;
+
     std::shared_ptr<const Framebuffer> m_pixels;
+    std::shared_ptr<const RowProducer> m_producer;
     std::array<PointStage, maximumPendingStages> m_stages{};
     int m_stageCount = 0;
 };
 
 // Per-thread float storage for rows, grown on first use and then reused.
-// `slot` tells apart buffers a kernel needs at the same time (0...4).
+// `slot` tells apart buffers a kernel needs at the same time (0...5). Slots 0
+// and 1 belong to rendering and the point stages, 2...5 to row producers,
+// whose rows are rendered while the producer is midway through its band.
 float* scratchFloats(int slot, std::size_t count);
 // A row of `width` pixels in per-thread scratch `slot`.
 PixelRow scratchRow(int slot, int width);
