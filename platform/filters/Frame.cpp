@@ -41,6 +41,17 @@ std::uint8_t* producedRowScratch(int width) {
     return storage.data();
 }
 
+// Per-thread room for the results of stored-pixel stages, two so that each
+// stage reads one and writes the other.
+std::uint8_t* storedStageScratch(int which, int width) {
+    thread_local std::array<std::vector<std::uint8_t>, 2> storage;
+    auto& buffer = storage[static_cast<std::size_t>(which)];
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer.data();
+}
+
 } // namespace
 
 float* scratchFloats(int slot, std::size_t count) {
@@ -155,8 +166,42 @@ void Frame::loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row
     row.x = x;
     row.frameHeight = height();
     row.frameWidth = width();
+    const int first = runStoredPixelStages(stored, y, x, row.width);
     unpackRow(stored, row);
-    for (int i = 0; i < m_stageCount; ++i) {
+    runFloatStages(first, row);
+}
+
+void Frame::renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
+                           std::uint8_t* out) const {
+    const int first = runStoredPixelStages(stored, y, x, row.width);
+    if (first == m_stageCount) {
+        std::memcpy(out, stored, static_cast<std::size_t>(row.width) * 4);
+        return;
+    }
+    row.y = y;
+    row.x = x;
+    row.frameHeight = height();
+    row.frameWidth = width();
+    unpackRow(stored, row);
+    runFloatStages(first, row);
+    packRow(row, out);
+}
+
+int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width) const {
+    int i = 0;
+    for (; i < m_stageCount; ++i) {
+        const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
+        if (!stage.storedPixelKernel)
+            break;
+        std::uint8_t* out = storedStageScratch(i % 2, width);
+        stage.storedPixelKernel(stage, pixels, out, y, x, width);
+        pixels = out;
+    }
+    return i;
+}
+
+void Frame::runFloatStages(int first, PixelRow& row) const {
+    for (int i = first; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
         const bool straight = !row.opaque && !stage.premultiplied;
         if (straight)
@@ -188,10 +233,11 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
         const int spanWidth = row.width;
         for (int y = first; y < end; ++y) {
             std::uint8_t* out = destination + static_cast<std::ptrdiff_t>(y) * stride;
+            const std::uint8_t* stored = m_pixels->row(y);
             for (int x = 0; x < w; x += spanWidth) {
                 row.width = std::min(spanWidth, w - x);
-                loadSpan(y, x, row);
-                packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+                const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+                renderSpanFrom(stored + offset, y, x, row, out + offset);
             }
         }
     });
@@ -217,8 +263,8 @@ void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
                 std::uint8_t* out = destinationRow(y);
                 for (int x = 0; x < w; x += spanWidth) {
                     row.width = std::min(spanWidth, w - x);
-                    loadSpanFrom(made + 4 * static_cast<std::ptrdiff_t>(x), y, x, row);
-                    packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+                    const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+                    renderSpanFrom(made + offset, y, x, row, out + offset);
                 }
             });
     });

@@ -63,6 +63,11 @@ struct PixelRow {
 struct PointStage;
 // Applies one stage to a row in place; the caller rounds the result to 8 bits.
 using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
+// The same stage straight on `count` stored pixels of row y from column x,
+// giving exactly what the point kernel and rounding would, without turning
+// the pixels into floats and back. `out` never overlaps `bgra`.
+using StoredPixelKernel = void (*)(const PointStage& stage, const std::uint8_t* bgra,
+                                   std::uint8_t* out, int y, int x, int count);
 
 struct PointStage {
     PointKernel kernel = nullptr;
@@ -76,6 +81,9 @@ struct PointStage {
     bool premultiplied = false;
     // The kernel may write alpha values that are not whole numbers 0...255.
     bool changesAlpha = false;
+    // Optional: the stage on stored pixels, used while a row has been through
+    // no float stage yet.
+    StoredPixelKernel storedPixelKernel = nullptr;
 };
 
 class Frame {
@@ -115,6 +123,14 @@ private:
     // `row.width` pixels of row y from column x, taken from `stored` (the
     // row's first stored pixel), with every pending stage applied.
     void loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row) const;
+    // The same, written as stored pixels to `out`; `row` is scratch.
+    void renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
+                        std::uint8_t* out) const;
+    // Runs the leading stages that have a stored-pixel kernel on `width` pixels
+    // at (x, y), pointing `pixels` at their result; answers how many ran.
+    int runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width) const;
+    // The float stages from stage `first` on, on a row already unpacked.
+    void runFloatStages(int first, PixelRow& row) const;
     void renderProducedInto(std::uint8_t* destination, int stride) const;
 
     std::shared_ptr<const Framebuffer> m_pixels;

@@ -169,6 +169,26 @@ VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
     row.opaque = row.opaque && second.opaque;
 }
 
+VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
+                                          const std::uint8_t* __restrict second, float mix,
+                                          std::uint8_t* __restrict out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float a = first[i];
+        const float b = second[i];
+        float value = a + (b - a) * mix;
+        value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
+        value = value < fullScale ? value : fullScale;
+        out[i] = static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
+    }
+}
+
+void dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          int y, int x, int count) {
+    const std::uint8_t* second = stage.picture->row(y) + 4 * static_cast<std::ptrdiff_t>(x);
+    dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
+                        4 * count);
+}
+
 void hardLightBlend(const PointStage& stage, PixelRow& row) {
     const PixelRow source = straightSecondRow(stage, row);
     hardLightChannel(row.red, source.red, row.width);
