@@ -139,6 +139,44 @@ TEST(FilterPipeline, ATextureProcessedOnceKeepsFeedingTheBlend) {
                         {stored(unit(125)), stored(unit(120)), stored(unit(145)), 255}));
 }
 
+// An edge operation's output is made when it is rendered, so a blend that
+// keeps it at an input makes it again for every new texture. Each time it
+// must be the edge picture of the photo as it was, and one frame handed to
+// two targets must give both the same edge picture.
+TEST(FilterPipeline, AnEdgePictureKeptAtAnInputComesOutTheSameEveryTime) {
+    const auto photo = makeImage(23, 31, [](int x, int y) {
+        return Rgba{(x * 41 + y * 7) % 256, (x * 3 + y * 67) % 256, (x * y * 5) % 256, 255};
+    });
+    const auto sketched = filters::filterImage(photo, std::make_shared<filters::SketchFilter>());
+    ASSERT_TRUE(sketched);
+
+    auto picture = std::make_shared<filters::PictureInput>(photo);
+    auto sketch = std::make_shared<filters::SketchFilter>();
+    auto blend = std::make_shared<filters::DissolveBlend>();
+    blend->setMix(0); // the blend shows its first input, the sketch
+    filters::connect(picture, sketch);
+    filters::connect(sketch, blend);
+    Collector sketches;
+    filters::connect(sketch, sketches.output);
+    Collector blended;
+    filters::connect(blend, blended.output);
+    picture->processImage();
+    for (const Rgba colour : {dark, light}) {
+        auto texture = std::make_shared<filters::PictureInput>(solidImage(5, 5, colour));
+        filters::connect(texture, blend);
+        texture->processImage();
+        texture->removeAllTargets();
+    }
+
+    ASSERT_EQ(sketches.images->size(), 1u);
+    ASSERT_EQ(blended.images->size(), 2u);
+    for (const auto& image :
+         {sketches.images->front(), blended.images->front(), blended.images->back()})
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 23; ++x)
+                ASSERT_EQ(pixelAt(*image, x, y), pixelAt(*sketched, x, y)) << x << "," << y;
+}
+
 TEST(FilterPipeline, AnOperationGroupRunsTheChainItsClosureWires) {
     auto brightness = std::make_shared<filters::BrightnessAdjustment>();
     brightness->setBrightness(0.1f);
