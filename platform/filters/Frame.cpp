@@ -166,16 +166,17 @@ void Frame::loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row
     row.x = x;
     row.frameHeight = height();
     row.frameWidth = width();
-    const int first = runStoredPixelStages(stored, y, x, row.width);
+    const int first = runStoredPixelStages(stored, y, x, row.width, nullptr);
     unpackRow(stored, row);
     runFloatStages(first, row);
 }
 
 void Frame::renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
                            std::uint8_t* out) const {
-    const int first = runStoredPixelStages(stored, y, x, row.width);
+    const int first = runStoredPixelStages(stored, y, x, row.width, out);
     if (first == m_stageCount) {
-        std::memcpy(out, stored, static_cast<std::size_t>(row.width) * 4);
+        if (stored != out)
+            std::memcpy(out, stored, static_cast<std::size_t>(row.width) * 4);
         return;
     }
     row.y = y;
@@ -187,14 +188,17 @@ void Frame::renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& r
     packRow(row, out);
 }
 
-int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width) const {
+int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
+                                std::uint8_t* destination) const {
     int i = 0;
     for (; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
         if (!stage.storedPixelKernel)
             break;
-        std::uint8_t* out = storedStageScratch(i % 2, width);
-        stage.storedPixelKernel(stage, pixels, out, y, x, width);
+        const bool last = i == m_stageCount - 1;
+        std::uint8_t* out = last && destination ? destination : storedStageScratch(i % 2, width);
+        if (!stage.storedPixelKernel(stage, pixels, out, y, x, width))
+            break;
         pixels = out;
     }
     return i;

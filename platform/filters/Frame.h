@@ -65,8 +65,10 @@ struct PointStage;
 using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
 // The same stage straight on `count` stored pixels of row y from column x,
 // giving exactly what the point kernel and rounding would, without turning
-// the pixels into floats and back. `out` never overlaps `bgra`.
-using StoredPixelKernel = void (*)(const PointStage& stage, const std::uint8_t* bgra,
+// the pixels into floats and back. `out` never overlaps `bgra`. Answers false
+// (and `out` means nothing) where it cannot, for instance on translucent
+// pixels; the float path then runs the stage.
+using StoredPixelKernel = bool (*)(const PointStage& stage, const std::uint8_t* bgra,
                                    std::uint8_t* out, int y, int x, int count);
 
 struct PointStage {
@@ -127,8 +129,11 @@ private:
     void renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
                         std::uint8_t* out) const;
     // Runs the leading stages that have a stored-pixel kernel on `width` pixels
-    // at (x, y), pointing `pixels` at their result; answers how many ran.
-    int runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width) const;
+    // at (x, y), pointing `pixels` at their result; answers how many ran. The
+    // last stage writes to `destination` when there is one (which must not
+    // overlap the stored pixels).
+    int runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
+                             std::uint8_t* destination) const;
     // The float stages from stage `first` on, on a row already unpacked.
     void runFloatStages(int first, PixelRow& row) const;
     void renderProducedInto(std::uint8_t* destination, int stride) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace filters::kernels {
 
@@ -56,6 +57,77 @@ VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* 
         const float s = source[x] / fullScale;
         const float blended = s <= 0.5f ? 2.0f * b * s : 1.0f - 2.0f * (1.0f - b) * (1.0f - s);
         backdrop[x] = blended * fullScale;
+    }
+}
+
+// Opaque stored pixels are their own straight colour, so a straight-colour
+// formula can work on them as they are. These loops take whole pixels as
+// 32-bit words, apply the formula with the float kernel's expressions, round
+// each channel as storing does and keep alpha.
+
+float storedChannel(std::uint32_t pixel, int shift) {
+    return static_cast<float>((pixel >> shift) & 0xff);
+}
+
+std::uint32_t roundedChannel(float value, int shift) {
+    value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
+    value = value < fullScale ? value : fullScale;
+    return static_cast<std::uint32_t>(static_cast<int>(value + 0.5f)) << shift;
+}
+
+std::uint32_t storedPixel(const std::uint8_t* bgra, int x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bgra + 4 * x, 4);
+    return pixel;
+}
+
+void storePixel(std::uint8_t* bgra, int x, std::uint32_t pixel) {
+    std::memcpy(bgra + 4 * x, &pixel, 4);
+}
+
+VELMORA_ROW_LOOP bool opaqueSpan(const std::uint8_t* __restrict bgra, int count) {
+    std::uint32_t lowestAlpha = 255;
+    for (int x = 0; x < count; ++x)
+        lowestAlpha = std::min(lowestAlpha, storedPixel(bgra, x) >> 24);
+    return lowestAlpha == 255;
+}
+
+VELMORA_ROW_LOOP void offsetStoredColour(const std::uint8_t* __restrict bgra, float offset,
+                                         std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        storePixel(out, x,
+                   roundedChannel(storedChannel(pixel, 0) + offset, 0) |
+                       roundedChannel(storedChannel(pixel, 8) + offset, 8) |
+                       roundedChannel(storedChannel(pixel, 16) + offset, 16) |
+                       (pixel & 0xff000000u));
+    }
+}
+
+VELMORA_ROW_LOOP void scaleStoredColour(const std::uint8_t* __restrict bgra, float factor,
+                                        std::uint8_t* __restrict out, int count) {
+    const float middle = fullScale / 2;
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        storePixel(out, x,
+                   roundedChannel((storedChannel(pixel, 0) - middle) * factor + middle, 0) |
+                       roundedChannel((storedChannel(pixel, 8) - middle) * factor + middle, 8) |
+                       roundedChannel((storedChannel(pixel, 16) - middle) * factor + middle, 16) |
+                       (pixel & 0xff000000u));
+    }
+}
+
+VELMORA_ROW_LOOP void saturateStoredColour(const std::uint8_t* __restrict bgra, float s,
+                                           std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        const float blue = storedChannel(pixel, 0);
+        const float green = storedChannel(pixel, 8);
+        const float red = storedChannel(pixel, 16);
+        const float l = luminance(red, green, blue);
+        storePixel(out, x,
+                   roundedChannel(l + (blue - l) * s, 0) | roundedChannel(l + (green - l) * s, 8) |
+                       roundedChannel(l + (red - l) * s, 16) | (pixel & 0xff000000u));
     }
 }
 
@@ -182,11 +254,38 @@ VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
     }
 }
 
-void dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
                           int y, int x, int count) {
     const std::uint8_t* second = stage.picture->row(y) + 4 * static_cast<std::ptrdiff_t>(x);
     dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
                         4 * count);
+    return true;
+}
+
+bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            int, int, int count) {
+    if (!opaqueSpan(bgra, count))
+        return false;
+    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
+    offsetStoredColour(bgra, offset, out, count);
+    return true;
+}
+
+bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out, int,
+                          int, int count) {
+    if (!opaqueSpan(bgra, count))
+        return false;
+    scaleStoredColour(bgra, std::get<ContrastParameters>(stage.parameters).contrast, out, count);
+    return true;
+}
+
+bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            int, int, int count) {
+    if (!opaqueSpan(bgra, count))
+        return false;
+    saturateStoredColour(bgra, std::get<SaturationParameters>(stage.parameters).saturation, out,
+                         count);
+    return true;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {

@@ -55,8 +55,15 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
 // four stored (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);
 // The dissolve on stored pixels: the same values, rounded, byte by byte.
-void dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
                           int y, int x, int count);
+// Brightness, contrast and saturation on stored pixels, for opaque spans.
+bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            int y, int x, int count);
+bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          int y, int x, int count);
+bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            int y, int x, int count);
 // picture = second input (the source); the row is the backdrop, both in
 // straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);
