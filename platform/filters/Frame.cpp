@@ -190,6 +190,7 @@ void Frame::renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& r
 
 int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
                                 std::uint8_t* destination) const {
+    const SpanPosition span{y, x, width, this->width(), height()};
     int i = 0;
     for (; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
@@ -197,7 +198,7 @@ int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int w
             break;
         const bool last = i == m_stageCount - 1;
         std::uint8_t* out = last && destination ? destination : storedStageScratch(i % 2, width);
-        if (!stage.storedPixelKernel(stage, pixels, out, y, x, width))
+        if (!stage.storedPixelKernel(stage, pixels, out, span))
             break;
         pixels = out;
     }

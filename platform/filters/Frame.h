@@ -63,13 +63,21 @@ struct PixelRow {
 struct PointStage;
 // Applies one stage to a row in place; the caller rounds the result to 8 bits.
 using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
-// The same stage straight on `count` stored pixels of row y from column x,
-// giving exactly what the point kernel and rounding would, without turning
-// the pixels into floats and back. `out` never overlaps `bgra`. Answers false
-// (and `out` means nothing) where it cannot, for instance on translucent
-// pixels; the float path then runs the stage.
+// Where a span of stored pixels lies: `count` pixels of row y from column x.
+struct SpanPosition {
+    int y;
+    int x;
+    int count;
+    int frameWidth;
+    int frameHeight;
+};
+// The same stage straight on a span of stored pixels, giving exactly what the
+// point kernel and rounding would, without turning the pixels into floats and
+// back. `out` never overlaps `bgra`. Answers false (and `out` means nothing)
+// where it cannot, for instance on translucent pixels; the float path then
+// runs the stage.
 using StoredPixelKernel = bool (*)(const PointStage& stage, const std::uint8_t* bgra,
-                                   std::uint8_t* out, int y, int x, int count);
+                                   std::uint8_t* out, const SpanPosition& span);
 
 struct PointStage {
     PointKernel kernel = nullptr;

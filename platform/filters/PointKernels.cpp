@@ -207,19 +207,43 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
     return weights;
 }
 
-void vignette(const PointStage& stage, PixelRow& row) {
-    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
-    const float* amount;
+namespace {
+
+// The vignette's amounts for `count` pixels of row y from column x: kept ones
+// when the stage has them, else worked out into per-thread scratch.
+const float* vignetteAmountsFor(const PointStage& stage, int frameWidth, int frameHeight, int y,
+                                int x, int count) {
     if (stage.prepared) {
         const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
-        amount =
-            weights.amounts.data() + static_cast<std::ptrdiff_t>(row.y) * row.frameWidth + row.x;
-    } else {
-        float* computed = scratchFloats(1, static_cast<std::size_t>(row.width));
-        vignetteAmounts(parameters, row.frameWidth, row.frameHeight, row.y, row.x, row.width,
-                        computed);
-        amount = computed;
+        return weights.amounts.data() + static_cast<std::ptrdiff_t>(y) * frameWidth + x;
     }
+    float* computed = scratchFloats(1, static_cast<std::size_t>(count));
+    vignetteAmounts(std::get<VignetteParameters>(stage.parameters), frameWidth, frameHeight, y, x,
+                    count, computed);
+    return computed;
+}
+
+VELMORA_ROW_LOOP void mixStoredColourTowards(const std::uint8_t* __restrict bgra,
+                                             const float* __restrict amount, float red, float green,
+                                             float blue, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        const float b = storedChannel(pixel, 0);
+        const float g = storedChannel(pixel, 8);
+        const float r = storedChannel(pixel, 16);
+        storePixel(out, x,
+                   roundedChannel(b + (blue - b) * amount[x], 0) |
+                       roundedChannel(g + (green - g) * amount[x], 8) |
+                       roundedChannel(r + (red - r) * amount[x], 16) | (pixel & 0xff000000u));
+    }
+}
+
+} // namespace
+
+void vignette(const PointStage& stage, PixelRow& row) {
+    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+    const float* amount =
+        vignetteAmountsFor(stage, row.frameWidth, row.frameHeight, row.y, row.x, row.width);
     mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
     mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);
     mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
@@ -255,15 +279,29 @@ VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
 }
 
 bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          int y, int x, int count) {
-    const std::uint8_t* second = stage.picture->row(y) + 4 * static_cast<std::ptrdiff_t>(x);
+                          const SpanPosition& span) {
+    const std::uint8_t* second =
+        stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
     dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
-                        4 * count);
+                        4 * span.count);
+    return true;
+}
+
+bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    if (!opaqueSpan(bgra, span.count))
+        return false;
+    const auto& colour = std::get<VignetteParameters>(stage.parameters).color;
+    const float* amount =
+        vignetteAmountsFor(stage, span.frameWidth, span.frameHeight, span.y, span.x, span.count);
+    mixStoredColourTowards(bgra, amount, colour.red * fullScale, colour.green * fullScale,
+                           colour.blue * fullScale, out, span.count);
     return true;
 }
 
 bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            int, int, int count) {
+                            const SpanPosition& span) {
+    const int count = span.count;
     if (!opaqueSpan(bgra, count))
         return false;
     const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
@@ -271,8 +309,9 @@ bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, s
     return true;
 }
 
-bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out, int,
-                          int, int count) {
+bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    const int count = span.count;
     if (!opaqueSpan(bgra, count))
         return false;
     scaleStoredColour(bgra, std::get<ContrastParameters>(stage.parameters).contrast, out, count);
@@ -280,7 +319,8 @@ bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std
 }
 
 bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            int, int, int count) {
+                            const SpanPosition& span) {
+    const int count = span.count;
     if (!opaqueSpan(bgra, count))
         return false;
     saturateStoredColour(bgra, std::get<SaturationParameters>(stage.parameters).saturation, out,

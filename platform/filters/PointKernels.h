@@ -56,14 +56,17 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
 void dissolveBlend(const PointStage& stage, PixelRow& row);
 // The dissolve on stored pixels: the same values, rounded, byte by byte.
 bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          int y, int x, int count);
-// Brightness, contrast and saturation on stored pixels, for opaque spans.
+                          const SpanPosition& span);
+// Brightness, contrast, saturation and the vignette on stored pixels, for
+// opaque spans.
+bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span);
 bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            int y, int x, int count);
+                            const SpanPosition& span);
 bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          int y, int x, int count);
+                          const SpanPosition& span);
 bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            int y, int x, int count);
+                            const SpanPosition& span);
 // picture = second input (the source); the row is the backdrop, both in
 // straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);

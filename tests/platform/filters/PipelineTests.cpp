@@ -160,10 +160,13 @@ TEST(FilterPipeline, StagesOnStoredBytesGiveWhatTheFloatStagesGive) {
         contrast->setContrast(1.7f);
         auto saturation = std::make_shared<filters::SaturationAdjustment>();
         saturation->setSaturation(2.2f);
+        auto vignette = std::make_shared<filters::Vignette>();
+        vignette->setColor({0.9f, 0.2f, 0.5f, 1});
+        vignette->setStart(0.1f);
         auto blend = std::make_shared<filters::DissolveBlend>();
         blend->setMix(0.35f);
-        return std::vector<std::shared_ptr<filters::ImageProcessingOperation>>{brightness, contrast,
-                                                                               saturation, blend};
+        return std::vector<std::shared_ptr<filters::ImageProcessingOperation>>{
+            brightness, contrast, saturation, vignette, blend};
     };
     auto run = [&](bool behindFloatStage) {
         auto picture = std::make_shared<filters::PictureInput>(photo);
