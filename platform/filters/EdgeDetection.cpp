@@ -12,7 +12,7 @@ Frame EdgeOperation::render(std::span<const Frame> inputs) {
     Frame input = inputs[0];
     // An edge picture of an edge picture needs its input's neighbours, so the
     // input is made whole first.
-    if (input.isProduced()) {
+    if (input.isDeferred()) {
         auto pixels = input.materialized(outputPool());
         if (!pixels)
             return {};

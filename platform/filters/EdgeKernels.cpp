@@ -4,7 +4,6 @@
 
 #include "platform/filters/PointKernels.h"
 #include "platform/filters/RowLoops.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <array>

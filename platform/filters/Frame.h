@@ -110,7 +110,8 @@ public:
     int height() const { return m_pixels ? m_pixels->height() : m_producer->height(); }
     // Null while the pixels are still to be produced.
     const std::shared_ptr<const Framebuffer>& storedPixels() const { return m_pixels; }
-    bool isProduced() const { return m_producer != nullptr; }
+    // The pixels are still to be produced, when the frame is rendered.
+    bool isDeferred() const { return m_producer != nullptr; }
     bool hasPendingStages() const { return m_stageCount > 0; }
     bool canAppendStage() const { return m_stageCount < maximumPendingStages; }
 
