@@ -6,6 +6,12 @@
 // parameter block its operation put in the stage (KernelParameters.h).
 // Luminance uses the weights 0.2125, 0.7154, 0.0721.
 //
+// The cheap ones also have a stored-pixel kernel (`StoredPixelKernel`, Frame.h)
+// that works on the bytes directly with the same expressions and rounding;
+// those of straight-colour formulas take only opaque spans, where stored
+// colour is straight colour. For these stages turning bytes into float planes
+// and back cost more than the formula.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
