@@ -10,8 +10,13 @@ PointStage DissolveBlend::stage(std::span<const Frame> inputs) {
     auto second = secondaryPicture(inputs, 1);
     if (!second)
         return {};
-    return {
-        kernels::dissolveBlend, m_parameters.whileLocked(), std::move(second), nullptr, true, true};
+    return {kernels::dissolveBlend,
+            m_parameters.whileLocked(),
+            std::move(second),
+            nullptr,
+            true,
+            true,
+            kernels::dissolveStoredPixels};
 }
 
 std::shared_ptr<BasicOperation> BasicOperation::make(std::string_view fragmentFunctionName,

@@ -7,15 +7,21 @@
 namespace filters {
 
 PointStage BrightnessAdjustment::stage(std::span<const Frame>) {
-    return {kernels::brightness, m_parameters.whileLocked()};
+    PointStage result{kernels::brightness, m_parameters.whileLocked()};
+    result.storedPixelKernel = kernels::brightnessStoredPixels;
+    return result;
 }
 
 PointStage ContrastAdjustment::stage(std::span<const Frame>) {
-    return {kernels::contrast, m_parameters.whileLocked()};
+    PointStage result{kernels::contrast, m_parameters.whileLocked()};
+    result.storedPixelKernel = kernels::contrastStoredPixels;
+    return result;
 }
 
 PointStage SaturationAdjustment::stage(std::span<const Frame>) {
-    return {kernels::saturation, m_parameters.whileLocked()};
+    PointStage result{kernels::saturation, m_parameters.whileLocked()};
+    result.storedPixelKernel = kernels::saturationStoredPixels;
+    return result;
 }
 
 PointStage MonochromeFilter::stage(std::span<const Frame>) {

@@ -9,12 +9,18 @@ EdgeOperation::EdgeOperation(kernels::EdgeKind kind, kernels::EdgeParameters def
 }
 
 Frame EdgeOperation::render(std::span<const Frame> inputs) {
-    const Frame& input = inputs[0];
-    auto output = outputPool().acquire(input.width(), input.height());
-    if (!output)
+    Frame input = inputs[0];
+    // An edge picture of an edge picture needs its input's neighbours, so the
+    // input is made whole first.
+    if (input.isDeferred()) {
+        auto pixels = input.materialized(outputPool());
+        if (!pixels)
+            return {};
+        input = Frame(std::move(pixels));
+    }
+    if (std::int64_t{input.width()} * input.height() > Framebuffer::maximumPixelCount)
         return {};
-    kernels::renderEdges(input, m_kind, m_parameters.whileLocked(), *output);
-    return Frame(std::move(output));
+    return Frame(kernels::edgeRows(std::move(input), m_kind, m_parameters.whileLocked()));
 }
 
 SketchFilter::SketchFilter() : EdgeOperation(kernels::EdgeKind::sketch, {.edgeStrength = 1}) {

@@ -15,8 +15,9 @@
 //                          quantisation levels; black where the Sobel magnitude ≥
 //                          threshold (defaults: threshold 0.2, q 10)
 //
-// Each writes a new framebuffer; the per-pixel stages still pending on its input
-// are applied while the neighbourhoods are read.
+// The per-pixel stages still pending on the input are applied while the
+// neighbourhoods are read; the output is made row by row when the frame is
+// rendered, together with the per-pixel stages that follow.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -4,7 +4,6 @@
 
 #include "platform/filters/PointKernels.h"
 #include "platform/filters/RowLoops.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +17,9 @@ namespace {
 constexpr float fullScale = 255.0f;
 // Each band recomputes two rows of luminance beside its own; bands of at least
 // this many rows keep that overhead small.
-constexpr int minimumBandRows = 12;
+constexpr int edgeBandRows = 12;
+// Scratch for the input's rows with their pending stages applied.
+constexpr int inputRowSlot = 5;
 
 // Luminance of a row with one clamped pixel of padding at each end, and its
 // alpha padded the same way. Translucent rows give the luminance of their
@@ -247,7 +248,7 @@ void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParame
             return;
         }
     }
-    PixelRow row = scratchRow(0, input.width());
+    PixelRow row = scratchRow(inputRowSlot, input.width());
     input.loadRow(y, row);
     const bool straight = !row.opaque;
     if (straight)
@@ -263,69 +264,100 @@ void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParame
     packRow(row, out);
 }
 
+class EdgeRows final : public RowProducer {
+public:
+    EdgeRows(Frame input, EdgeKind kind, const EdgeParameters& parameters)
+        : RowProducer(input.width(), input.height()), m_input(std::move(input)), m_kind(kind),
+          m_parameters(parameters), m_posterised(posteriseTable(posteriseLevels(parameters))) {}
+
+    int minimumBandRows() const override { return edgeBandRows; }
+
+    void produceRows(int first, int end, FunctionRef<std::uint8_t*(int)> place,
+                     FunctionRef<void(int)> done) const override {
+        const int w = width();
+        const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2;
+        // The luminance and alpha of three rows at a time, the one being
+        // worked on and its neighbours, kept in turn: a band's working set
+        // stays in the second-level cache however many rows it has.
+        float* luminance = scratchFloats(2, paddedWidth * 3);
+        float* alpha = scratchFloats(4, paddedWidth * 3);
+        float* magnitude = scratchFloats(3, static_cast<std::size_t>(w));
+        std::array<bool, 3> opaque{};
+        auto slot = [first](int y) {
+            return static_cast<std::size_t>((y - first + 1) % 3);
+        };
+        auto load = [&](int y) {
+            const std::size_t k = slot(y);
+            opaque[k] = loadLuminance(std::clamp(y, 0, height() - 1), luminance + paddedWidth * k,
+                                      alpha + paddedWidth * k);
+        };
+        load(first - 1);
+        load(first);
+        for (int y = first; y < end; ++y) {
+            load(y + 1);
+            const std::size_t above = slot(y - 1), at = slot(y), below = slot(y + 1);
+            const Neighbourhood n{luminance + paddedWidth * above, luminance + paddedWidth * at,
+                                  luminance + paddedWidth * below, alpha + paddedWidth * above,
+                                  alpha + paddedWidth * at,        alpha + paddedWidth * below};
+            // Where all three rows are opaque every coverage weight is 1, and
+            // the plain gradient gives the same values faster.
+            const bool rowsOpaque = opaque[above] && opaque[at] && opaque[below];
+            if (rowsOpaque)
+                magnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
+            else
+                coverageWeightedMagnitudeRow(n, centreWeight(), magnitude, w);
+            std::uint8_t* out = place(y);
+            writeRow(y, magnitude, n.middleAlpha + 1, rowsOpaque, out);
+            done(y);
+        }
+    }
+
+private:
+    float centreWeight() const { return m_kind == EdgeKind::prewitt ? 1.0f : 2.0f; }
+
+    // Padded luminance and alpha of row y; answers whether the row is opaque.
+    bool loadLuminance(int y, float* luminance, float* alpha) const {
+        if (!m_input.hasPendingStages())
+            return storedLuminanceRow(m_input.storedPixels()->row(y), width(), luminance, alpha);
+        PixelRow row = scratchRow(inputRowSlot, width());
+        m_input.loadRow(y, row);
+        luminanceRow(row, luminance, alpha);
+        return row.opaque;
+    }
+
+    void writeRow(int y, float* magnitude, const float* rowAlpha, bool opaque,
+                  std::uint8_t* out) const {
+        const int w = width();
+        switch (m_kind) {
+        case EdgeKind::sketch:
+            sketchRow(magnitude, m_parameters.edgeStrength, w);
+            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            break;
+        case EdgeKind::thresholdSketch:
+            thresholdRow(magnitude, m_parameters.edgeStrength, m_parameters.threshold, w);
+            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            break;
+        case EdgeKind::prewitt:
+            prewittRow(magnitude, m_parameters.edgeStrength, w);
+            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            break;
+        case EdgeKind::toon:
+            toonRow(m_input, y, magnitude, m_parameters, m_posterised, out);
+            break;
+        }
+    }
+
+    const Frame m_input;
+    const EdgeKind m_kind;
+    const EdgeParameters m_parameters;
+    const PosteriseTable m_posterised;
+};
+
 } // namespace
 
-void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parameters,
-                 Framebuffer& output) {
-    const int width = input.width();
-    const int height = input.height();
-    const std::size_t paddedWidth = static_cast<std::size_t>(width) + 2;
-    const float centreWeight = kind == EdgeKind::prewitt ? 1.0f : 2.0f;
-    const PosteriseTable posterised = posteriseTable(posteriseLevels(parameters));
-    parallelForRows(height, minimumBandRows, [&](int firstRow, int endRow) {
-        // Luminance and alpha of rows firstRow - 1 ... endRow, edges clamped.
-        const int lumRows = endRow - firstRow + 2;
-        const std::size_t lumFloats = paddedWidth * static_cast<std::size_t>(lumRows);
-        float* luminance = scratchFloats(2, lumFloats);
-        float* alpha = scratchFloats(4, lumFloats);
-        PixelRow row = scratchRow(0, width);
-        bool opaque = true;
-        for (int k = 0; k < lumRows; ++k) {
-            const int y = std::clamp(firstRow - 1 + k, 0, height - 1);
-            const std::size_t offset = paddedWidth * static_cast<std::size_t>(k);
-            if (!input.hasPendingStages()) {
-                const bool rowOpaque = storedLuminanceRow(input.storedPixels()->row(y), width,
-                                                          luminance + offset, alpha + offset);
-                opaque = opaque && rowOpaque;
-                continue;
-            }
-            input.loadRow(y, row);
-            opaque = opaque && row.opaque;
-            luminanceRow(row, luminance + offset, alpha + offset);
-        }
-        float* magnitude = scratchFloats(3, static_cast<std::size_t>(width));
-        for (int y = firstRow; y < endRow; ++y) {
-            const std::size_t offset = paddedWidth * static_cast<std::size_t>(y - firstRow);
-            const float* up = luminance + offset;
-            const float* upAlpha = alpha + offset;
-            if (opaque)
-                magnitudeRow(up, up + paddedWidth, up + 2 * paddedWidth, centreWeight, magnitude,
-                             width);
-            else
-                coverageWeightedMagnitudeRow({up, up + paddedWidth, up + 2 * paddedWidth, upAlpha,
-                                              upAlpha + paddedWidth, upAlpha + 2 * paddedWidth},
-                                             centreWeight, magnitude, width);
-            const float* rowAlpha = upAlpha + paddedWidth + 1;
-            std::uint8_t* out = output.mutableRow(y);
-            switch (kind) {
-            case EdgeKind::sketch:
-                sketchRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, rowAlpha, opaque, out, width);
-                break;
-            case EdgeKind::thresholdSketch:
-                thresholdRow(magnitude, parameters.edgeStrength, parameters.threshold, width);
-                writeGrey(magnitude, rowAlpha, opaque, out, width);
-                break;
-            case EdgeKind::prewitt:
-                prewittRow(magnitude, parameters.edgeStrength, width);
-                writeGrey(magnitude, rowAlpha, opaque, out, width);
-                break;
-            case EdgeKind::toon:
-                toonRow(input, y, magnitude, parameters, posterised, out);
-                break;
-            }
-        }
-    });
+std::shared_ptr<const RowProducer> edgeRows(Frame input, EdgeKind kind,
+                                            const EdgeParameters& parameters) {
+    return std::make_shared<const EdgeRows>(std::move(input), kind, parameters);
 }
 
 } // namespace filters::kernels

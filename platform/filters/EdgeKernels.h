@@ -2,7 +2,8 @@
 //
 // The kernels behind the edge operations. They read the luminance of each
 // pixel's 3x3 neighbourhood (neighbours one pixel apart, edges clamped), after
-// the input's pending per-pixel stages, and write a new framebuffer. Each
+// the input's pending per-pixel stages, and make their output row by row as
+// it is rendered (RowProducer.h). Each
 // output pixel keeps its input pixel's alpha. On translucent pictures the
 // luminance is that of the straight colour, and a neighbour counts by its
 // coverage relative to the centre's (min(1, a_n / a_c)), so where a picture
@@ -12,6 +13,8 @@
 #pragma once
 
 #include "platform/filters/Frame.h"
+
+#include <memory>
 
 namespace filters::kernels {
 
@@ -28,7 +31,9 @@ struct EdgeParameters {
     float quantizationLevels = 10;
 };
 
-void renderEdges(const Frame& input, EdgeKind kind, const EdgeParameters& parameters,
-                 Framebuffer& output);
+// The rows of the edge picture of `input`, whose pixels must be stored (it
+// may have stages pending).
+std::shared_ptr<const RowProducer> edgeRows(Frame input, EdgeKind kind,
+                                            const EdgeParameters& parameters);
 
 } // namespace filters::kernels

@@ -13,7 +13,7 @@ namespace filters {
 
 namespace {
 
-constexpr int scratchSlots = 5;
+constexpr int scratchSlots = 6;
 constexpr float fullScale = 255.0f;
 
 float clampToByteRange(float value) {
@@ -31,6 +31,26 @@ constexpr int renderBandRows = 8;
 // Pixels per span when rendering: a span's own floats and a second input's
 // (32 bytes a pixel) stay within a 32 KB first-level cache.
 constexpr int renderSpanPixels = 512;
+
+// Per-thread room for one produced row, on its way to the pending stages.
+std::uint8_t* producedRowScratch(int width) {
+    thread_local std::vector<std::uint8_t> storage;
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    if (storage.size() < bytes)
+        storage.resize(bytes);
+    return storage.data();
+}
+
+// Per-thread room for the results of stored-pixel stages, two so that each
+// stage reads one and writes the other.
+std::uint8_t* storedStageScratch(int which, int width) {
+    thread_local std::array<std::vector<std::uint8_t>, 2> storage;
+    auto& buffer = storage[static_cast<std::size_t>(which)];
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer.data();
+}
 
 } // namespace
 
@@ -124,6 +144,9 @@ VELMORA_ROW_LOOP void premultiplyToStoredPrecision(PixelRow& row) {
 Frame::Frame(std::shared_ptr<const Framebuffer> pixels) : m_pixels(std::move(pixels)) {
 }
 
+Frame::Frame(std::shared_ptr<const RowProducer> producer) : m_producer(std::move(producer)) {
+}
+
 Frame Frame::appending(PointStage stage) const {
     Frame result = *this;
     result.m_stages[static_cast<std::size_t>(result.m_stageCount++)] = std::move(stage);
@@ -135,12 +158,55 @@ void Frame::loadRow(int y, PixelRow& row) const {
 }
 
 void Frame::loadSpan(int y, int x, PixelRow& row) const {
+    loadSpanFrom(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), y, x, row);
+}
+
+void Frame::loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row) const {
     row.y = y;
     row.x = x;
     row.frameHeight = height();
     row.frameWidth = width();
-    unpackRow(m_pixels->row(y) + 4 * static_cast<std::ptrdiff_t>(x), row);
-    for (int i = 0; i < m_stageCount; ++i) {
+    const int first = runStoredPixelStages(stored, y, x, row.width, nullptr);
+    unpackRow(stored, row);
+    runFloatStages(first, row);
+}
+
+void Frame::renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
+                           std::uint8_t* out) const {
+    const int first = runStoredPixelStages(stored, y, x, row.width, out);
+    if (first == m_stageCount) {
+        if (stored != out)
+            std::memcpy(out, stored, static_cast<std::size_t>(row.width) * 4);
+        return;
+    }
+    row.y = y;
+    row.x = x;
+    row.frameHeight = height();
+    row.frameWidth = width();
+    unpackRow(stored, row);
+    runFloatStages(first, row);
+    packRow(row, out);
+}
+
+int Frame::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
+                                std::uint8_t* destination) const {
+    const SpanPosition span{y, x, width, this->width(), height()};
+    int i = 0;
+    for (; i < m_stageCount; ++i) {
+        const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
+        if (!stage.storedPixelKernel)
+            break;
+        const bool last = i == m_stageCount - 1;
+        std::uint8_t* out = last && destination ? destination : storedStageScratch(i % 2, width);
+        if (!stage.storedPixelKernel(stage, pixels, out, span))
+            break;
+        pixels = out;
+    }
+    return i;
+}
+
+void Frame::runFloatStages(int first, PixelRow& row) const {
+    for (int i = first; i < m_stageCount; ++i) {
         const PointStage& stage = m_stages[static_cast<std::size_t>(i)];
         const bool straight = !row.opaque && !stage.premultiplied;
         if (straight)
@@ -154,6 +220,10 @@ void Frame::loadSpan(int y, int x, PixelRow& row) const {
 }
 
 void Frame::renderInto(std::uint8_t* destination, int stride) const {
+    if (m_producer) {
+        renderProducedInto(destination, stride);
+        return;
+    }
     const int w = width();
     if (m_stageCount == 0) {
         parallelForRows(height(), renderBandRows * 4, [&](int first, int end) {
@@ -168,17 +238,45 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
         const int spanWidth = row.width;
         for (int y = first; y < end; ++y) {
             std::uint8_t* out = destination + static_cast<std::ptrdiff_t>(y) * stride;
+            const std::uint8_t* stored = m_pixels->row(y);
             for (int x = 0; x < w; x += spanWidth) {
                 row.width = std::min(spanWidth, w - x);
-                loadSpan(y, x, row);
-                packRow(row, out + 4 * static_cast<std::ptrdiff_t>(x));
+                const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+                renderSpanFrom(stored + offset, y, x, row, out + offset);
             }
         }
     });
 }
 
+void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
+    const int w = width();
+    auto destinationRow = [&](int y) {
+        return destination + static_cast<std::ptrdiff_t>(y) * stride;
+    };
+    parallelForRows(height(), m_producer->minimumBandRows(), [&](int first, int end) {
+        if (m_stageCount == 0) {
+            m_producer->produceRows(first, end, destinationRow, [](int) {});
+            return;
+        }
+        // Each row gets its stages while it is still in the first-level cache.
+        std::uint8_t* made = producedRowScratch(w);
+        m_producer->produceRows(
+            first, end, [made](int) { return made; },
+            [&](int y) {
+                PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
+                const int spanWidth = row.width;
+                std::uint8_t* out = destinationRow(y);
+                for (int x = 0; x < w; x += spanWidth) {
+                    row.width = std::min(spanWidth, w - x);
+                    const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+                    renderSpanFrom(made + offset, y, x, row, out + offset);
+                }
+            });
+    });
+}
+
 std::shared_ptr<const Framebuffer> Frame::materialized(FramebufferPool& pool) const {
-    if (m_stageCount == 0)
+    if (m_stageCount == 0 && !m_producer)
         return m_pixels;
     auto buffer = pool.acquire(width(), height());
     if (!buffer)

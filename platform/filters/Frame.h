@@ -19,6 +19,12 @@
 // picture's colour by its coverage. Rows that are wholly opaque skip both
 // conversions, so opaque pictures come out exactly as the plain formulas say.
 //
+// A frame's pixels may also be still to come: a neighbourhood operation hands
+// on a frame whose rows its `RowProducer` works out when the frame is
+// rendered, so the stages after it run on each row as it is made (see
+// RowProducer.h). Such a frame has no stored pixels until someone
+// materializes it.
+//
 // Frames are values; copying one copies references to its pixels, never pixels.
 // Operations and sinks use this type; programs building chains do not need it.
 //
@@ -27,6 +33,7 @@
 
 #include "platform/filters/Framebuffer.h"
 #include "platform/filters/KernelParameters.h"
+#include "platform/filters/RowProducer.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +63,21 @@ struct PixelRow {
 struct PointStage;
 // Applies one stage to a row in place; the caller rounds the result to 8 bits.
 using PointKernel = void (*)(const PointStage& stage, PixelRow& row);
+// Where a span of stored pixels lies: `count` pixels of row y from column x.
+struct SpanPosition {
+    int y;
+    int x;
+    int count;
+    int frameWidth;
+    int frameHeight;
+};
+// The same stage straight on a span of stored pixels, giving exactly what the
+// point kernel and rounding would, without turning the pixels into floats and
+// back. `out` never overlaps `bgra`. Answers false (and `out` means nothing)
+// where it cannot, for instance on translucent pixels; the float path then
+// runs the stage.
+using StoredPixelKernel = bool (*)(const PointStage& stage, const std::uint8_t* bgra,
+                                   std::uint8_t* out, const SpanPosition& span);
 
 struct PointStage {
     PointKernel kernel = nullptr;
@@ -69,6 +91,9 @@ struct PointStage {
     bool premultiplied = false;
     // The kernel may write alpha values that are not whole numbers 0...255.
     bool changesAlpha = false;
+    // Optional: the stage on stored pixels, used while a row has been through
+    // no float stage yet.
+    StoredPixelKernel storedPixelKernel = nullptr;
 };
 
 class Frame {
@@ -77,18 +102,24 @@ public:
 
     Frame() = default;
     explicit Frame(std::shared_ptr<const Framebuffer> pixels);
+    // A frame whose pixels `producer` works out when the frame is rendered.
+    explicit Frame(std::shared_ptr<const RowProducer> producer);
 
-    bool isEmpty() const { return !m_pixels; }
-    int width() const { return m_pixels->width(); }
-    int height() const { return m_pixels->height(); }
+    bool isEmpty() const { return !m_pixels && !m_producer; }
+    int width() const { return m_pixels ? m_pixels->width() : m_producer->width(); }
+    int height() const { return m_pixels ? m_pixels->height() : m_producer->height(); }
+    // Null while the pixels are still to be produced.
     const std::shared_ptr<const Framebuffer>& storedPixels() const { return m_pixels; }
+    // The pixels are still to be produced, when the frame is rendered.
+    bool isDeferred() const { return m_producer != nullptr; }
     bool hasPendingStages() const { return m_stageCount > 0; }
     bool canAppendStage() const { return m_stageCount < maximumPendingStages; }
 
     // The frame with one more pending stage; needs canAppendStage().
     Frame appending(PointStage stage) const;
 
-    // Row y with every pending stage applied, rounded to 8 bits.
+    // Row y with every pending stage applied, rounded to 8 bits. Only for
+    // frames with stored pixels.
     void loadRow(int y, PixelRow& row) const;
     // The same for `row.width` pixels of row y from column x: rendering works
     // through a row in spans small enough for its floats to stay in L1.
@@ -100,13 +131,32 @@ public:
     std::shared_ptr<const Framebuffer> materialized(FramebufferPool& pool) const;
 
 private:
+    // `row.width` pixels of row y from column x, taken from `stored` (the
+    // row's first stored pixel), with every pending stage applied.
+    void loadSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row) const;
+    // The same, written as stored pixels to `out`; `row` is scratch.
+    void renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
+                        std::uint8_t* out) const;
+    // Runs the leading stages that have a stored-pixel kernel on `width` pixels
+    // at (x, y), pointing `pixels` at their result; answers how many ran. The
+    // last stage writes to `destination` when there is one (which must not
+    // overlap the stored pixels).
+    int runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
+                             std::uint8_t* destination) const;
+    // The float stages from stage `first` on, on a row already unpacked.
+    void runFloatStages(int first, PixelRow& row) const;
+    void renderProducedInto(std::uint8_t* destination, int stride) const;
+
     std::shared_ptr<const Framebuffer> m_pixels;
+    std::shared_ptr<const RowProducer> m_producer;
     std::array<PointStage, maximumPendingStages> m_stages{};
     int m_stageCount = 0;
 };
 
 // Per-thread float storage for rows, grown on first use and then reused.
-// `slot` tells apart buffers a kernel needs at the same time (0...4).
+// `slot` tells apart buffers a kernel needs at the same time (0...5). Slots 0
+// and 1 belong to rendering and the point stages, 2...5 to row producers,
+// whose rows are rendered while the producer is midway through its band.
 float* scratchFloats(int slot, std::size_t count);
 // A row of `width` pixels in per-thread scratch `slot`.
 PixelRow scratchRow(int slot, int width);

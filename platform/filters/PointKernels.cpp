@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace filters::kernels {
 
@@ -56,6 +57,77 @@ VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* 
         const float s = source[x] / fullScale;
         const float blended = s <= 0.5f ? 2.0f * b * s : 1.0f - 2.0f * (1.0f - b) * (1.0f - s);
         backdrop[x] = blended * fullScale;
+    }
+}
+
+// Opaque stored pixels are their own straight colour, so a straight-colour
+// formula can work on them as they are. These loops take whole pixels as
+// 32-bit words, apply the formula with the float kernel's expressions, round
+// each channel as storing does and keep alpha.
+
+float storedChannel(std::uint32_t pixel, int shift) {
+    return static_cast<float>((pixel >> shift) & 0xff);
+}
+
+std::uint32_t roundedChannel(float value, int shift) {
+    value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
+    value = value < fullScale ? value : fullScale;
+    return static_cast<std::uint32_t>(static_cast<int>(value + 0.5f)) << shift;
+}
+
+std::uint32_t storedPixel(const std::uint8_t* bgra, int x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bgra + 4 * x, 4);
+    return pixel;
+}
+
+void storePixel(std::uint8_t* bgra, int x, std::uint32_t pixel) {
+    std::memcpy(bgra + 4 * x, &pixel, 4);
+}
+
+VELMORA_ROW_LOOP bool opaqueSpan(const std::uint8_t* __restrict bgra, int count) {
+    std::uint32_t lowestAlpha = 255;
+    for (int x = 0; x < count; ++x)
+        lowestAlpha = std::min(lowestAlpha, storedPixel(bgra, x) >> 24);
+    return lowestAlpha == 255;
+}
+
+VELMORA_ROW_LOOP void offsetStoredColour(const std::uint8_t* __restrict bgra, float offset,
+                                         std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        storePixel(out, x,
+                   roundedChannel(storedChannel(pixel, 0) + offset, 0) |
+                       roundedChannel(storedChannel(pixel, 8) + offset, 8) |
+                       roundedChannel(storedChannel(pixel, 16) + offset, 16) |
+                       (pixel & 0xff000000u));
+    }
+}
+
+VELMORA_ROW_LOOP void scaleStoredColour(const std::uint8_t* __restrict bgra, float factor,
+                                        std::uint8_t* __restrict out, int count) {
+    const float middle = fullScale / 2;
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        storePixel(out, x,
+                   roundedChannel((storedChannel(pixel, 0) - middle) * factor + middle, 0) |
+                       roundedChannel((storedChannel(pixel, 8) - middle) * factor + middle, 8) |
+                       roundedChannel((storedChannel(pixel, 16) - middle) * factor + middle, 16) |
+                       (pixel & 0xff000000u));
+    }
+}
+
+VELMORA_ROW_LOOP void saturateStoredColour(const std::uint8_t* __restrict bgra, float s,
+                                           std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        const float blue = storedChannel(pixel, 0);
+        const float green = storedChannel(pixel, 8);
+        const float red = storedChannel(pixel, 16);
+        const float l = luminance(red, green, blue);
+        storePixel(out, x,
+                   roundedChannel(l + (blue - l) * s, 0) | roundedChannel(l + (green - l) * s, 8) |
+                       roundedChannel(l + (red - l) * s, 16) | (pixel & 0xff000000u));
     }
 }
 
@@ -135,19 +207,43 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
     return weights;
 }
 
-void vignette(const PointStage& stage, PixelRow& row) {
-    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
-    const float* amount;
+namespace {
+
+// The vignette's amounts for `count` pixels of row y from column x: kept ones
+// when the stage has them, else worked out into per-thread scratch.
+const float* vignetteAmountsFor(const PointStage& stage, int frameWidth, int frameHeight, int y,
+                                int x, int count) {
     if (stage.prepared) {
         const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
-        amount =
-            weights.amounts.data() + static_cast<std::ptrdiff_t>(row.y) * row.frameWidth + row.x;
-    } else {
-        float* computed = scratchFloats(1, static_cast<std::size_t>(row.width));
-        vignetteAmounts(parameters, row.frameWidth, row.frameHeight, row.y, row.x, row.width,
-                        computed);
-        amount = computed;
+        return weights.amounts.data() + static_cast<std::ptrdiff_t>(y) * frameWidth + x;
     }
+    float* computed = scratchFloats(1, static_cast<std::size_t>(count));
+    vignetteAmounts(std::get<VignetteParameters>(stage.parameters), frameWidth, frameHeight, y, x,
+                    count, computed);
+    return computed;
+}
+
+VELMORA_ROW_LOOP void mixStoredColourTowards(const std::uint8_t* __restrict bgra,
+                                             const float* __restrict amount, float red, float green,
+                                             float blue, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        const float b = storedChannel(pixel, 0);
+        const float g = storedChannel(pixel, 8);
+        const float r = storedChannel(pixel, 16);
+        storePixel(out, x,
+                   roundedChannel(b + (blue - b) * amount[x], 0) |
+                       roundedChannel(g + (green - g) * amount[x], 8) |
+                       roundedChannel(r + (red - r) * amount[x], 16) | (pixel & 0xff000000u));
+    }
+}
+
+} // namespace
+
+void vignette(const PointStage& stage, PixelRow& row) {
+    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
+    const float* amount =
+        vignetteAmountsFor(stage, row.frameWidth, row.frameHeight, row.y, row.x, row.width);
     mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
     mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);
     mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
@@ -167,6 +263,69 @@ VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
             a[x] += (b[x] - a[x]) * mix;
     }
     row.opaque = row.opaque && second.opaque;
+}
+
+VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
+                                          const std::uint8_t* __restrict second, float mix,
+                                          std::uint8_t* __restrict out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float a = first[i];
+        const float b = second[i];
+        float value = a + (b - a) * mix;
+        value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
+        value = value < fullScale ? value : fullScale;
+        out[i] = static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
+    }
+}
+
+bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    const std::uint8_t* second =
+        stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
+    dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
+                        4 * span.count);
+    return true;
+}
+
+bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    if (!opaqueSpan(bgra, span.count))
+        return false;
+    const auto& colour = std::get<VignetteParameters>(stage.parameters).color;
+    const float* amount =
+        vignetteAmountsFor(stage, span.frameWidth, span.frameHeight, span.y, span.x, span.count);
+    mixStoredColourTowards(bgra, amount, colour.red * fullScale, colour.green * fullScale,
+                           colour.blue * fullScale, out, span.count);
+    return true;
+}
+
+bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            const SpanPosition& span) {
+    const int count = span.count;
+    if (!opaqueSpan(bgra, count))
+        return false;
+    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
+    offsetStoredColour(bgra, offset, out, count);
+    return true;
+}
+
+bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    const int count = span.count;
+    if (!opaqueSpan(bgra, count))
+        return false;
+    scaleStoredColour(bgra, std::get<ContrastParameters>(stage.parameters).contrast, out, count);
+    return true;
+}
+
+bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            const SpanPosition& span) {
+    const int count = span.count;
+    if (!opaqueSpan(bgra, count))
+        return false;
+    saturateStoredColour(bgra, std::get<SaturationParameters>(stage.parameters).saturation, out,
+                         count);
+    return true;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {

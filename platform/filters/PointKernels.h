@@ -6,6 +6,12 @@
 // parameter block its operation put in the stage (KernelParameters.h).
 // Luminance uses the weights 0.2125, 0.7154, 0.0721.
 //
+// The cheap ones also have a stored-pixel kernel (`StoredPixelKernel`, Frame.h)
+// that works on the bytes directly with the same expressions and rounding;
+// those of straight-colour formulas take only opaque spans, where stored
+// colour is straight colour. For these stages turning bytes into float planes
+// and back cost more than the formula.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
@@ -54,6 +60,19 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
 // DissolveParameters; picture = second input: mix(first, second, mix) on all
 // four stored (premultiplied) channels; its stage is marked premultiplied.
 void dissolveBlend(const PointStage& stage, PixelRow& row);
+// The dissolve on stored pixels: the same values, rounded, byte by byte.
+bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span);
+// Brightness, contrast, saturation and the vignette on stored pixels, for
+// opaque spans.
+bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span);
+bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            const SpanPosition& span);
+bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span);
+bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                            const SpanPosition& span);
 // picture = second input (the source); the row is the backdrop, both in
 // straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);

@@ -4,14 +4,31 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace filters {
+
+namespace {
+
+// How long a worker watches for the next job before it sleeps.
+constexpr auto watchTime = std::chrono::microseconds(50);
+
+void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
 
 struct WorkerPool::Job {
     FunctionRef<void(int)> task;
     int taskCount;
     std::atomic<int> nextTask{0};
-    int attachedWorkers = 0; // guarded by m_mutex
+    // Changed under m_mutex; the submitter also watches it without the lock.
+    std::atomic<int> attachedWorkers{0};
 };
 
 WorkerPool& WorkerPool::shared() {
@@ -53,32 +70,56 @@ void WorkerPool::run(int taskCount, FunctionRef<void(int)> task) {
     {
         std::lock_guard lock(m_mutex);
         m_job = &job;
-        ++m_generation;
+        m_generation.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
     drain(job);
+    {
+        std::lock_guard lock(m_mutex);
+        m_job = nullptr;
+    }
+    // Every task has been taken; wait for the workers still running one, first
+    // watching, as they are about to finish, then asleep.
+    const auto until = std::chrono::steady_clock::now() + watchTime;
+    while (job.attachedWorkers.load(std::memory_order_acquire) != 0 &&
+           std::chrono::steady_clock::now() < until)
+        pauseBriefly();
     std::unique_lock lock(m_mutex);
-    m_job = nullptr;
-    // Every task has been taken; wait for the workers still running one.
-    m_finished.wait(lock, [&] { return job.attachedWorkers == 0; });
+    m_finished.wait(lock, [&] { return job.attachedWorkers.load(std::memory_order_acquire) == 0; });
+}
+
+void WorkerPool::watchForJob(unsigned long seen) const {
+    const auto until = std::chrono::steady_clock::now() + watchTime;
+    while (m_generation.load(std::memory_order_relaxed) == seen) {
+        for (int i = 0; i < 32; ++i)
+            pauseBriefly();
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
 }
 
 void WorkerPool::work() {
     unsigned long seenGeneration = 0;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stopping || m_generation != seenGeneration; });
+        lock.unlock();
+        watchForJob(seenGeneration);
+        lock.lock();
+        m_wake.wait(lock, [&] {
+            return m_stopping || m_generation.load(std::memory_order_relaxed) != seenGeneration;
+        });
         if (m_stopping)
             return;
-        seenGeneration = m_generation;
+        seenGeneration = m_generation.load(std::memory_order_relaxed);
         Job* job = m_job;
         if (!job)
             continue;
-        ++job->attachedWorkers;
+        job->attachedWorkers.fetch_add(1, std::memory_order_relaxed);
         lock.unlock();
         drain(*job);
         lock.lock();
-        if (--job->attachedWorkers == 0)
+        // The job may be gone once the count reaches 0: nothing reads it after.
+        if (job->attachedWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1)
             m_finished.notify_all();
     }
 }

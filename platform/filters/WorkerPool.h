@@ -3,13 +3,18 @@
 // The kernels split a picture into bands of rows and run the bands on a pool of
 // threads the framework owns: one worker per core beside the calling thread,
 // which works too. Jobs from different threads take turns; a job never waits
-// for a thread to be created or for memory.
+// for a thread to be created or for memory. A worker that finished a job
+// watches for the next one for a short while before it sleeps: chains run
+// their passes and frames back to back, and a watching worker starts at once
+// where a sleeping one takes tens of microseconds to wake, longer on a busy
+// machine.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/filters/FunctionRef.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -38,6 +43,8 @@ private:
     struct Job;
 
     void work();
+    // Returns once the generation differs from `seen` or the watch is over.
+    void watchForJob(unsigned long seen) const;
     static void drain(Job& job);
 
     std::mutex m_submitMutex;
@@ -45,7 +52,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_finished;
     Job* m_job = nullptr;
-    unsigned long m_generation = 0;
+    // Changed under m_mutex; read without it while watching.
+    std::atomic<unsigned long> m_generation{0};
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

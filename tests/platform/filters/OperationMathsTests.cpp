@@ -335,6 +335,73 @@ TEST(FilterOperationMaths, WideRowsComeOutTheSameInEverySpan) {
     }
 }
 
+// Edge pictures are made in bands of rows on several threads, each band
+// keeping only the rows around the one it works on, and the stages after an
+// edge operation run on each row as it is made. A picture whose rows repeat
+// every few rows must give output rows that repeat too, wherever the bands
+// start; translucent rows in the pattern exercise the coverage-weighted path
+// next to the opaque one.
+TEST(FilterOperationMaths, TallEdgePicturesComeOutTheSameInEveryBand) {
+    constexpr int width = 9;
+    constexpr int height = 160;
+    constexpr int period = 7;
+    const auto striped = makeImage(width, height, [](int x, int y) {
+        const int phase = y % period;
+        if (phase == 3)
+            return Rgba{20 + 9 * x, 40, 60, 100 + 10 * x};
+        return Rgba{(37 * x + 91 * phase) % 256, (151 * x + 29 * phase + 200) % 256,
+                    (73 * x * phase + 60) % 256, 255};
+    });
+    auto chainOf = [](std::vector<std::shared_ptr<filters::ImageProcessingOperation>> steps) {
+        return [steps](const graphics::ImagePtr& image) {
+            auto input = std::make_shared<filters::PictureInput>(image);
+            filters::connect(input, steps.front());
+            for (std::size_t i = 1; i < steps.size(); ++i)
+                filters::connect(steps[i - 1], steps[i]);
+            graphics::ImagePtr result;
+            auto sink = std::make_shared<filters::PictureOutput>();
+            sink->setImageAvailableCallback(
+                [&result](const graphics::ImagePtr& image) { result = image; });
+            filters::connect(steps.back(), sink);
+            input->processImage();
+            return result;
+        };
+    };
+    auto brighter = [] {
+        auto op = std::make_shared<filters::BrightnessAdjustment>();
+        op->setBrightness(0.1f);
+        return op;
+    };
+    auto saturated = [] {
+        auto op = std::make_shared<filters::SaturationAdjustment>();
+        op->setSaturation(1.5f);
+        return op;
+    };
+    const struct {
+        std::string name;
+        std::function<graphics::ImagePtr(const graphics::ImagePtr&)> run;
+    } cases[] = {
+        {"sketch", chainOf({std::make_shared<filters::SketchFilter>()})},
+        {"sketch then brightness",
+         chainOf({std::make_shared<filters::SketchFilter>(), brighter()})},
+        {"saturation then toon", chainOf({saturated(), std::make_shared<filters::ToonFilter>()})},
+        {"toon then saturation", chainOf({std::make_shared<filters::ToonFilter>(), saturated()})},
+        {"Prewitt then threshold sketch",
+         chainOf({std::make_shared<filters::PrewittEdgeDetection>(),
+                  std::make_shared<filters::ThresholdSketchFilter>()})},
+    };
+    for (const auto& testCase : cases) {
+        const auto result = testCase.run(striped);
+        ASSERT_TRUE(result) << testCase.name;
+        // The first and last rows see clamped neighbours; the edge picture of
+        // an edge picture repeats from two rows in.
+        for (int y = 2; y + period < height - 2; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(pixelAt(*result, x, y), pixelAt(*result, x, y + period))
+                    << testCase.name << " at " << x << "," << y;
+    }
+}
+
 // A vignette keeps its per-pixel amounts between frames; they must follow every
 // change of size, start and end.
 TEST(FilterOperationMaths, AVignetteFollowsChangesOfSizeAndEdges) {

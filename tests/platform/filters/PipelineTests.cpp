@@ -139,6 +139,100 @@ TEST(FilterPipeline, ATextureProcessedOnceKeepsFeedingTheBlend) {
                         {stored(unit(125)), stored(unit(120)), stored(unit(145)), 255}));
 }
 
+// Several per-pixel stages also work on stored bytes while a row has been
+// through no float stage yet. Put behind a stage that changes nothing but
+// has only the float kernel, the same stages run on floats; both must give
+// the same pixels, on every channel value, where formulas clamp, and on rows
+// with translucent pixels (which go the float way).
+TEST(FilterPipeline, StagesOnStoredBytesGiveWhatTheFloatStagesGive) {
+    const auto photo = makeImage(256, 24, [](int x, int y) {
+        const int alpha = y >= 20 && x == 100 ? 90 : 255;
+        return Rgba{x * alpha / 255, (x * 7 + y * 31) % 256 * alpha / 255,
+                    (255 - x + y * 11) % 256 * alpha / 255, alpha};
+    });
+    const auto texture = makeImage(13, 9, [](int x, int y) {
+        return Rgba{x * 19, y * 28, 200 - x * 5, 255 - x * 3};
+    });
+    auto makeSteps = [] {
+        auto brightness = std::make_shared<filters::BrightnessAdjustment>();
+        brightness->setBrightness(0.3f);
+        auto contrast = std::make_shared<filters::ContrastAdjustment>();
+        contrast->setContrast(1.7f);
+        auto saturation = std::make_shared<filters::SaturationAdjustment>();
+        saturation->setSaturation(2.2f);
+        auto vignette = std::make_shared<filters::Vignette>();
+        vignette->setColor({0.9f, 0.2f, 0.5f, 1});
+        vignette->setStart(0.1f);
+        auto blend = std::make_shared<filters::DissolveBlend>();
+        blend->setMix(0.35f);
+        return std::vector<std::shared_ptr<filters::ImageProcessingOperation>>{
+            brightness, contrast, saturation, vignette, blend};
+    };
+    auto run = [&](bool behindFloatStage) {
+        auto picture = std::make_shared<filters::PictureInput>(photo);
+        auto steps = makeSteps();
+        if (behindFloatStage) {
+            auto unchanged = std::make_shared<filters::MonochromeFilter>();
+            unchanged->setIntensity(0);
+            steps.insert(steps.begin(), unchanged);
+        }
+        filters::connect(picture, steps[0]);
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            filters::connect(steps[i - 1], steps[i]);
+        auto texturePicture = std::make_shared<filters::PictureInput>(texture);
+        filters::connect(texturePicture, steps.back());
+        Collector sink;
+        filters::connect(steps.back(), sink.output);
+        texturePicture->processImage();
+        picture->processImage();
+        return sink.images->empty() ? nullptr : sink.images->front();
+    };
+    const auto onBytes = run(false);
+    const auto onFloats = run(true);
+    ASSERT_TRUE(onBytes && onFloats);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(pixelAt(*onBytes, x, y), pixelAt(*onFloats, x, y)) << x << "," << y;
+}
+
+// An edge operation's output is made when it is rendered, so a blend that
+// keeps it at an input makes it again for every new texture. Each time it
+// must be the edge picture of the photo as it was, and one frame handed to
+// two targets must give both the same edge picture.
+TEST(FilterPipeline, AnEdgePictureKeptAtAnInputComesOutTheSameEveryTime) {
+    const auto photo = makeImage(23, 31, [](int x, int y) {
+        return Rgba{(x * 41 + y * 7) % 256, (x * 3 + y * 67) % 256, (x * y * 5) % 256, 255};
+    });
+    const auto sketched = filters::filterImage(photo, std::make_shared<filters::SketchFilter>());
+    ASSERT_TRUE(sketched);
+
+    auto picture = std::make_shared<filters::PictureInput>(photo);
+    auto sketch = std::make_shared<filters::SketchFilter>();
+    auto blend = std::make_shared<filters::DissolveBlend>();
+    blend->setMix(0); // the blend shows its first input, the sketch
+    filters::connect(picture, sketch);
+    filters::connect(sketch, blend);
+    Collector sketches;
+    filters::connect(sketch, sketches.output);
+    Collector blended;
+    filters::connect(blend, blended.output);
+    picture->processImage();
+    for (const Rgba colour : {dark, light}) {
+        auto texture = std::make_shared<filters::PictureInput>(solidImage(5, 5, colour));
+        filters::connect(texture, blend);
+        texture->processImage();
+        texture->removeAllTargets();
+    }
+
+    ASSERT_EQ(sketches.images->size(), 1u);
+    ASSERT_EQ(blended.images->size(), 2u);
+    for (const auto& image :
+         {sketches.images->front(), blended.images->front(), blended.images->back()})
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 23; ++x)
+                ASSERT_EQ(pixelAt(*image, x, y), pixelAt(*sketched, x, y)) << x << "," << y;
+}
+
 TEST(FilterPipeline, AnOperationGroupRunsTheChainItsClosureWires) {
     auto brightness = std::make_shared<filters::BrightnessAdjustment>();
     brightness->setBrightness(0.1f);
