@@ -150,6 +150,9 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
     const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
     const int width = static_cast<int>(std::lround(rect.width() * m.xx));
     const int height = static_cast<int>(std::lround(rect.height() * m.yy));
+    // Nothing would show, and drawing would still decode the whole picture.
+    if (upright && (width <= 0 || height <= 0))
+        return;
     // Copies pay off for pictures shrunk on screen, and must stay small.
     const bool worthCopying = upright && width > 0 && height > 0 && width <= 4096 &&
                               height <= 4096 && m_image->pixelSize().width > width;

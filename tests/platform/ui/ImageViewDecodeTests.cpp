@@ -126,4 +126,12 @@ TEST_F(ImageViewDecodeTest, WithoutTheSwitchDrawingDecodesAtOnce) {
     EXPECT_EQ(picture.onMainThread, 1);
 }
 
+TEST_F(ImageViewDecodeTest, AViewWithNoRoomDecodesNothing) {
+    view->setDecodesOffMainThread(false);
+    view->setFrame(graphics::Rect::make(0, 0, 0, 30));
+    view->setImage(picture.image());
+    middle();
+    EXPECT_EQ(picture.decodes, 0);
+}
+
 } // namespace
