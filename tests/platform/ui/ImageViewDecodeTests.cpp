@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,11 +23,15 @@ struct CountedPicture {
     std::atomic<int> onMainThread{0};
     bool fails = false;
     std::uint8_t red = 255;
+    // When set, decoding waits for it.
+    std::shared_future<void> gate;
 
     graphics::ImagePtr image() {
         return graphics::Image::lazilyBacked({400, 300}, [this](std::optional<graphics::Size> at) {
             ++decodes;
             onMainThread += dispatch::isMainThread();
+            if (gate.valid())
+                gate.wait();
             if (fails)
                 return std::shared_ptr<const graphics::Bitmap>();
             const auto size = at.value_or(graphics::Size{400, 300});
@@ -73,15 +78,19 @@ protected:
 };
 
 TEST_F(ImageViewDecodeTest, DrawingAsksAWorkerAndShowsThePixelsOnceTheyArrive) {
+    std::promise<void> decodeMayFinish;
+    picture.gate = decodeMayFinish.get_future().share();
     view->setImage(picture.image());
     EXPECT_EQ(middle(), (std::array<std::uint8_t, 3>{255, 255, 255})) << "the ground, not pixels";
     EXPECT_TRUE(view->isWaitingForPixels());
     EXPECT_EQ(ui::ImageView::decodesUnderWay(), 1);
     EXPECT_EQ(middle(), (std::array<std::uint8_t, 3>{255, 255, 255}));
+    EXPECT_EQ(ui::ImageView::decodesUnderWay(), 1) << "a redraw meanwhile asks nothing more";
+    decodeMayFinish.set_value();
     waitForPixels();
     EXPECT_EQ(ui::ImageView::decodesUnderWay(), 0);
     EXPECT_EQ(middle(), (std::array<std::uint8_t, 3>{255, 0, 0}));
-    EXPECT_EQ(picture.decodes, 1) << "a redraw before the answer asks nothing more";
+    EXPECT_EQ(picture.decodes, 1);
     EXPECT_EQ(picture.onMainThread, 0);
 }
 
