@@ -62,8 +62,8 @@ public:
 
     static constexpr double thumbnailRequestSide = 1000;
     static constexpr double reloadDelayAfterDelete = 0.5;
-    // Two rows ahead of the cell being shown.
-    static constexpr int thumbnailPrefetchCount = 6;
+    // Four rows ahead of the cell being shown: a fast flick outruns two.
+    static constexpr int thumbnailPrefetchCount = 12;
 
     AlbumVC();
     ~AlbumVC() override;
