@@ -76,10 +76,26 @@ std::filesystem::path photoFile() {
     return path;
 }
 
-// A fresh home holding an album of `count` copies of the photo.
+// A fresh home, removed with everything in it when the benchmark ends: a thousand
+// photos take hundreds of megabytes.
+struct BenchHome {
+    BenchHome() {
+        char pattern[] = "/tmp/velmora-album-bench-XXXXXX";
+        path = ::mkdtemp(pattern);
+        foundation::setHomeDirectory(path);
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    BenchHome(const BenchHome&) = delete;
+    BenchHome& operator=(const BenchHome&) = delete;
+
+    std::filesystem::path path;
+};
+
+// Fills the current home with an album of `count` copies of the photo.
 void fillLibrary(int count) {
-    char pattern[] = "/tmp/velmora-album-bench-XXXXXX";
-    foundation::setHomeDirectory(::mkdtemp(pattern));
     const auto file = photoFile();
     photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     auto library = photos::PhotoLibrary::shared();
@@ -134,6 +150,7 @@ bool everyVisibleCellShowsItsPicture(const Screen& screen, std::size_t atLeast) 
 void BM_OpenGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
     constexpr std::size_t screenful = 15;
+    const BenchHome home;
     fillLibrary(photos);
     double firstScreenful = 0, everything = 0, resident = 0, growth = 0;
     for (auto _ : state) {
@@ -173,6 +190,7 @@ BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_ScrollWholeGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
+    const BenchHome home;
     fillLibrary(photos);
     Screen screen = openGrid();
     dispatch::RunLoop::main().runUntil(
