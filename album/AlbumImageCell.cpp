@@ -4,7 +4,6 @@
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Screen.h"
-#include "platform/ui/layout/EdgePinning.h"
 #include "platform/ui/views/ImageView.h"
 
 std::shared_ptr<AlbumImageCell> AlbumImageCell::make() {
@@ -13,8 +12,13 @@ std::shared_ptr<AlbumImageCell> AlbumImageCell::make() {
     image->setContentMode(ui::ContentMode::scaleAspectFill);
     image->setClipsToBounds(true);
     image->setBackgroundColor(graphics::Color::grey(0.95));
-    cell->contentView()->addSubview(image);
-    ui::pinToSuperview(*image, 0, 0, 0, 0);
+    image->setDecodesOffMainThread(true);
+    // Sized by its mask rather than by constraints: a scrolled grid then has no
+    // cell for the layout engine to solve again on every frame.
+    const auto& content = cell->contentView();
+    image->setFrame(content->bounds());
+    image->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
+    content->addSubview(image);
     cell->imageView = image;
     cell->connectOutlet("imageView", image);
     image->setImage(graphics::namedImage("Album.ImagePlaceholder", ui::Screen::main().scale()));

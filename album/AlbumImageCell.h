@@ -1,7 +1,8 @@
 //===- album/AlbumImageCell.h - One thumbnail of the album grid -----------===//
 //
 // A square cell whose image view fills it, showing "Album.ImagePlaceholder"
-// until the grid gives it a picture. Highlighted it shrinks to 98% over a
+// until the grid gives it a picture. The picture is decoded off the main thread
+// and shows once its pixels are ready. Highlighted it shrinks to 98% over a
 // tenth of a second, and grows back when the highlight ends.
 //
 //===----------------------------------------------------------------------===//

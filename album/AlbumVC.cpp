@@ -192,14 +192,18 @@ std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView&
     return cell;
 }
 
-void AlbumVC::prefetchThumbnails(ui::CollectionView& grid, int after) {
+void AlbumVC::prefetchThumbnails(ui::CollectionView& grid, int shown) {
+    // Cells appear at the edge the grid scrolls towards: the ones after a cell below
+    // the last one shown, the ones before a cell above it.
+    const int step = shown < m_lastShownItem ? -1 : 1;
+    m_lastShownItem = shown;
     const auto layout = grid.collectionViewLayout();
-    const auto side = sizeForItem(grid, *layout, {0, after});
+    const auto side = sizeForItem(grid, *layout, {0, shown});
     const double scale = ui::Screen::main().scale();
-    const auto last =
-        std::min(listImage.size(), static_cast<std::size_t>(after) + 1 + thumbnailPrefetchCount);
-    for (auto i = static_cast<std::size_t>(after) + 1; i < last; ++i) {
-        const auto& image = listImage[i];
+    const int count = static_cast<int>(listImage.size());
+    for (int i = shown + step, n = 0; i >= 0 && i < count && n < thumbnailPrefetchCount;
+         i += step, ++n) {
+        const auto& image = listImage[static_cast<std::size_t>(i)];
         if (!image || !image->isLazilyBacked())
             continue;
         // The device size the cell's image view draws it at.
@@ -207,7 +211,10 @@ void AlbumVC::prefetchThumbnails(ui::CollectionView& grid, int after) {
                                                   graphics::Rect{{0, 0}, *side});
         const graphics::Size pixels{std::round(drawn.width() * scale),
                                     std::round(drawn.height() * scale)};
-        dispatch::globalQueue(dispatch::QoS::utility).async([image, pixels] {
+        if (image->bitmapForDisplayIfAtHand(pixels))
+            continue;
+        // Behind the cells on screen, ahead of the album's other requests.
+        dispatch::globalQueue(dispatch::QoS::userInitiated).async([image, pixels] {
             (void)image->bitmapForDisplay(pixels);
         });
     }

@@ -19,9 +19,11 @@
 // the viewer deletes `listAsset[i]` when it shows page i.
 //
 // The pictures are lazily backed (graphics/Image.h), so the grid holds their
-// descriptions rather than their pixels; as cells appear, the few pictures after
-// them are decoded at thumbnail size off the main queue, so that scrolling finds
-// them ready.
+// descriptions rather than their pixels. The main thread never decodes them: a
+// cell shows its picture once a worker has decoded it at thumbnail size, and as
+// cells appear the next few pictures in the direction of scrolling are decoded
+// ahead, so that scrolling finds them ready. Those decodes overtake the
+// album's picture requests, which are made from the background.
 //
 // A banner sits in the container at the bottom; it is made and loaded on every
 // appearance until one has recorded an impression, and let go when the screen
@@ -60,8 +62,8 @@ public:
 
     static constexpr double thumbnailRequestSide = 1000;
     static constexpr double reloadDelayAfterDelete = 0.5;
-    // Two rows ahead of the cell being shown.
-    static constexpr int thumbnailPrefetchCount = 6;
+    // Four rows ahead of the cell being shown: a fast flick outruns two.
+    static constexpr int thumbnailPrefetchCount = 12;
 
     AlbumVC();
     ~AlbumVC() override;
@@ -113,7 +115,8 @@ private:
     void showBannerAd();
     void leaveAfterInterstitial();
     void reloadGrid();
-    void prefetchThumbnails(ui::CollectionView& grid, int after);
+    void prefetchThumbnails(ui::CollectionView& grid, int shown);
 
     foundation::ObserverToken m_deletionObserver;
+    int m_lastShownItem = -1;
 };

@@ -1,8 +1,14 @@
 // The album grid on a large album: the time until the first screenful of
-// thumbnails is drawn and until every picture has arrived, the resident memory
-// the open grid holds per photo and for the whole album, and the time to render
-// each frame while scrolling the whole grid (at scale 2, the window's full
-// picture), with the decoded-pixel cache's bytes at the end.
+// thumbnails is drawn with every picture showing and until every picture has
+// arrived, the resident memory the open grid holds per photo and for the whole
+// album, and the time to render each frame while scrolling the whole grid (at
+// scale 2, the window's full picture), with the decoded-pixel cache's bytes at
+// the end.
+//
+// The grid's cells decode off the main thread and show their pictures once the
+// pixels arrive, so each frame first runs what the main queue holds (arrivals
+// included, as a display's turn of the run loop does) and the scroll counts the
+// frames drawn while a cell on screen still waited for its pixels.
 //
 // Every photo of the album is a copy of one 2000 x 1500 JPEG (a sample photograph
 // enlarged, as an edited picture saved at photo size is); the grid asks for each
@@ -11,6 +17,7 @@
 //
 // The machine is shared: compare figures from one run, and expect noise.
 #include "ads/AdmodConfiguration.h"
+#include "album/AlbumImageCell.h"
 #include "album/AlbumScenes.h"
 #include "album/AlbumVC.h"
 #include "platform/dispatch/RunLoop.h"
@@ -26,6 +33,7 @@
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -68,10 +76,26 @@ std::filesystem::path photoFile() {
     return path;
 }
 
-// A fresh home holding an album of `count` copies of the photo.
+// A fresh home, removed with everything in it when the benchmark ends: a thousand
+// photos take hundreds of megabytes.
+struct BenchHome {
+    BenchHome() {
+        char pattern[] = "/tmp/velmora-album-bench-XXXXXX";
+        path = ::mkdtemp(pattern);
+        foundation::setHomeDirectory(path);
+    }
+    ~BenchHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    BenchHome(const BenchHome&) = delete;
+    BenchHome& operator=(const BenchHome&) = delete;
+
+    std::filesystem::path path;
+};
+
+// Fills the current home with an album of `count` copies of the photo.
 void fillLibrary(int count) {
-    char pattern[] = "/tmp/velmora-album-bench-XXXXXX";
-    foundation::setHomeDirectory(::mkdtemp(pattern));
     const auto file = photoFile();
     photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
     auto library = photos::PhotoLibrary::shared();
@@ -106,22 +130,44 @@ Screen openGrid() {
     return screen;
 }
 
+// Whether every cell on screen shows its own picture, decoded.
+bool everyVisibleCellShowsItsPicture(const Screen& screen, std::size_t atLeast) {
+    const auto& album = *screen.album;
+    if (album.listImage.size() < atLeast)
+        return false;
+    auto grid = album.collectionView.lock();
+    for (const auto& indexPath : grid->indexPathsForVisibleItems()) {
+        auto cell = std::dynamic_pointer_cast<AlbumImageCell>(grid->cellForItem(indexPath));
+        auto view = cell ? cell->imageView.lock() : nullptr;
+        const auto item = static_cast<std::size_t>(indexPath.item);
+        if (!view || item >= album.listImage.size() || view->image() != album.listImage[item] ||
+            view->isWaitingForPixels())
+            return false;
+    }
+    return true;
+}
+
 void BM_OpenGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
     constexpr std::size_t screenful = 15;
+    const BenchHome home;
     fillLibrary(photos);
     double firstScreenful = 0, everything = 0, resident = 0, growth = 0;
     for (auto _ : state) {
         const double before = residentMegabytes();
         const auto start = Clock::now();
         Screen screen = openGrid();
+        // Drawn as a display would, on every turn, until the first screenful shows.
+        const auto wanted = std::min<std::size_t>(screenful, photos);
         dispatch::RunLoop::main().runUntil(
             [&] {
-                return screen.album->listImage.size() >= std::min<std::size_t>(screenful, photos);
+                if (screen.album->listImage.size() < wanted)
+                    return false;
+                screen.window->layoutIfNeeded();
+                benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
+                return everyVisibleCellShowsItsPicture(screen, wanted);
             },
             120);
-        screen.window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
         firstScreenful = millisecondsSince(start);
         dispatch::RunLoop::main().runUntil(
             [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); },
@@ -144,6 +190,7 @@ BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_ScrollWholeGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
+    const BenchHome home;
     fillLibrary(photos);
     Screen screen = openGrid();
     dispatch::RunLoop::main().runUntil(
@@ -151,14 +198,18 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
     dispatch::RunLoop::main().runUntilIdle();
     auto grid = screen.album->collectionView.lock();
     std::vector<double> frames;
+    int framesWaiting = 0;
     for (auto _ : state) {
         for (double y = grid->minimumContentOffset().y; y <= grid->maximumContentOffset().y;
              y += 12) {
             const auto start = Clock::now();
+            dispatch::RunLoop::main().runUntilIdle();
             grid->setContentOffset({0, y});
             screen.window->layoutIfNeeded();
             benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
             frames.push_back(millisecondsSince(start));
+            if (!everyVisibleCellShowsItsPicture(screen, static_cast<std::size_t>(photos)))
+                ++framesWaiting;
         }
     }
     // The first frame draws the whole first screenful, which BM_OpenGrid times.
@@ -179,6 +230,7 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
     state.counters["worst_frame_ms"] = scrolling.back();
     state.counters["frames_over_16ms"] =
         static_cast<double>(std::ranges::count_if(scrolling, [](double ms) { return ms > 16; }));
+    state.counters["frames_with_a_cell_waiting"] = framesWaiting;
     state.counters["resident_MiB"] = residentMegabytes();
     state.counters["decoded_cache_MiB"] =
         static_cast<double>(graphics::DecodedBitmapCache::shared().byteCount()) / (1 << 20);

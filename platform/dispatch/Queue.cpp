@@ -37,10 +37,10 @@ public:
 
 class GlobalQueue final : public Queue {
 public:
-    explicit GlobalQueue(std::string label) : Queue(std::move(label)) {}
+    GlobalQueue(std::string label, QoS qos) : Queue(std::move(label)), m_qos(qos) {}
 
     void async(std::function<void()> block) override {
-        ThreadPool::shared().submit(std::move(block));
+        ThreadPool::shared().submit(m_qos, std::move(block));
     }
 
     void sync(std::function<void()> block) override {
@@ -49,6 +49,9 @@ public:
         else
             asyncAndWait(std::move(block));
     }
+
+private:
+    const QoS m_qos;
 };
 
 // Each serial queue's worker thread runs that queue's blocks and nothing else.
@@ -139,13 +142,19 @@ Queue& mainQueue() {
 
 Queue& globalQueue(QoS qos) {
     static const std::array<std::shared_ptr<Queue>, 5> queues = {
-        std::make_shared<GlobalQueue>("velmora.global.userInteractive"),
-        std::make_shared<GlobalQueue>("velmora.global.userInitiated"),
-        std::make_shared<GlobalQueue>("velmora.global.default"),
-        std::make_shared<GlobalQueue>("velmora.global.utility"),
-        std::make_shared<GlobalQueue>("velmora.global.background"),
+        std::make_shared<GlobalQueue>("velmora.global.userInteractive", QoS::userInteractive),
+        std::make_shared<GlobalQueue>("velmora.global.userInitiated", QoS::userInitiated),
+        std::make_shared<GlobalQueue>("velmora.global.default", QoS::defaultQoS),
+        std::make_shared<GlobalQueue>("velmora.global.utility", QoS::utility),
+        std::make_shared<GlobalQueue>("velmora.global.background", QoS::background),
     };
     return *queues.at(static_cast<std::size_t>(qos));
+}
+
+QoS currentQoS() {
+    if (isMainThread())
+        return QoS::userInteractive;
+    return ThreadPool::currentTaskQoS().value_or(QoS::defaultQoS);
 }
 
 std::shared_ptr<Queue> makeSerialQueue(std::string label) {

@@ -4,8 +4,10 @@
 //  - the main queue: its blocks run on the main thread, one per turn of the main run
 //    loop, and only while someone pumps that loop (RunLoop, or ManualClockScope::advance);
 //  - the global queues, one per quality of service: concurrent, all backed by one
-//    shared pool of worker threads sized to the cores; the quality of service only
-//    names the queue;
+//    shared pool of worker threads sized to the cores, where the quality of service
+//    is the block's lane: a free worker starts the oldest block of the most urgent
+//    lane (userInteractive first, background last), so work someone waits for
+//    overtakes work queued earlier at a lower quality;
 //  - serial queues from makeSerialQueue(): blocks run one at a time in the order they
 //    were added, on the queue's own worker thread, so a block waiting in sync() on
 //    another queue never starves a serial queue of a thread.
@@ -63,5 +65,11 @@ std::shared_ptr<Queue> makeSerialQueue(std::string label);
 
 // Whether the caller runs on the main thread (see RunLoop.h).
 bool isMainThread();
+
+// The quality of service the calling code runs at: userInteractive on the main
+// thread, the lane of the block for a global queue's block, defaultQoS elsewhere.
+// Work handed on for the caller can run at it, so that what a background task
+// asks for stays in the background.
+QoS currentQoS();
 
 } // namespace dispatch

@@ -1,6 +1,7 @@
 #include "platform/dispatch/ThreadPool.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,18 +9,34 @@
 
 namespace dispatch {
 
+namespace {
+
+constexpr std::size_t laneCount = 5;
+
+// Lanes in the order of QoS: the most urgent first.
+std::size_t laneOf(QoS qos) {
+    return std::min(static_cast<std::size_t>(qos), laneCount - 1);
+}
+
+thread_local const void* poolOfThisThread = nullptr;
+thread_local std::optional<QoS> qosOfThisTask;
+
+} // namespace
+
 struct ThreadPool::State {
     std::mutex mutex;
     std::condition_variable workArrived;
-    std::deque<std::function<void()>> tasks;
+    std::array<std::deque<std::function<void()>>, laneCount> lanes;
     bool stopping = false;
+
+    // The most urgent lane holding a task; laneCount when all are empty.
+    std::size_t busiestLaneLocked() const {
+        std::size_t lane = 0;
+        while (lane < laneCount && lanes[lane].empty())
+            ++lane;
+        return lane;
+    }
 };
-
-namespace {
-
-thread_local const void* poolOfThisThread = nullptr;
-
-} // namespace
 
 ThreadPool& ThreadPool::shared() {
     static ThreadPool pool(std::max(2u, std::thread::hardware_concurrency()));
@@ -32,15 +49,19 @@ ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()
             poolOfThisThread = state.get();
             std::unique_lock lock(state->mutex);
             while (true) {
-                state->workArrived.wait(lock,
-                                        [&] { return state->stopping || !state->tasks.empty(); });
-                if (state->tasks.empty())
+                state->workArrived.wait(lock, [&] {
+                    return state->stopping || state->busiestLaneLocked() < laneCount;
+                });
+                const std::size_t lane = state->busiestLaneLocked();
+                if (lane == laneCount)
                     return;
-                auto task = std::move(state->tasks.front());
-                state->tasks.pop_front();
+                auto task = std::move(state->lanes[lane].front());
+                state->lanes[lane].pop_front();
                 lock.unlock();
+                qosOfThisTask = static_cast<QoS>(lane);
                 task();
                 task = nullptr;
+                qosOfThisTask.reset();
                 lock.lock();
             }
         }).detach();
@@ -53,14 +74,18 @@ ThreadPool::~ThreadPool() {
     m_state->workArrived.notify_all();
 }
 
-void ThreadPool::submit(std::function<void()> task) {
+void ThreadPool::submit(QoS qos, std::function<void()> task) {
     std::lock_guard lock(m_state->mutex);
-    m_state->tasks.push_back(std::move(task));
+    m_state->lanes[laneOf(qos)].push_back(std::move(task));
     m_state->workArrived.notify_one();
 }
 
 bool ThreadPool::isWorkerThread() const {
     return poolOfThisThread == m_state.get();
+}
+
+std::optional<QoS> ThreadPool::currentTaskQoS() {
+    return qosOfThisTask;
 }
 
 } // namespace dispatch

@@ -1,15 +1,24 @@
 //===- platform/dispatch/ThreadPool.h - Worker threads of the global queues -===//
 //
-// Internal to dispatch. A fixed set of worker threads, one per core, taking tasks
-// in submission order. The workers are detached: quitting the program never waits
-// for a long task, and a task still running at exit keeps the pool's shared state
-// alive until it returns.
+// Internal to dispatch. A fixed set of worker threads, one per core. Tasks wait in
+// one lane per quality of service, and a free worker takes the oldest task of the
+// most urgent lane that holds one: a picture a person is looking at is decoded
+// before a thousand requested in the background, however many of those came
+// first. Within a lane tasks start in submission order. A task already running is
+// never interrupted, so urgent work waits at most for a worker to finish its task.
+//
+// The workers are detached: quitting the program never waits for a long task, and
+// a task still running at exit keeps the pool's shared state alive until it
+// returns.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/dispatch/Queue.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dispatch {
 
@@ -23,10 +32,12 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    void submit(std::function<void()> task);
+    void submit(QoS qos, std::function<void()> task);
 
     // Whether the calling thread is one of this pool's workers.
     bool isWorkerThread() const;
+    // The lane of the task the calling thread runs for any pool; none off the pools.
+    static std::optional<QoS> currentTaskQoS();
 
 private:
     struct State;

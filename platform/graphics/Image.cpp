@@ -97,6 +97,7 @@ struct Image::LazyPixels {
 
     std::shared_ptr<const Bitmap> full();
     std::shared_ptr<const Bitmap> forDisplay(int wantedWidth, int wantedHeight);
+    std::shared_ptr<const Bitmap> forDisplayIfAtHand(int wantedWidth, int wantedHeight);
     // The full pixels when someone still holds them or the cache keeps them.
     std::shared_ptr<const Bitmap> fullIfAtHand();
 
@@ -150,6 +151,19 @@ std::shared_ptr<const Bitmap> Image::LazyPixels::forDisplay(int wantedWidth, int
     return made;
 }
 
+std::shared_ptr<const Bitmap> Image::LazyPixels::forDisplayIfAtHand(int wantedWidth,
+                                                                    int wantedHeight) {
+    // A decode under way holds the lock: waiting for it is what the caller avoids.
+    std::unique_lock lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return nullptr;
+    if (auto pixels = fullIfAtHand())
+        return pixels;
+    if (wantedWidth >= width || wantedHeight >= height)
+        return nullptr;
+    return DecodedBitmapCache::shared().find({owner, wantedWidth, wantedHeight});
+}
+
 Image::Image(std::shared_ptr<const Bitmap> bitmap, Size sizeInPoints, double scale,
              Orientation orientation)
     : m_bitmap(std::move(bitmap)), m_pointSize(sizeInPoints), m_scale(scale),
@@ -188,6 +202,13 @@ std::shared_ptr<const Bitmap> Image::bitmapForDisplay(Size pixels) const {
         return m_bitmap;
     return m_lazy->forDisplay(static_cast<int>(std::ceil(pixels.width)),
                               static_cast<int>(std::ceil(pixels.height)));
+}
+
+std::shared_ptr<const Bitmap> Image::bitmapForDisplayIfAtHand(Size pixels) const {
+    if (!m_lazy)
+        return m_bitmap;
+    return m_lazy->forDisplayIfAtHand(static_cast<int>(std::ceil(pixels.width)),
+                                      static_cast<int>(std::ceil(pixels.height)));
 }
 
 Size Image::size() const {

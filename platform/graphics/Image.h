@@ -19,6 +19,8 @@
 // pixels. While anyone holds the answered bitmap, asking again answers the same
 // one. `bitmapForDisplay()` lets a view that draws the picture small ask for
 // pixels at about the size it draws, which a source can decode far more cheaply.
+// `bitmapForDisplayIfAtHand()` answers those pixels only when nothing needs
+// decoding, so a screen can draw what is ready and leave the rest to a worker.
 // Every member is safe to call from any thread; two threads asking at once
 // share one decode.
 //
@@ -83,6 +85,9 @@ public:
     // image, upright pixels covering that size (the full ones when already decoded);
     // for any other image, its bitmap.
     std::shared_ptr<const Bitmap> bitmapForDisplay(Size pixels) const;
+    // What bitmapForDisplay(pixels) would answer when it is already decoded; null
+    // when it would have to decode, or wait for a decode under way.
+    std::shared_ptr<const Bitmap> bitmapForDisplayIfAtHand(Size pixels) const;
     bool isLazilyBacked() const { return m_lazy != nullptr; }
     // True when there are pixels or a source to make them, without decoding.
     bool hasPixels() const { return m_bitmap || m_lazy; }

@@ -64,10 +64,11 @@ graphics::BitmapSource sourceFor(Recipe recipe) {
             auto full = decodeUpright(recipe, recipe.decodedCovering, recipe.delivered);
             return full ? full->bitmap() : nullptr;
         }
-        // A reduced JPEG decode already covers the size; other formats decode whole
-        // and are drawn down to what covers it.
+        // A reduced JPEG decode comes close to the size, other formats decode whole;
+        // either is drawn down to just what covers it here, off the screen's thread,
+        // so that the screen can draw the pixels as they are.
         auto small = decodeUpright(recipe, *minimum, std::nullopt);
-        if (small && small->pixelSize().width > recipe.delivered.width)
+        if (small)
             small = detail::drawnUpright(small,
                                          detail::deliveredPixelSize(small->pixelSize(), *minimum,
                                                                     ImageContentMode::aspectFill));
@@ -80,14 +81,28 @@ Picture loadPicture(const Asset& asset, graphics::Size targetSize, ImageContentM
                                 static_cast<double>(asset.pixelHeight())};
     const auto wanted = detail::deliveredPixelSize(stored, targetSize, mode);
     Recipe recipe{asset.originalFile(), stampOf(asset.originalFile()), std::nullopt, wanted};
-    graphics::DecodeOptions options;
     if (wanted != stored)
-        options.minimumPixelSize = recipe.decodedCovering = wanted;
+        recipe.decodedCovering = wanted;
+    const auto noPicture = [&](const std::string& why) {
+        return Picture{nullptr, foundation::Error{"Photos: no picture for the asset " +
+                                                  asset.localIdentifier() + ": " + why}};
+    };
+    if (recipe.stamp && !stored.isEmpty()) {
+        // The answer keeps only the way back to its pixels, so that a grid of a
+        // thousand pictures does not hold them all. Decoding the original proves it
+        // whole: every byte of a JPEG is read even at its smallest reduction, which
+        // spares building pixels nobody keeps.
+        graphics::DecodeOptions proof;
+        proof.minimumPixelSize = graphics::Size{1, 1};
+        if (auto decoded = graphics::decodeImageFile(recipe.file, proof); !decoded)
+            return noPicture(decoded.error().message);
+        return {graphics::Image::lazilyBacked(wanted, sourceFor(std::move(recipe))), std::nullopt};
+    }
+    graphics::DecodeOptions options;
+    options.minimumPixelSize = recipe.decodedCovering;
     auto decoded = graphics::decodeImageFile(recipe.file, options);
     if (!decoded)
-        return {nullptr,
-                foundation::Error{"Photos: no picture for the asset " + asset.localIdentifier() +
-                                  ": " + decoded.error().message}};
+        return noPicture(decoded.error().message);
     const auto& image = decoded.value();
     const auto size = stored.isEmpty()
                           ? detail::deliveredPixelSize(image->pixelSize(), targetSize, mode)
@@ -96,8 +111,6 @@ Picture loadPicture(const Asset& asset, graphics::Size targetSize, ImageContentM
     if (!drawn)
         return {nullptr, foundation::Error{"Photos: the picture of the asset " +
                                            asset.localIdentifier() + " cannot be drawn"}};
-    // The decode above proves the original whole; the answer keeps only the way back
-    // to its pixels, so that a grid of a thousand pictures does not hold them all.
     if (!recipe.stamp)
         return {std::move(drawn), std::nullopt};
     recipe.delivered = size;
@@ -147,8 +160,12 @@ ImageRequestID ImageManager::requestImage(const Asset& asset, graphics::Size tar
     if (options && options->isSynchronous) {
         work(true, std::move(resultHandler));
     } else {
-        dispatch::globalQueue(dispatch::QoS::userInitiated)
-            .async([work = std::move(work), handler = std::move(resultHandler)]() mutable {
+        // At the caller's quality of service: what a background task asks for waits
+        // behind what a screen needs now.
+        const auto qos =
+            dispatch::isMainThread() ? dispatch::QoS::userInitiated : dispatch::currentQoS();
+        dispatch::globalQueue(qos).async(
+            [work = std::move(work), handler = std::move(resultHandler)]() mutable {
                 work(false, std::move(handler));
             });
     }

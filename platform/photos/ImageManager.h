@@ -8,7 +8,8 @@
 // arrives upright, at scale 1.
 //
 // The answered picture is lazily backed (graphics/Image.h): having decoded the
-// original once to prove it whole, the manager keeps only the way back to it, and
+// original once to prove it whole (at its smallest reduction, which still reads
+// every byte of a JPEG), the manager keeps only the way back to it, and
 // the pixels are decoded again on demand, bounded by the process-wide
 // DecodedBitmapCache. So a grid that holds a thousand answers holds their
 // descriptions, and a view drawing one small decodes it small. Should the
@@ -17,6 +18,9 @@
 //
 // Asynchronous requests run on a global queue, so requests for different
 // assets decode in parallel on all cores; their handlers run on the main queue.
+// They run at the quality of service of the code that makes them
+// (dispatch::currentQoS(); userInitiated from the main thread), so a thousand
+// requests made from a background task wait behind work a screen needs now.
 // A synchronous request does the work on the calling thread and calls the
 // handler there before requestImage() returns.
 //

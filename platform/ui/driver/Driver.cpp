@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 #include <cmath>
@@ -278,7 +279,12 @@ graphics::ImagePtr Driver::screenshot() {
     auto window = targetWindow();
     if (!window)
         return nullptr;
-    return Renderer::snapshot(*window, Screen::main().scale());
+    auto shot = Renderer::snapshot(*window, Screen::main().scale());
+    // Pictures that drawing left to workers show as soon as their pixels arrive.
+    if (ImageView::decodesUnderWay() > 0 &&
+        dispatch::RunLoop::main().runUntil([] { return ImageView::decodesUnderWay() == 0; }))
+        shot = Renderer::snapshot(*window, Screen::main().scale());
+    return shot;
 }
 
 foundation::Result<void> Driver::saveScreenshot(const std::filesystem::path& path) {

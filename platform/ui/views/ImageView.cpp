@@ -1,6 +1,7 @@
 //===- platform/ui/views/ImageView.cpp - A view that shows a picture ------===//
 #include "platform/ui/views/ImageView.h"
 
+#include "platform/dispatch/Queue.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
@@ -85,6 +86,63 @@ void ImageView::draw(cairo_t* cr) const {
     cairo_pattern_destroy(mask);
 }
 
+namespace {
+
+// `picture` at exactly `width` x `height` device pixels; pixels already of that size
+// are used as they are.
+graphics::ImagePtr scaledCopy(const graphics::ImagePtr& picture, int width, int height) {
+    if (!picture)
+        return nullptr;
+    if (picture->orientation() == graphics::Orientation::up && picture->scale() == 1 &&
+        picture->pixelSize() == Size{static_cast<double>(width), static_cast<double>(height)})
+        return picture;
+    auto canvas = graphics::BitmapContext::make(width, height);
+    if (!canvas)
+        return nullptr;
+    canvas->setInterpolationQuality(graphics::InterpolationQuality::medium);
+    canvas->context().drawImage(*picture, Rect::make(0, 0, width, height));
+    return canvas->makeImage();
+}
+
+// Touched on the main thread only.
+int g_decodesUnderWay = 0;
+
+} // namespace
+
+int ImageView::decodesUnderWay() {
+    return g_decodesUnderWay;
+}
+
+bool ImageView::isWaitingForPixels() const {
+    return m_requestedCopy && m_requestedCopy->source == m_image;
+}
+
+void ImageView::requestScaledCopy(int width, int height) const {
+    if (m_requestedCopy && m_requestedCopy->source == m_image && m_requestedCopy->width == width &&
+        m_requestedCopy->height == height)
+        return;
+    m_requestedCopy = ScaledCopy{m_image, width, height, nullptr};
+    ++g_decodesUnderWay;
+    const std::weak_ptr<const View> weak = weak_from_this();
+    dispatch::globalQueue(dispatch::QoS::userInteractive)
+        .async([weak, image = m_image, width, height] {
+            const auto pixels =
+                image->bitmapForDisplay({static_cast<double>(width), static_cast<double>(height)});
+            auto copy = scaledCopy(pixels ? graphics::Image::make(pixels) : nullptr, width, height);
+            dispatch::mainQueue().async([weak, image, width, height, copy = std::move(copy)] {
+                --g_decodesUnderWay;
+                auto self = std::static_pointer_cast<const ImageView>(weak.lock());
+                if (!self || !self->m_requestedCopy || self->m_requestedCopy->source != image ||
+                    self->m_requestedCopy->width != width ||
+                    self->m_requestedCopy->height != height)
+                    return;
+                self->m_requestedCopy.reset();
+                // A picture that cannot be made is kept as no pixels, not asked for again.
+                self->m_scaledCopy = {image, width, height, copy};
+            });
+        });
+}
+
 void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
     graphics::GraphicsContext context(cr);
     cairo_matrix_t m;
@@ -92,6 +150,9 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
     const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
     const int width = static_cast<int>(std::lround(rect.width() * m.xx));
     const int height = static_cast<int>(std::lround(rect.height() * m.yy));
+    // Nothing would show, and drawing would still decode the whole picture.
+    if (upright && (width <= 0 || height <= 0))
+        return;
     // Copies pay off for pictures shrunk on screen, and must stay small.
     const bool worthCopying = upright && width > 0 && height > 0 && width <= 4096 &&
                               height <= 4096 && m_image->pixelSize().width > width;
@@ -101,22 +162,35 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
     }
     if (m_scaledCopy.source != m_image || m_scaledCopy.width != width ||
         m_scaledCopy.height != height) {
-        auto canvas = graphics::BitmapContext::make(width, height);
-        if (!canvas) {
-            context.drawImage(*m_image, rect);
-            return;
+        const Size pixels{static_cast<double>(width), static_cast<double>(height)};
+        if (m_decodesOffMainThread && m_image->isLazilyBacked()) {
+            const auto atHand = m_image->bitmapForDisplayIfAtHand(pixels);
+            if (!atHand) {
+                requestScaledCopy(width, height);
+                // Until the pixels come, the copy of another size does.
+                if (m_scaledCopy.source == m_image && m_scaledCopy.pixels)
+                    context.drawImage(*m_scaledCopy.pixels, rect);
+                return;
+            }
+            m_scaledCopy = {m_image, width, height,
+                            scaledCopy(graphics::Image::make(atHand), width, height)};
+        } else {
+            // A lazily backed picture is decoded at about this size rather than whole.
+            const auto picture = m_image->isLazilyBacked()
+                                     ? graphics::Image::make(m_image->bitmapForDisplay(pixels))
+                                     : m_image;
+            if (!picture)
+                return;
+            auto copy = scaledCopy(picture, width, height);
+            if (!copy) {
+                context.drawImage(*m_image, rect);
+                return;
+            }
+            m_scaledCopy = {m_image, width, height, std::move(copy)};
         }
-        canvas->setInterpolationQuality(graphics::InterpolationQuality::medium);
-        // A lazily backed picture is decoded at about this size rather than whole.
-        const auto picture = m_image->isLazilyBacked()
-                                 ? graphics::Image::make(m_image->bitmapForDisplay(
-                                       {static_cast<double>(width), static_cast<double>(height)}))
-                                 : m_image;
-        if (!picture)
-            return;
-        canvas->context().drawImage(*picture, Rect::make(0, 0, width, height));
-        m_scaledCopy = {m_image, width, height, canvas->makeImage()};
     }
+    if (!m_scaledCopy.pixels)
+        return;
     // The copy has the device size: placed on whole device pixels it is copied as it
     // is, where a fractional place would resample every pixel and edge on each redraw.
     const double left = (std::round(rect.minX() * m.xx + m.x0) - m.x0) / m.xx;

@@ -14,11 +14,20 @@
 // lazily backed picture is decoded for the copy at about the drawn size, so a
 // thumbnail never needs the whole picture's pixels.
 //
+// A view in a scrolling grid of such pictures can leave the decoding to the
+// worker pool (`setDecodesOffMainThread`): its drawing then never decodes. What
+// is already decoded is drawn at once; otherwise the view draws its background
+// (or its last copy of the same picture, stretched) and asks a worker, at the
+// most urgent quality of service, for the pixels, which it shows from the next
+// turn of the main run loop on.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/View.h"
+
+#include <optional>
 
 namespace ui {
 
@@ -39,6 +48,14 @@ public:
     ImageRenderingMode renderingMode() const { return m_renderingMode; }
     void setRenderingMode(ImageRenderingMode mode) { m_renderingMode = mode; }
 
+    bool decodesOffMainThread() const { return m_decodesOffMainThread; }
+    void setDecodesOffMainThread(bool offMainThread) { m_decodesOffMainThread = offMainThread; }
+    // True while the pixels of the picture last drawn are being decoded.
+    bool isWaitingForPixels() const;
+    // Decodes asked of workers by all image views whose answers have not reached the
+    // main thread yet (a screenshot waits for them to show a finished screen).
+    static int decodesUnderWay();
+
     Size intrinsicContentSize() const override;
     void draw(cairo_t* cr) const override;
 
@@ -52,6 +69,8 @@ private:
     // The picture drawn into `rect` (user space): through the scaled copy when the
     // context maps user space to pixels without turning it.
     void drawPicture(cairo_t* cr, const Rect& rect) const;
+    // Asks a worker for the copy of the picture at `width` x `height` device pixels.
+    void requestScaledCopy(int width, int height) const;
 
     graphics::ImagePtr m_image;
     ImageRenderingMode m_renderingMode = ImageRenderingMode::automatic;
@@ -62,6 +81,9 @@ private:
         graphics::ImagePtr pixels;
     };
     mutable ScaledCopy m_scaledCopy;
+    bool m_decodesOffMainThread = false;
+    // The copy a worker is making.
+    mutable std::optional<ScaledCopy> m_requestedCopy;
 };
 
 } // namespace ui

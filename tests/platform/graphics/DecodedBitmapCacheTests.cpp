@@ -3,6 +3,7 @@
 #include "platform/graphics/Image.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -152,6 +153,40 @@ TEST_F(LazyImageTest, DisplayPixelsAreDecodedSmallUnlessTheFullOnesAreAtHand) {
     const auto full = image->bitmap();
     EXPECT_EQ(image->bitmapForDisplay({20, 15}), full);
     EXPECT_EQ(image->bitmapForDisplay({64, 48}), full) << "full size asks for the full pixels";
+}
+
+TEST_F(LazyImageTest, PixelsAtHandAreAnsweredWithoutEverDecoding) {
+    const auto image = source.image();
+    EXPECT_FALSE(image->bitmapForDisplayIfAtHand({16, 12}));
+    EXPECT_FALSE(image->bitmapForDisplayIfAtHand({64, 48}));
+    EXPECT_EQ(source.small + source.full, 0);
+    const auto small = image->bitmapForDisplay({16, 12});
+    EXPECT_EQ(image->bitmapForDisplayIfAtHand({16, 12}), small);
+    EXPECT_FALSE(image->bitmapForDisplayIfAtHand({20, 15})) << "another size is not at hand";
+    const auto full = image->bitmap();
+    EXPECT_EQ(image->bitmapForDisplayIfAtHand({20, 15}), full) << "the full pixels do for any";
+    EXPECT_EQ(image->bitmapForDisplayIfAtHand({64, 48}), full);
+    EXPECT_EQ(source.small, 1);
+    EXPECT_EQ(source.full, 1);
+    const auto plain = Image::make(Bitmap::make(4, 4));
+    EXPECT_EQ(plain->bitmapForDisplayIfAtHand({2, 2}), plain->bitmap());
+}
+
+TEST_F(LazyImageTest, PixelsAtHandNeverWaitForADecodeUnderWay) {
+    std::promise<void> decoding;
+    std::promise<void> finish;
+    auto release = finish.get_future();
+    const auto image = Image::lazilyBacked({64, 48}, [&](std::optional<Size>) {
+        decoding.set_value();
+        release.wait();
+        return std::shared_ptr<const Bitmap>(Bitmap::make(16, 12));
+    });
+    std::thread decoder([&] { (void)image->bitmapForDisplay({16, 12}); });
+    decoding.get_future().wait();
+    EXPECT_FALSE(image->bitmapForDisplayIfAtHand({16, 12}));
+    finish.set_value();
+    decoder.join();
+    EXPECT_TRUE(image->bitmapForDisplayIfAtHand({16, 12}));
 }
 
 TEST_F(LazyImageTest, AnImageThatGoesTakesItsPixelsOutOfTheCache) {

@@ -6,9 +6,12 @@
 #include "platform/photos/ImageManager.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace photos::testing {
@@ -177,10 +180,9 @@ TEST_F(LazyAnswerTest, PixelsForASmallDrawAreDecodedSmallAndUpright) {
     ASSERT_TRUE(answer.image);
     const auto small = answer.image->bitmapForDisplay({60, 80});
     ASSERT_TRUE(small);
-    EXPECT_GE(small->width(), 60);
-    EXPECT_GE(small->height(), 80);
-    EXPECT_LT(small->width(), 300);
-    EXPECT_GT(small->height(), small->width()) << "stood upright";
+    // Exactly what covers the draw, so that a view draws the pixels as they are.
+    EXPECT_EQ(small->width(), 60);
+    EXPECT_EQ(small->height(), 80) << "stood upright";
 }
 
 TEST_F(LazyAnswerTest, AnOriginalRemovedOrReplacedLeavesNoPixelsRatherThanAnothersPicture) {
@@ -294,6 +296,49 @@ TEST_F(ImageManagerTest, ManyRequestsForDifferentAssetsAreEachAnsweredOnce) {
         EXPECT_EQ(answers[id].second.height,
                   std::round(80 * 40.0 / static_cast<double>(assets[index].pixelWidth())));
     }
+}
+
+TEST_F(ImageManagerTest, RequestsMadeInTheBackgroundWaitBehindMoreUrgentWork) {
+    const auto asset = savedAsset(makePicture(64, 64));
+    // Every worker of the pool but one is held, so the one left chooses alone.
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::mutex mutex;
+    std::condition_variable changed;
+    unsigned held = 0;
+    for (unsigned i = 0; i + 1 < workers; ++i) {
+        dispatch::globalQueue(dispatch::QoS::userInteractive).async([&, released] {
+            {
+                std::lock_guard lock(mutex);
+                ++held;
+                changed.notify_all();
+            }
+            released.wait();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held + 1 == workers; });
+    }
+    std::optional<Answer> answer;
+    dispatch::globalQueue(dispatch::QoS::background).async([&] {
+        ImageManager::defaultManager()->requestImage(asset, {32, 32}, ImageContentMode::aspectFit,
+                                                     std::nullopt,
+                                                     [&](auto image, const auto& info) {
+                                                         answer = Answer{image, info};
+                                                     });
+        // Asked for after the request, yet run before it: it takes the original away.
+        dispatch::globalQueue(dispatch::QoS::userInitiated).async([file = asset.originalFile()] {
+            std::filesystem::remove(file);
+        });
+    });
+    const bool answered =
+        dispatch::RunLoop::main().runUntil([&] { return answer.has_value(); }, 30);
+    release.set_value();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(answer->image) << "the background request ran before the urgent work";
+    EXPECT_TRUE(answer->info.error);
 }
 
 TEST_F(ImageManagerTest, ACancelledRequestIsAnsweredCancelledWithoutAPicture) {
