@@ -2,8 +2,8 @@
 // thumbnails is drawn with every picture showing and until every picture has
 // arrived, the resident memory the open grid holds per photo and for the whole
 // album, and the time to render each frame while scrolling the whole grid (at
-// scale 2, the window's full picture), with the decoded-pixel cache's bytes at
-// the end.
+// scale 2, the window's full picture, into one surface as the window draws),
+// with the decoded-pixel cache's bytes at the end.
 //
 // The grid's cells decode off the main thread and show their pictures once the
 // pixels arrive, so each frame first runs what the main queue holds (arrivals
@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,35 @@ void fillLibrary(int count) {
     });
 }
 
+// The window's picture at scale 2, drawn as the desktop window draws it: into
+// one surface kept for the window's life, so a frame faults in no fresh pages.
+class WindowSurface {
+public:
+    explicit WindowSurface(const ui::Window& window)
+        : m_surface(cairo_image_surface_create(
+              CAIRO_FORMAT_ARGB32, static_cast<int>(window.bounds().width() * scale),
+              static_cast<int>(window.bounds().height() * scale))) {}
+    ~WindowSurface() { cairo_surface_destroy(m_surface); }
+    WindowSurface(const WindowSurface&) = delete;
+    WindowSurface& operator=(const WindowSurface&) = delete;
+
+    void draw(const ui::Window& window) {
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, scale, scale);
+        ui::Renderer::renderContents(window, cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+
+private:
+    static constexpr double scale = 2;
+    cairo_surface_t* m_surface;
+};
+
 struct Screen {
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> navigation;
@@ -157,6 +187,7 @@ void BM_OpenGrid(benchmark::State& state) {
         const double before = residentMegabytes();
         const auto start = Clock::now();
         Screen screen = openGrid();
+        WindowSurface surface(*screen.window);
         // Drawn as a display would, on every turn, until the first screenful shows.
         const auto wanted = std::min<std::size_t>(screenful, photos);
         dispatch::RunLoop::main().runUntil(
@@ -164,7 +195,7 @@ void BM_OpenGrid(benchmark::State& state) {
                 if (screen.album->listImage.size() < wanted)
                     return false;
                 screen.window->layoutIfNeeded();
-                benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
+                surface.draw(*screen.window);
                 return everyVisibleCellShowsItsPicture(screen, wanted);
             },
             120);
@@ -197,6 +228,7 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
         [&] { return screen.album->listImage.size() >= static_cast<std::size_t>(photos); }, 600);
     dispatch::RunLoop::main().runUntilIdle();
     auto grid = screen.album->collectionView.lock();
+    WindowSurface surface(*screen.window);
     std::vector<double> frames;
     int framesWaiting = 0;
     for (auto _ : state) {
@@ -206,7 +238,7 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
             dispatch::RunLoop::main().runUntilIdle();
             grid->setContentOffset({0, y});
             screen.window->layoutIfNeeded();
-            benchmark::DoNotOptimize(ui::Renderer::snapshot(*screen.window, 2));
+            surface.draw(*screen.window);
             frames.push_back(millisecondsSince(start));
             if (!everyVisibleCellShowsItsPicture(screen, static_cast<std::size_t>(photos)))
                 ++framesWaiting;
