@@ -249,6 +249,8 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
         return expectScreen(step.text);
     case Kind::expectGone:
         return expectGone(step.target);
+    case Kind::expectItems:
+        return expectItems(step.target, static_cast<int>(step.number));
     case Kind::expectText: {
         auto view = findTarget(TourTarget{TourTarget::Kind::title, step.text}, false);
         if (!view)
@@ -327,6 +329,20 @@ foundation::Result<void> TourRunner::expectGone(const TourTarget& target) {
     if (waitFor(gone))
         return {};
     return Error{ErrorKind::timedOut, target.spelled() + " is still on screen"};
+}
+
+foundation::Result<void> TourRunner::expectItems(const TourTarget& target, int count) {
+    auto view = findTarget(target, false);
+    if (!view)
+        return view.error();
+    auto list = std::dynamic_pointer_cast<ui::CollectionView>(view.value());
+    if (!list)
+        return Error{ErrorKind::invalidInput, target.spelled() + " is not a collection view"};
+    if (waitFor([&] { return list->numberOfItems(0) >= count; }))
+        return {};
+    return Error{ErrorKind::timedOut, target.spelled() + " holds " +
+                                          std::to_string(list->numberOfItems(0)) + " items, not " +
+                                          std::to_string(count)};
 }
 
 foundation::Result<void> TourRunner::expectScreen(const std::string& identifier) {

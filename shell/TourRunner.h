@@ -68,6 +68,8 @@ private:
     foundation::Result<void> expectScreen(const std::string& identifier);
     // Waits until the target has left the screen (a progress overlay, say).
     foundation::Result<void> expectGone(const TourTarget& target);
+    // Waits until the collection view holds at least `count` items.
+    foundation::Result<void> expectItems(const TourTarget& target, int count);
     bool waitFor(const std::function<bool()>& condition);
     void letAnimationsFinish();
 

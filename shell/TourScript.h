@@ -25,6 +25,8 @@
 //     expect-screen IDENTIFIER        (a storyboard scene identifier on screen)
 //     expect-text TEXT                (a label or button showing it)
 //     expect-gone TARGET              (waits until it has left the screen)
+//     expect-items TARGET N           (waits until a collection view holds N items
+//                                      or more: pictures that arrive in real time)
 //
 // Parsing stops at the first line that is not a step; the error says where
 // ("tour.txt:12: unknown step \"tapp\"").
@@ -63,12 +65,14 @@ struct TourStep {
         expectScreen,
         expectText,
         expectGone,
+        expectItems,
     };
     Kind kind = Kind::tap;
     int line = 0;
     std::string source; // the line as written, without its comment
     TourTarget target;  // tap, long-press, drag, pinch, swipe (empty: the screen)
-    double number = 0;  // long-press seconds, drag value, pinch scale, wait seconds, item
+    double number = 0;  // long-press seconds, drag value, pinch scale, wait seconds, item,
+                        // item count
     std::string text;   // swipe direction, file, action title, screenshot name, expected text
 };
 

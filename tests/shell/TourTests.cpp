@@ -28,11 +28,12 @@ TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
                                 "wait 1.5\n"
                                 "screenshot 01-home\n"
                                 "expect-screen FilterImageVC\n"
-                                "expect-text \"Save Failed\"\n",
+                                "expect-text \"Save Failed\"\n"
+                                "expect-items @collectionView 2\n",
                                 "road.tour");
     ASSERT_TRUE(tour) << tour.error().message;
     const auto& steps = tour.value().steps;
-    ASSERT_EQ(steps.size(), 13u);
+    ASSERT_EQ(steps.size(), 14u);
     const struct {
         Kind kind;
         int line;
@@ -54,6 +55,7 @@ TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
         {Kind::screenshot, 13, TourTarget::Kind::title, "", 0, "01-home"},
         {Kind::expectScreen, 14, TourTarget::Kind::title, "", 0, "FilterImageVC"},
         {Kind::expectText, 15, TourTarget::Kind::title, "", 0, "Save Failed"},
+        {Kind::expectItems, 16, TourTarget::Kind::outlet, "collectionView", 2, ""},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].source);
@@ -219,6 +221,8 @@ TEST_F(TourRunTest, AFailingStepStopsTheTourAndSaysWhere) {
         {"no alert", "choose Yes", "test.tour:3: choose Yes: no alert or sheet is shown"},
         {"not a strip", "tap-item #strength 0",
          "test.tour:3: tap-item #strength 0: #strength is not a collection view"},
+        {"counting a slider", "expect-items #strength 1",
+         "test.tour:3: expect-items #strength 1: #strength is not a collection view"},
         {"no picker", "pick-file chelsea.png",
          "test.tour:3: pick-file chelsea.png: no image picker is shown"},
         {"missing file", "pick-file absent.png",
