@@ -261,15 +261,7 @@ void DesktopWindow::draw() {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, pointsWide * m_scale,
         pointsHigh * m_scale, pitch);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(cr, m_scale, m_scale);
-    ui::Renderer::renderContents(*window, cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    ui::Renderer::renderScreen(*window, surface, m_scale);
     cairo_surface_destroy(surface);
     SDL_UnlockTexture(m_texture);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);

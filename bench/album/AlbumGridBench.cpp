@@ -125,17 +125,7 @@ public:
     WindowSurface(const WindowSurface&) = delete;
     WindowSurface& operator=(const WindowSurface&) = delete;
 
-    void draw(const ui::Window& window) {
-        cairo_t* cr = cairo_create(m_surface);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, 0, 0, 0, 1);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(cr, scale, scale);
-        ui::Renderer::renderContents(window, cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(m_surface);
-    }
+    void draw(const ui::Window& window) { ui::Renderer::renderScreen(window, m_surface, scale); }
 
 private:
     static constexpr double scale = 2;

@@ -168,6 +168,18 @@ void Renderer::renderContents(const View& view, cairo_t* cr) {
     cairo_restore(cr);
 }
 
+void Renderer::renderScreen(const View& window, cairo_surface_t* surface, double scale) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    renderContents(window, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
 graphics::ImagePtr Renderer::snapshot(const View& view, double scale) {
     graphics::ImageRenderer renderer(view.bounds().size, {scale, false});
     return renderer.image(

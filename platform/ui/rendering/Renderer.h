@@ -29,6 +29,9 @@ public:
     // Draws `view`'s contents and subtree into `cr`, the bounds' top left at the
     // context's origin (what snapshots show).
     static void renderContents(const View& view, cairo_t* cr);
+    // Draws a whole screen into `surface` at `scale` pixels per point, over black:
+    // what a display shows, into memory kept from frame to frame.
+    static void renderScreen(const View& window, cairo_surface_t* surface, double scale);
     // Draws `view` as its superview would: placed by its centre, turned by its
     // transform, with its alpha. `cr` is in the superview's bounds coordinates.
     static void renderInSuperview(const View& view, cairo_t* cr);
