@@ -135,13 +135,16 @@ void Queue::asyncAndWait(std::function<void()> block) {
     completion->done.wait(lock, [&] { return completion->finished; });
 }
 
+// The shared queues, the main run loop and the worker pool are never destroyed:
+// a detached thread (a transfer finishing as the program exits) may still hand
+// them work after static destructors have run.
 Queue& mainQueue() {
-    static const std::shared_ptr<Queue> queue = std::make_shared<MainQueue>();
-    return *queue;
+    static const auto* const queue = new std::shared_ptr<Queue>(std::make_shared<MainQueue>());
+    return **queue;
 }
 
 Queue& globalQueue(QoS qos) {
-    static const std::array<std::shared_ptr<Queue>, 5> queues = {
+    static const auto& queues = *new std::array<std::shared_ptr<Queue>, 5>{
         std::make_shared<GlobalQueue>("velmora.global.userInteractive", QoS::userInteractive),
         std::make_shared<GlobalQueue>("velmora.global.userInitiated", QoS::userInitiated),
         std::make_shared<GlobalQueue>("velmora.global.default", QoS::defaultQoS),

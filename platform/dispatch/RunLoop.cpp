@@ -39,8 +39,10 @@ bool isMainThread() {
 }
 
 RunLoop& RunLoop::main() {
-    static const std::shared_ptr<RunLoop> loop = std::make_shared<RunLoop>(ConstructionKey{});
-    return *loop;
+    // Never destroyed, as the shared queues that post to it (Queue.cpp).
+    static const auto* const loop =
+        new std::shared_ptr<RunLoop>(std::make_shared<RunLoop>(ConstructionKey{}));
+    return **loop;
 }
 
 RunLoop& RunLoop::current() {

@@ -39,8 +39,9 @@ struct ThreadPool::State {
 };
 
 ThreadPool& ThreadPool::shared() {
-    static ThreadPool pool(std::max(2u, std::thread::hardware_concurrency()));
-    return pool;
+    // Never destroyed, as the shared queues that submit to it (Queue.cpp).
+    static auto* const pool = new ThreadPool(std::max(2u, std::thread::hardware_concurrency()));
+    return *pool;
 }
 
 ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()) {
