@@ -100,6 +100,9 @@ struct Image::LazyPixels {
     std::shared_ptr<const Bitmap> forDisplayIfAtHand(int wantedWidth, int wantedHeight);
     // The full pixels when someone still holds them or the cache keeps them.
     std::shared_ptr<const Bitmap> fullIfAtHand();
+    // Pixels that serve a display of the wanted size without decoding: the full
+    // ones at hand, or a reduced decode the cache keeps. Called with `mutex` held.
+    std::shared_ptr<const Bitmap> displayPixelsAtHand(int wantedWidth, int wantedHeight);
 
     const std::uint64_t owner;
     const BitmapSource source;
@@ -135,19 +138,24 @@ std::shared_ptr<const Bitmap> Image::LazyPixels::full() {
     return made;
 }
 
+std::shared_ptr<const Bitmap> Image::LazyPixels::displayPixelsAtHand(int wantedWidth,
+                                                                     int wantedHeight) {
+    if (auto pixels = fullIfAtHand())
+        return pixels;
+    if (wantedWidth >= width || wantedHeight >= height)
+        return nullptr;
+    return DecodedBitmapCache::shared().find({owner, wantedWidth, wantedHeight});
+}
+
 std::shared_ptr<const Bitmap> Image::LazyPixels::forDisplay(int wantedWidth, int wantedHeight) {
     if (wantedWidth >= width || wantedHeight >= height)
         return full();
     std::lock_guard lock(mutex);
-    if (auto pixels = fullIfAtHand())
+    if (auto pixels = displayPixelsAtHand(wantedWidth, wantedHeight))
         return pixels;
-    auto& cache = DecodedBitmapCache::shared();
-    const DecodedBitmapCache::Key key{owner, wantedWidth, wantedHeight};
-    if (auto kept = cache.find(key))
-        return kept;
     auto made = source(Size{static_cast<double>(wantedWidth), static_cast<double>(wantedHeight)});
     if (made)
-        cache.insert(key, made);
+        DecodedBitmapCache::shared().insert({owner, wantedWidth, wantedHeight}, made);
     return made;
 }
 
@@ -157,11 +165,7 @@ std::shared_ptr<const Bitmap> Image::LazyPixels::forDisplayIfAtHand(int wantedWi
     std::unique_lock lock(mutex, std::try_to_lock);
     if (!lock.owns_lock())
         return nullptr;
-    if (auto pixels = fullIfAtHand())
-        return pixels;
-    if (wantedWidth >= width || wantedHeight >= height)
-        return nullptr;
-    return DecodedBitmapCache::shared().find({owner, wantedWidth, wantedHeight});
+    return displayPixelsAtHand(wantedWidth, wantedHeight);
 }
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, Size sizeInPoints, double scale,
