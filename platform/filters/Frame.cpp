@@ -32,24 +32,25 @@ constexpr int renderBandRows = 8;
 // (32 bytes a pixel) stay within a 32 KB first-level cache.
 constexpr int renderSpanPixels = 512;
 
+// Room for `width` stored pixels in `buffer`, grown as wider rows come.
+std::uint8_t* pixelRoom(std::vector<std::uint8_t>& buffer, int width) {
+    const auto bytes = static_cast<std::size_t>(width) * 4;
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer.data();
+}
+
 // Per-thread room for one produced row, on its way to the pending stages.
 std::uint8_t* producedRowScratch(int width) {
     thread_local std::vector<std::uint8_t> storage;
-    const auto bytes = static_cast<std::size_t>(width) * 4;
-    if (storage.size() < bytes)
-        storage.resize(bytes);
-    return storage.data();
+    return pixelRoom(storage, width);
 }
 
 // Per-thread room for the results of stored-pixel stages, two so that each
 // stage reads one and writes the other.
 std::uint8_t* storedStageScratch(int which, int width) {
     thread_local std::array<std::vector<std::uint8_t>, 2> storage;
-    auto& buffer = storage[static_cast<std::size_t>(which)];
-    const auto bytes = static_cast<std::size_t>(width) * 4;
-    if (buffer.size() < bytes)
-        buffer.resize(bytes);
-    return buffer.data();
+    return pixelRoom(storage[static_cast<std::size_t>(which)], width);
 }
 
 } // namespace
@@ -235,17 +236,21 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
     }
     parallelForRows(height(), renderBandRows, [&](int first, int end) {
         PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
-        const int spanWidth = row.width;
-        for (int y = first; y < end; ++y) {
-            std::uint8_t* out = destination + static_cast<std::ptrdiff_t>(y) * stride;
-            const std::uint8_t* stored = m_pixels->row(y);
-            for (int x = 0; x < w; x += spanWidth) {
-                row.width = std::min(spanWidth, w - x);
-                const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
-                renderSpanFrom(stored + offset, y, x, row, out + offset);
-            }
-        }
+        for (int y = first; y < end; ++y)
+            renderRowFrom(m_pixels->row(y), y, row,
+                          destination + static_cast<std::ptrdiff_t>(y) * stride);
     });
+}
+
+void Frame::renderRowFrom(const std::uint8_t* stored, int y, PixelRow& row,
+                          std::uint8_t* out) const {
+    const int w = width();
+    const int spanWidth = std::min(w, renderSpanPixels);
+    for (int x = 0; x < w; x += spanWidth) {
+        row.width = std::min(spanWidth, w - x);
+        const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+        renderSpanFrom(stored + offset, y, x, row, out + offset);
+    }
 }
 
 void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
@@ -264,13 +269,7 @@ void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
             first, end, [made](int) { return made; },
             [&](int y) {
                 PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
-                const int spanWidth = row.width;
-                std::uint8_t* out = destinationRow(y);
-                for (int x = 0; x < w; x += spanWidth) {
-                    row.width = std::min(spanWidth, w - x);
-                    const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
-                    renderSpanFrom(made + offset, y, x, row, out + offset);
-                }
+                renderRowFrom(made, y, row, destinationRow(y));
             });
     });
 }

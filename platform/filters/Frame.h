@@ -137,6 +137,9 @@ private:
     // The same, written as stored pixels to `out`; `row` is scratch.
     void renderSpanFrom(const std::uint8_t* stored, int y, int x, PixelRow& row,
                         std::uint8_t* out) const;
+    // Row y from its first stored pixel `stored` to `out`, span by span; `row`
+    // is scratch of at least one span's width.
+    void renderRowFrom(const std::uint8_t* stored, int y, PixelRow& row, std::uint8_t* out) const;
     // Runs the leading stages that have a stored-pixel kernel on `width` pixels
     // at (x, y), pointing `pixels` at their result; answers how many ran. The
     // last stage writes to `destination` when there is one (which must not
