@@ -30,7 +30,7 @@ struct ThreadPool::State {
     bool stopping = false;
 
     // The most urgent lane holding a task; laneCount when all are empty.
-    std::size_t busiestLaneLocked() const {
+    std::size_t mostUrgentLaneLocked() const {
         std::size_t lane = 0;
         while (lane < laneCount && lanes[lane].empty())
             ++lane;
@@ -51,9 +51,9 @@ ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()
             std::unique_lock lock(state->mutex);
             while (true) {
                 state->workArrived.wait(lock, [&] {
-                    return state->stopping || state->busiestLaneLocked() < laneCount;
+                    return state->stopping || state->mostUrgentLaneLocked() < laneCount;
                 });
-                const std::size_t lane = state->busiestLaneLocked();
+                const std::size_t lane = state->mostUrgentLaneLocked();
                 if (lane == laneCount)
                     return;
                 auto task = std::move(state->lanes[lane].front());
