@@ -76,7 +76,12 @@ void ImageView::draw(cairo_t* cr) const {
         drawPicture(cr, target);
         return;
     }
-    // The tint through the image's coverage.
+    // The tint through the image's coverage. The group is as large as the clip, so
+    // the clip shrinks to the picture first: unclipped, a small icon would clear
+    // and composite a surface the size of the whole window on every redraw.
+    cairo_save(cr);
+    cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
+    cairo_clip(cr);
     cairo_push_group(cr);
     drawPicture(cr, target);
     cairo_pattern_t* mask = cairo_pop_group(cr);
@@ -84,6 +89,7 @@ void ImageView::draw(cairo_t* cr) const {
     cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha);
     cairo_mask(cr, mask);
     cairo_pattern_destroy(mask);
+    cairo_restore(cr);
 }
 
 namespace {
