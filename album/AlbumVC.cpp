@@ -153,6 +153,7 @@ void AlbumVC::didReceiveImage(AssetRecord record, graphics::ImagePtr image,
         listAsset.push_back(entry.asset);
         listImage.push_back(entry.image);
     }
+    m_viewerContent = {};
     reloadGrid();
 }
 
@@ -185,11 +186,17 @@ std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView&
     if (!imageView)
         return cell;
     const auto row = static_cast<std::size_t>(indexPath.item);
-    setupImageViewer(*imageView, listAsset, listImage, indexPath.item,
+    setupImageViewer(*imageView, viewerContent(), indexPath.item,
                      {ImageViewerOption::theme(ImageViewerTheme::dark)});
     imageView->setImage(row < listImage.size() ? listImage[row] : nullptr);
     prefetchThumbnails(grid, indexPath.item);
     return cell;
+}
+
+const ImageViewerContent& AlbumVC::viewerContent() {
+    if (!m_viewerContent.datasource)
+        m_viewerContent = makeImageViewerContent(listAsset, listImage);
+    return m_viewerContent;
 }
 
 void AlbumVC::prefetchThumbnails(ui::CollectionView& grid, int shown) {
@@ -249,6 +256,7 @@ void AlbumVC::removeImageCellWithNotification(const foundation::Notification& no
         return;
     listImage.erase(listImage.begin() + static_cast<std::ptrdiff_t>(index));
     listAsset.erase(found);
+    m_viewerContent = {};
     if (auto grid = collectionView.lock())
         grid->deleteItems({ui::IndexPath{0, static_cast<int>(index)}});
     const std::weak_ptr<ViewController> weak = weak_from_this();

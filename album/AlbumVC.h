@@ -34,6 +34,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "album/ImageViewerAttachment.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Image.h"
 #include "platform/photos/Asset.h"
@@ -116,7 +117,11 @@ private:
     void leaveAfterInterstitial();
     void reloadGrid();
     void prefetchThumbnails(ui::CollectionView& grid, int shown);
+    // What every thumbnail opens, made once per change of the lists.
+    const ImageViewerContent& viewerContent();
 
     foundation::ObserverToken m_deletionObserver;
     int m_lastShownItem = -1;
+    // Empty while the lists have changed since it was last made.
+    ImageViewerContent m_viewerContent;
 };

@@ -6,17 +6,32 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/ImageView.h"
 
+ImageViewerContent makeImageViewerContent(std::optional<std::vector<photos::Asset>> assets,
+                                          const std::vector<graphics::ImagePtr>& images) {
+    std::vector<ImageItem> items;
+    items.reserve(images.size());
+    for (const auto& image : images)
+        items.push_back(ImageItem::image(image));
+    ImageViewerContent content;
+    if (assets)
+        content.assets = std::make_shared<const std::vector<photos::Asset>>(std::move(*assets));
+    content.datasource = std::make_shared<SimpleImageDatasource>(std::move(items));
+    return content;
+}
+
 void setupImageViewer(ui::ImageView& imageView, std::optional<std::vector<photos::Asset>> assets,
                       const std::vector<graphics::ImagePtr>& images, int initialIndex,
                       std::vector<ImageViewerOption> options,
                       const std::shared_ptr<ui::ViewController>& from,
                       std::shared_ptr<ImageLoader> imageLoader) {
-    std::vector<ImageItem> items;
-    items.reserve(images.size());
-    for (const auto& image : images)
-        items.push_back(ImageItem::image(image));
-    auto datasource = std::make_shared<SimpleImageDatasource>(std::move(items));
+    setupImageViewer(imageView, makeImageViewerContent(std::move(assets), images), initialIndex,
+                     std::move(options), from, std::move(imageLoader));
+}
 
+void setupImageViewer(ui::ImageView& imageView, const ImageViewerContent& content, int initialIndex,
+                      std::vector<ImageViewerOption> options,
+                      const std::shared_ptr<ui::ViewController>& from,
+                      std::shared_ptr<ImageLoader> imageLoader) {
     std::shared_ptr<TapWithDataRecognizer> recognizer;
     for (const auto& attached : imageView.gestureRecognizers()) {
         if (auto tap = std::dynamic_pointer_cast<TapWithDataRecognizer>(attached))
@@ -33,8 +48,8 @@ void setupImageViewer(ui::ImageView& imageView, std::optional<std::vector<photos
             showImageViewer(static_cast<TapWithDataRecognizer&>(tap));
         });
     }
-    recognizer->assets = std::move(assets);
-    recognizer->imageDatasource = std::move(datasource);
+    recognizer->assets = content.assets;
+    recognizer->imageDatasource = content.datasource;
     recognizer->imageLoader = std::move(imageLoader);
     recognizer->initialIndex = initialIndex;
     recognizer->options = std::move(options);
@@ -52,8 +67,11 @@ void showImageViewer(TapWithDataRecognizer& recognizer) {
     std::shared_ptr<ImageLoader> loader = recognizer.imageLoader;
     if (!loader)
         loader = std::make_shared<URLSessionImageLoader>();
+    std::optional<std::vector<photos::Asset>> assets;
+    if (recognizer.assets)
+        assets = *recognizer.assets;
     auto viewer = std::make_shared<ImageCarouselViewController>(
-        recognizer.assets, sourceView, recognizer.imageDatasource, std::move(loader),
+        std::move(assets), sourceView, recognizer.imageDatasource, std::move(loader),
         recognizer.options, recognizer.initialIndex);
     auto presenter = recognizer.from.lock();
     if (!presenter)

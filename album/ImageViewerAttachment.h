@@ -7,6 +7,11 @@
 // the view's one `TapWithDataRecognizer` — made on the first call, refreshed on
 // later ones, so a reused grid cell never carries two.
 //
+// A grid whose every thumbnail opens the same list makes that list's
+// `ImageViewerContent` once and hands it to each cell: copying a thousand
+// assets and items into every cell that scrolls into view would cost each new
+// row of the grid milliseconds.
+//
 // The tap (`showImageViewer`) opens an `ImageCarouselViewController` over the
 // stored data, at the stored index, with the stored loader or a new
 // `URLSessionImageLoader`, presented animated from the stored `from` screen
@@ -32,13 +37,25 @@ class ImageView;
 class ViewController;
 } // namespace ui
 
+// The assets and pictures a viewer pages through, shared by every thumbnail
+// that opens them. Nothing changes either after it is made: a changed list
+// makes a new one.
+struct ImageViewerContent {
+    // Absent when the viewer is given no assets (then it cannot delete).
+    std::shared_ptr<const std::vector<photos::Asset>> assets;
+    std::shared_ptr<ImageDataSource> datasource;
+};
+
+ImageViewerContent makeImageViewerContent(std::optional<std::vector<photos::Asset>> assets,
+                                          const std::vector<graphics::ImagePtr>& images);
+
 // The tap recogniser that carries what the viewer needs.
 class TapWithDataRecognizer : public ui::TapGestureRecognizer {
 public:
     using ui::TapGestureRecognizer::TapGestureRecognizer;
 
     std::weak_ptr<ui::ViewController> from;
-    std::optional<std::vector<photos::Asset>> assets;
+    std::shared_ptr<const std::vector<photos::Asset>> assets;
     // Kept alive here: the viewer only holds it weakly.
     std::shared_ptr<ImageDataSource> imageDatasource;
     std::shared_ptr<ImageLoader> imageLoader;
@@ -49,6 +66,10 @@ public:
 void setupImageViewer(ui::ImageView& imageView, std::optional<std::vector<photos::Asset>> assets,
                       const std::vector<graphics::ImagePtr>& images, int initialIndex = 0,
                       std::vector<ImageViewerOption> options = {},
+                      const std::shared_ptr<ui::ViewController>& from = nullptr,
+                      std::shared_ptr<ImageLoader> imageLoader = nullptr);
+void setupImageViewer(ui::ImageView& imageView, const ImageViewerContent& content,
+                      int initialIndex = 0, std::vector<ImageViewerOption> options = {},
                       const std::shared_ptr<ui::ViewController>& from = nullptr,
                       std::shared_ptr<ImageLoader> imageLoader = nullptr);
 
