@@ -15,7 +15,11 @@
 // at 1000 x 1000 aspect fill, a 1333 x 1000 picture that is lazily backed by its
 // original and drawn from pixels decoded at thumbnail size.
 //
-// The machine is shared: compare figures from one run, and expect noise.
+// The machine is shared: compare figures from one run, and expect noise. A
+// shared virtual machine may also pause a processor for tens of milliseconds at
+// a time (seen here about twice a second, whatever runs); BM_MachinePauses
+// measures that floor with a frame that only clears the window, so the grid's
+// long frames can be told from the machine's.
 #include "ads/AdmodConfiguration.h"
 #include "album/AlbumImageCell.h"
 #include "album/AlbumScenes.h"
@@ -138,6 +142,26 @@ struct Screen {
     std::shared_ptr<AlbumVC> album;
 };
 
+// Frame times in milliseconds, over `seconds` of wall time.
+void reportFrames(benchmark::State& state, std::vector<double> frames, double seconds) {
+    std::ranges::sort(frames);
+    const auto at = [&](double fraction) {
+        return frames[static_cast<std::size_t>(fraction * static_cast<double>(frames.size() - 1))];
+    };
+    double total = 0;
+    for (double ms : frames)
+        total += ms;
+    const auto over16 = std::ranges::count_if(frames, [](double ms) { return ms > 16; });
+    state.counters["seconds"] = seconds;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["mean_frame_ms"] = total / static_cast<double>(frames.size());
+    state.counters["median_frame_ms"] = at(0.5);
+    state.counters["p99_frame_ms"] = at(0.99);
+    state.counters["worst_frame_ms"] = frames.back();
+    state.counters["frames_over_16ms"] = static_cast<double>(over16);
+    state.counters["frames_over_16ms_per_second"] = static_cast<double>(over16) / seconds;
+}
+
 Screen openGrid() {
     Screen screen;
     screen.window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
@@ -221,6 +245,7 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
     WindowSurface surface(*screen.window);
     std::vector<double> frames;
     int framesWaiting = 0;
+    const auto scrollStart = Clock::now();
     for (auto _ : state) {
         for (double y = grid->minimumContentOffset().y; y <= grid->maximumContentOffset().y;
              y += 12) {
@@ -234,24 +259,10 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
                 ++framesWaiting;
         }
     }
+    const double seconds = millisecondsSince(scrollStart) / 1000;
     // The first frame draws the whole first screenful, which BM_OpenGrid times.
-    const double first = frames.front();
-    std::vector<double> scrolling(frames.begin() + 1, frames.end());
-    std::ranges::sort(scrolling);
-    const auto at = [&](double fraction) {
-        return scrolling[static_cast<std::size_t>(fraction * (scrolling.size() - 1))];
-    };
-    double total = 0;
-    for (double ms : scrolling)
-        total += ms;
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["first_frame_ms"] = first;
-    state.counters["mean_frame_ms"] = total / static_cast<double>(scrolling.size());
-    state.counters["median_frame_ms"] = at(0.5);
-    state.counters["p99_frame_ms"] = at(0.99);
-    state.counters["worst_frame_ms"] = scrolling.back();
-    state.counters["frames_over_16ms"] =
-        static_cast<double>(std::ranges::count_if(scrolling, [](double ms) { return ms > 16; }));
+    state.counters["first_frame_ms"] = frames.front();
+    reportFrames(state, {frames.begin() + 1, frames.end()}, seconds);
     state.counters["frames_with_a_cell_waiting"] = framesWaiting;
     state.counters["resident_MiB"] = residentMegabytes();
     state.counters["decoded_cache_MiB"] =
@@ -273,3 +284,22 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }
+
+// The floor the machine sets: for as long as a scroll of the whole grid takes,
+// frames that only clear the window's surface, the least any frame of this
+// window writes. Their long frames are the machine pausing, not drawing.
+void BM_MachinePauses(benchmark::State& state) {
+    const auto window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+    WindowSurface surface(*window);
+    std::vector<double> frames;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        while (millisecondsSince(start) < 10'000) {
+            const auto frameStart = Clock::now();
+            surface.draw(*window);
+            frames.push_back(millisecondsSince(frameStart));
+        }
+    }
+    reportFrames(state, std::move(frames), millisecondsSince(start) / 1000);
+}
+BENCHMARK(BM_MachinePauses)->Unit(benchmark::kMillisecond)->Iterations(1);
