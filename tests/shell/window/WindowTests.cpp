@@ -52,6 +52,24 @@ protected:
         window->step(0);
         return true;
     }
+    // Steps until `quiet` seconds of real time pass without a frame drawn; false when
+    // frames keep coming for five seconds.
+    bool stepUntilQuiet(double quiet) {
+        using Clock = std::chrono::steady_clock;
+        const auto giveUp = Clock::now() + std::chrono::seconds(5);
+        auto lastFrame = Clock::now();
+        int frames = window->framesDrawn();
+        while (Clock::now() - lastFrame < std::chrono::duration<double>(quiet)) {
+            if (Clock::now() > giveUp)
+                return false;
+            window->step(1.0 / 60);
+            if (window->framesDrawn() != frames) {
+                frames = window->framesDrawn();
+                lastFrame = Clock::now();
+            }
+        }
+        return true;
+    }
     // Lets transitions end: steps for `seconds` of real time.
     void stepFor(double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -173,8 +191,9 @@ TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
               (std::vector<std::string>{"resign", "active", "resign", "background", "foreground",
                                         "active"}));
 
-    // The display's own answers to showing and focusing the window come first.
-    stepFor(0.3);
+    // The display answers showing and focusing the window in its own time, later on
+    // a busy machine, and each answer may draw; after them the window rests.
+    ASSERT_TRUE(stepUntilQuiet(0.5)) << "frames keep coming with nothing changing";
     const int frames = window->framesDrawn();
     stepFor(0.3);
     EXPECT_EQ(window->framesDrawn(), frames) << "nothing changed, nothing drawn";
