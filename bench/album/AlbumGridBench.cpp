@@ -18,8 +18,8 @@
 // The machine is shared: compare figures from one run, and expect noise. A
 // shared virtual machine may also pause a processor for tens of milliseconds at
 // a time (seen here about twice a second, whatever runs); BM_MachinePauses
-// measures that floor with a frame that only clears the window, so the grid's
-// long frames can be told from the machine's.
+// measures that floor with frames that do only a scroll frame's pixel work, so
+// the grid's long frames can be told from the machine's.
 #include "ads/AdmodConfiguration.h"
 #include "album/AlbumImageCell.h"
 #include "album/AlbumScenes.h"
@@ -130,6 +130,7 @@ public:
     WindowSurface& operator=(const WindowSurface&) = delete;
 
     void draw(const ui::Window& window) { ui::Renderer::renderScreen(window, m_surface, scale); }
+    cairo_surface_t* surface() const { return m_surface; }
 
 private:
     static constexpr double scale = 2;
@@ -272,6 +273,53 @@ void BM_ScrollWholeGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollWholeGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The floor the machine sets: for about as long as a scroll of the whole grid
+// takes, frames that do a scroll frame's pixel work and nothing else. Each clears
+// the window's surface and copies a screenful of thumbnails (six rows of three,
+// 341 x 256 pixels) from as many as the decoded-pixel cache holds, moving on a
+// row every seven frames as the scroll does. No view, layout or worker takes
+// part, so the long frames here are the machine's.
+void BM_MachinePauses(benchmark::State& state) {
+    constexpr int thumbnailWidth = 341, thumbnailHeight = 256, columns = 3, rows = 6;
+    constexpr int thumbnailCount = 700, framesPerRow = 7;
+    const auto window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+    WindowSurface surface(*window);
+    std::vector<cairo_surface_t*> thumbnails;
+    for (int i = 0; i < thumbnailCount; ++i) {
+        auto* thumbnail =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, thumbnailWidth, thumbnailHeight);
+        cairo_t* cr = cairo_create(thumbnail);
+        cairo_set_source_rgb(cr, (i % 7) / 7.0, (i % 11) / 11.0, (i % 13) / 13.0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        thumbnails.push_back(thumbnail);
+    }
+    std::vector<double> frames;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (int frame = 0; millisecondsSince(start) < 10'000; ++frame) {
+            const auto frameStart = Clock::now();
+            cairo_t* cr = cairo_create(surface.surface());
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            const int firstRow = frame / framesPerRow % (thumbnailCount / columns - rows);
+            const int offset = frame % framesPerRow * (thumbnailHeight / framesPerRow);
+            for (int cell = 0; cell < rows * columns; ++cell) {
+                cairo_set_source_surface(cr, thumbnails[firstRow * columns + cell],
+                                         cell % columns * (thumbnailWidth + 4),
+                                         cell / columns * (thumbnailHeight + 8) - offset);
+                cairo_paint(cr);
+            }
+            cairo_destroy(cr);
+            frames.push_back(millisecondsSince(frameStart));
+        }
+    }
+    for (auto* thumbnail : thumbnails)
+        cairo_surface_destroy(thumbnail);
+    reportFrames(state, std::move(frames), millisecondsSince(start) / 1000);
+}
+BENCHMARK(BM_MachinePauses)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -284,22 +332,3 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }
-
-// The floor the machine sets: for as long as a scroll of the whole grid takes,
-// frames that only clear the window's surface, the least any frame of this
-// window writes. Their long frames are the machine pausing, not drawing.
-void BM_MachinePauses(benchmark::State& state) {
-    const auto window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-    WindowSurface surface(*window);
-    std::vector<double> frames;
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        while (millisecondsSince(start) < 10'000) {
-            const auto frameStart = Clock::now();
-            surface.draw(*window);
-            frames.push_back(millisecondsSince(frameStart));
-        }
-    }
-    reportFrames(state, std::move(frames), millisecondsSince(start) / 1000);
-}
-BENCHMARK(BM_MachinePauses)->Unit(benchmark::kMillisecond)->Iterations(1);
