@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -57,6 +58,15 @@ template <typename T = void> class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    // A message that also converts to the value is refused rather than guessed at:
+    // without this, `Result<bool> r = "no disk";` would be `true` (a pointer converts
+    // to bool before it converts to an Error). Say `Error("no disk")` or give a T.
+    template <typename Message>
+    requires(!std::is_same_v<std::remove_cvref_t<Message>, T> &&
+             !std::is_same_v<std::remove_cvref_t<Message>, Error> &&
+             std::is_convertible_v<Message, Error> && std::is_convertible_v<Message, T>)
+        Result(Message&&)
+    = delete;
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 using foundation::Error;
 using foundation::ErrorKind;
@@ -68,4 +69,23 @@ TEST(ResultTest, PrefixedKeepsTheKind) {
     EXPECT_EQ(error.kind, ErrorKind::corrupt);
     EXPECT_EQ(error.message, "photo.png: bad header");
     EXPECT_EQ(parseDigit('x').valueOr(-1), -1);
+}
+
+// A message that converts to the value too (a pointer converts to bool) must not
+// quietly become a success; one that does not is an error as before.
+static_assert(!std::is_constructible_v<Result<bool>, const char*>);
+static_assert(!std::is_constructible_v<Result<bool>, const char (&)[8]>);
+static_assert(std::is_constructible_v<Result<int>, std::string>);
+static_assert(std::is_constructible_v<Result<bool>, bool>);
+static_assert(std::is_constructible_v<Result<bool>, Error>);
+static_assert(std::is_constructible_v<Result<std::string>, std::string>);
+static_assert(std::is_constructible_v<Result<std::string>, const std::string&>);
+
+TEST(ResultTest, ABoolResultMadeFromAMessageIsAnError) {
+    const auto refuse = []() -> Result<bool> {
+        return Error("no disk");
+    };
+    const Result<bool> refused = refuse();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "no disk");
 }
