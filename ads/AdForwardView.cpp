@@ -1,8 +1,7 @@
 #include "ads/AdForwardView.h"
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Console.h"
-
-#include <cstdlib>
 
 std::shared_ptr<AdForwardView> AdForwardView::make() {
     auto overlay = std::make_shared<AdForwardView>();
@@ -18,11 +17,10 @@ void AdForwardView::loadViewFromNib() {
     const auto views = nib ? nib->instantiate(std::dynamic_pointer_cast<ui::OutletOwner>(
                                  std::static_pointer_cast<AdForwardView>(shared_from_this())))
                            : std::vector<std::shared_ptr<ui::View>>{};
-    if (views.empty()) {
-        // The nib is part of the bundle: without it the build is broken, not the run.
+    if (views.empty())
         foundation::consolePrint("failed to load nib AdForwardView");
-        std::abort();
-    }
+    // The nib is part of the bundle: without it the build is broken, not the run.
+    VELMORA_CHECK(!views.empty(), "the AdForwardView nib is part of the bundle");
     const auto& content = views.front();
     content->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
     content->setFrame(bounds());

@@ -1,10 +1,10 @@
 #include "ads/AdsNativeHelper.h"
 
+#include "platform/foundation/Check.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/app/Screen.h"
 
-#include <cstdlib>
 #include <string>
 
 std::shared_ptr<adsdk::NativeAdView> AdsNativeHelper::makeNativeAdView(AdViewType type) {
@@ -13,10 +13,9 @@ std::shared_ptr<adsdk::NativeAdView> AdsNativeHelper::makeNativeAdView(AdViewTyp
     const auto views = nib ? nib->instantiate(nullptr) : std::vector<std::shared_ptr<ui::View>>{};
     auto adView =
         views.empty() ? nullptr : std::dynamic_pointer_cast<adsdk::NativeAdView>(views.front());
-    if (!adView) {
+    if (!adView)
         foundation::consolePrint("failed to load nib " + std::string(caseName(type)));
-        std::abort();
-    }
+    VELMORA_CHECK(adView != nullptr, "the native ad nibs are part of the bundle");
     adView->setFrame(graphics::Rect::make(0, 0, width, templateHeight(type)));
     return adView;
 }
