@@ -24,7 +24,12 @@ TEST(CommandLineTest, ParsesOrExplains) {
         {{"--samples", "s"}, "--samples and --out go with --script"},
         {{"--script", "demo", "--samples", "s"}, "--samples and --out are required"},
         {{"--script", "demo", "--out"}, "missing value after --out"},
-        {{"--verbose", "yes"}, "unknown argument --verbose"},
+        {{"--verbose", "yes"}, "unknown option --verbose"},
+        {{"-v"}, "unknown option -v"},
+        {{"--script", "demo", "-x", "--out", "o"}, "unknown option -x"},
+        {{"photo.png"}, "unexpected argument photo.png (options come as --name VALUE)"},
+        {{"--home", "h", "photo.png"},
+         "unexpected argument photo.png (options come as --name VALUE)"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.arguments);
@@ -95,6 +100,13 @@ protected:
         return line;
     }
 
+    CommandLine tourLine(std::filesystem::path tour, std::filesystem::path out) const {
+        CommandLine line;
+        line.script = tour.string();
+        line.outputFolder = std::move(out);
+        return line;
+    }
+
     const std::filesystem::path root = testFolder();
     const std::filesystem::path samples = root / "samples";
     const std::filesystem::path aFile = root / "file.txt";
@@ -117,6 +129,10 @@ TEST_F(ShellFoldersTest, NamesTheFolderThatCannotServe) {
          "the samples folder " + aFile.string() + " is a file, not a folder"},
         {"output is a file", lineWith(std::nullopt, samples, aFile),
          "the output folder " + aFile.string() + " is a file, not a folder"},
+        {"tour is a folder", tourLine(samples, root / "out"),
+         "the tour " + samples.string() + " is a folder, not a file"},
+        {"tour missing", tourLine(absent, root / "out"),
+         "the tour " + absent.string() + " is missing"},
     };
     for (const auto& c : cases) {
         const auto checked = checkFolders(c.line);
