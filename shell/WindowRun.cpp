@@ -7,6 +7,8 @@
 #include "shell/DesktopWindow.h"
 #include "shell/ShareHandOver.h"
 
+#include <cstdlib>
+
 namespace {
 
 // In a window a person answers the system's questions; the scripted answers stay
@@ -51,6 +53,8 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
             foundation::consolePrint("velmora: " + handed.error().message);
     };
     window.value()->draw();
+    if (const char* once = std::getenv("VELMORA_EXIT_AFTER_FIRST_FRAME"); once && *once)
+        return 0;
     window.value()->run();
     return 0;
 }

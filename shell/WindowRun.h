@@ -8,6 +8,10 @@
 // over as a share is. Without a display it says so on `err` ("velmora: no
 // display to open a window on (…)") and answers 1, starting nothing.
 //
+// With VELMORA_EXIT_AFTER_FIRST_FRAME set (non-empty) the run ends as soon as
+// the first frame is on the window: what the start-up benchmark times as a
+// whole process (bench/shell/startup).
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
