@@ -1,3 +1,4 @@
+#include "effects/ListSketchRefactor.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
@@ -234,6 +235,20 @@ TEST_F(DemoRunTest, TheContactSheetShowsThePhotographsGivenAndSaysWhereItIs) {
     EXPECT_EQ(lines.back(), "demo: 2 of 2 photographs done");
     for (const auto& line : lines)
         EXPECT_EQ(line.find("contact sheet: contact sheet"), std::string::npos) << line;
+    // The sheet is drawn in parallel and says how far it has come.
+    const auto total = std::to_string(ListSketchRefactor::shared().filters->size());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              "demo: contact sheet: " + total + " of " + total + " filters drawn");
+    const auto started =
+        std::find(lines.begin(), lines.end(),
+                  std::string("demo: drawing the contact sheet of every filter on 2 photographs"));
+    ASSERT_NE(started, lines.end());
+    const auto steps = std::count_if(started, lines.end(), [](const std::string& line) {
+        return line.starts_with("demo: contact sheet: ");
+    });
+    EXPECT_GE(steps, 5) << "progress about every tenth of the way";
+    EXPECT_LE(steps, 11);
 
     const auto sheet = graphics::decodeImageFile(sheetPath);
     ASSERT_TRUE(sheet) << sheet.error().message;
