@@ -11,12 +11,15 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/ImageRenderer.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/ScrollView.h"
+
+#include <cmath>
 
 void PictureFrameVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -39,6 +42,8 @@ void PictureFrameVC::viewDidLoad() {
 }
 
 void PictureFrameVC::viewDidLayoutSubviews() {
+    // The centre is known once laid out; a second pass settles the height on it.
+    updateFrameAreaHeight();
     const auto scroll = scrollView.lock();
     const auto picture = editImageView.lock();
     if (!scroll || !picture)
@@ -64,7 +69,18 @@ void PictureFrameVC::updateFrameAreaHeight() {
     if (!frame || !frame->image() || !constraint)
         return;
     const auto size = frame->image()->size();
-    constraint->setConstant(size.height / size.width * view()->frame().size.width);
+    const double scale = ui::Screen::main().scale();
+    const double wanted = size.height / size.width * view()->frame().size.width * scale;
+    // The photo and the frame over it share one rectangle. Its edges fall on whole
+    // device pixels, so the frame's edge covers the photo's edge whole; an edge
+    // across a pixel would let a sliver of the photo show through past the frame.
+    // The area is centred, so its height keeps the parity of twice its centre.
+    const auto scroll = scrollView.lock();
+    const double twiceCentre = scroll ? std::round(2 * scroll->frame().midY() * scale) : 0;
+    double pixels = std::round(wanted);
+    if (std::fmod(twiceCentre - pixels, 2) != 0)
+        pixels += wanted > pixels ? 1 : -1;
+    constraint->setConstant(pixels / scale);
 }
 
 void PictureFrameVC::didClickBack() {

@@ -2,6 +2,7 @@
 
 #include "editors/SketchCameraRenderView.h"
 
+#include "platform/dispatch/Queue.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -9,6 +10,12 @@ SketchCameraRenderView::SketchCameraRenderView() {
     setClipsToBounds(true);
     setBackgroundColor(graphics::Color::black());
     setAccessibilityIdentifier("SketchCamera.Preview");
+    // The handler outlives nothing it needs: the view may go while frames still come.
+    m_frames->setFrameHandler([pending = m_turnPending] {
+        if (pending->exchange(true))
+            return;
+        dispatch::mainQueue().async([pending] { pending->store(false); });
+    });
 }
 
 graphics::ImagePtr SketchCameraRenderView::displayedImage() const {

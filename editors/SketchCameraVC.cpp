@@ -4,6 +4,7 @@
 
 #include "album/CustomPhotoAlbum.h"
 #include "album/ImageSlideShowVC.h"
+#include "common/AlertController.h"
 #include "editors/SketchCameraCell.h"
 #include "effects/ImageAssets.h"
 #include "effects/ListSketchRefactor.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/VisualEffectView.h"
 
+#include <cctype>
 #include <filesystem>
 #include <numbers>
 #include <system_error>
@@ -49,6 +51,16 @@ const std::vector<FilterDataModelPtr>& catalogue() {
 
 graphics::Color appColor(std::string_view name) {
     return graphics::namedColor(name).value_or(graphics::Color::black());
+}
+
+// A reason as a sentence of its own: capital first letter, full stop.
+std::string sentence(std::string reason) {
+    if (!reason.empty())
+        reason.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+    if (!reason.empty() && reason.back() != '.')
+        reason += '.';
+    return reason;
 }
 
 bool hasStoredStage(const FilterDataModel& filter) {
@@ -280,9 +292,13 @@ void SketchCameraVC::setupCamera() {
     }
     camera = made.value();
     camera->setHorizontallyMirrorFrontFacingCamera(true);
-    if (const auto preview = renderView.lock())
-        filters::connect(camera, preview->frames());
-    camera->startCapture();
+    // The preview films through the look the strip marks.
+    const auto& filters = catalogue();
+    if (indexRowSelected && static_cast<std::size_t>(indexRowSelected->item) < filters.size()) {
+        const auto& filter = filters[static_cast<std::size_t>(indexRowSelected->item)];
+        currentFilterDataModel = filter->defaultFilters ? filter : nullptr;
+    }
+    runPreview();
 }
 
 void SketchCameraVC::selectFirstFilter() {
@@ -504,9 +520,10 @@ void SketchCameraVC::didSwicthCamera() {
     auto made = filters::Camera::make(filters::CapturePreset::preset1280x720, currentCamera, true);
     if (!made) {
         foundation::consolePrint("Error switching camera : " + made.error().message);
-        // Keep filming with the camera that was running, as if nothing was pressed.
+        // Keep filming with the camera that was running, and say why nothing changed.
         currentCamera = flipped(currentCamera);
         runPreview();
+        AlertController::showAlert("Camera unavailable", sentence(made.error().message));
         return;
     }
     camera = made.value();

@@ -8,7 +8,7 @@
 // button that leaves through the interstitial.
 //
 // The camera is made in a block on the main queue right after the view loads,
-// so the preview starts unfiltered with the first thumbnail marked. A filter
+// and the preview starts through the look of the first thumbnail, which is marked. A filter
 // change never rebuilds a chain while the camera captures: the blur overlay
 // (tag 101) fades in over the preview, the old chain is disconnected and the
 // camera stopped, and `ChangeFilterAnimationDuration` seconds later the new
@@ -21,8 +21,9 @@
 // written in time is "no picture" rather than the previous capture again.
 //
 // A switch to a position without a camera writes
-// "Error switching camera : <reason>" and restarts the camera that was running,
-// with its chain; `currentCamera` keeps naming it.
+// "Error switching camera : <reason>", restarts the camera that was running,
+// with its chain (`currentCamera` keeps naming it), and tells the person in an
+// alert titled "Camera unavailable" with the reason.
 //
 // Everything runs on the main queue; frames flow on the camera's thread.
 //
@@ -75,6 +76,9 @@ public:
     void selectFirstFilter();
     void changeFilter(ui::IndexPath indexPath);
     void stopCamera();
+    // Feeds the render view from `camera` through the current filter's chain
+    // (or directly) and starts the capture.
+    void runPreview();
     void showCapturedPhoto(const foundation::Url& url);
 
     // Actions.
@@ -100,9 +104,6 @@ public:
 
 private:
     std::shared_ptr<SketchCameraVC> self();
-    // Feeds the render view from `camera` through the current filter's chain
-    // (or directly) and starts the capture.
-    void runPreview();
 };
 
 // The storyboard scene "SketchCameraVC": its controller and its view tree.

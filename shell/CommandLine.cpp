@@ -27,6 +27,10 @@ bool contains(const std::vector<std::string>& arguments, std::string_view word) 
     return std::ranges::find(arguments, word) != arguments.end();
 }
 
+bool isValueFlag(std::string_view flag) {
+    return flag == "--home" || flag == "--script" || flag == "--samples" || flag == "--out";
+}
+
 Error invalid(std::string message) {
     return Error{ErrorKind::invalidInput, std::move(message)};
 }
@@ -55,6 +59,10 @@ foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>&
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
+        if (!isValueFlag(flag))
+            return invalid(flag.starts_with("-")
+                               ? "unknown option " + flag
+                               : "unexpected argument " + flag + " (options come as --name VALUE)");
         if (i + 1 >= arguments.size())
             return invalid("missing value after " + flag);
         const std::string& value = arguments[++i];
@@ -64,10 +72,8 @@ foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>&
             line.script = value;
         else if (flag == "--samples")
             line.samplesFolder = value;
-        else if (flag == "--out")
-            line.outputFolder = value;
         else
-            return invalid("unknown argument " + flag);
+            line.outputFolder = value;
     }
     if (line.script.empty()) {
         if (!line.samplesFolder.empty() || !line.outputFolder.empty())
@@ -88,6 +94,8 @@ foundation::Result<void> checkFolders(const CommandLine& commandLine) {
     std::error_code error;
     if (commandLine.request == CommandLine::Request::window)
         return {};
+    if (!commandLine.isDemo() && std::filesystem::is_directory(commandLine.script, error))
+        return invalid("the tour " + commandLine.script + " is a folder, not a file");
     if (!commandLine.isDemo() && !std::filesystem::is_regular_file(commandLine.script, error))
         return Error{ErrorKind::notFound, "the tour " + commandLine.script + " is missing"};
     if (!commandLine.isDemo() && commandLine.samplesFolder.empty())

@@ -1,7 +1,8 @@
 //===- shell/CommandLine.h - The executable's arguments ---------------------===//
 //
 // `velmora --help` (or -h) and `velmora --version` answer at once, whatever else
-// the line holds. Otherwise every flag takes a value. Without --script the
+// the line holds. Otherwise each of --home, --script, --samples and --out takes
+// a value, and any other word is refused by name. Without --script the
 // program opens its window. "--script demo" needs "--samples" and "--out";
 // "--script FILE" runs the tour in FILE (TourScript.h) and needs "--out" for
 // its screenshots, "--samples" being where its relative picture files start

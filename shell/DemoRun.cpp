@@ -99,7 +99,18 @@ int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::p
         if (auto working = runPhoto(photo, outputFolder))
             workingCopies.push_back(std::move(working));
     const auto sheetPath = outputFolder / "contact-sheet.png";
-    const auto sheet = writeContactSheet(workingCopies, sheetPath);
+    foundation::consolePrint("demo: drawing the contact sheet of every filter on " +
+                             std::to_string(workingCopies.size()) + " photographs");
+    const auto sheet = writeContactSheet(
+        workingCopies, sheetPath,
+        [step = std::size_t{0}](std::size_t done, std::size_t total) mutable {
+            // About every tenth of the way, and at the end.
+            if (done * 10 / total == step && done != total)
+                return;
+            step = done * 10 / total;
+            foundation::consolePrint("demo: contact sheet: " + std::to_string(done) + " of " +
+                                     std::to_string(total) + " filters drawn");
+        });
     if (sheet)
         foundation::consolePrint("demo: wrote the contact sheet of every filter to " +
                                  sheetPath.string());

@@ -97,6 +97,10 @@ foundation::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open() {
     SDL_LogSetOutputFunction(quietLog, nullptr);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
+    // SDL names the window's class after the executable unless told otherwise, and
+    // only when video starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     // Video stays up for the rest of the process once started: SDL's drivers do not
     // promise to start again after a shutdown (X11's sometimes finds no display).
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)

@@ -38,6 +38,11 @@ class DesktopWindow {
 public:
     static constexpr double closingPatience = 15;
 
+    // The window's class (X11 WM_CLASS, Wayland app id), whatever the executable is
+    // called: the desktop entry's StartupWMClass names it. SDL_VIDEO_X11_WMCLASS or
+    // SDL_VIDEO_WAYLAND_WMCLASS in the environment still choose another.
+    static constexpr const char* windowClass = "velmora";
+
     // Fails (kind `notFound`) when there is no display to open a window on.
     static foundation::Result<std::unique_ptr<DesktopWindow>> open();
     ~DesktopWindow();
@@ -69,6 +74,8 @@ public:
     // What the window shows now, read back from the renderer.
     graphics::ImagePtr shownPicture() const;
     int framesDrawn() const { return m_framesDrawn; }
+    // SDL's window, for what the desktop sees of it.
+    SDL_Window* sdlWindow() const { return m_window; }
 
 private:
     DesktopWindow() = default;

@@ -10,7 +10,7 @@
 //   - Ctrl + wheel, and a trackpad's pinch, is two fingers about the pointer
 //     moving apart (up, or spreading) or together, lifted once no notch has
 //     come for `pinchIdleSeconds`;
-//   - Escape is Back on a pushed screen (VisibleScreens.h);
+//   - Escape is Back: it closes what is in front (VisibleScreens.h);
 //   - a picture file dropped on the window goes to the image picker when one is
 //     shown; otherwise it is handed to `onDroppedElsewhere` (the share road).
 //

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "platform/backend/BackendCore.h"
+#include "platform/components/DesktopShareActivities.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
 #include "platform/media/CameraConfiguration.h"
@@ -51,6 +52,8 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
         return runWindow(launchVelmora, err);
     if (commandLine.isDemo())
         return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+    // A tour's share sheets offer what the window's would.
+    components::installDesktopShareActivities();
     return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},
                        launchVelmora);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/controllers/PageViewController.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/driver/Driver.h"
+#include "shell/ShownPictures.h"
 #include "shell/VisibleScreens.h"
 
 #include <chrono>
@@ -249,6 +250,12 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
         return expectScreen(step.text);
     case Kind::expectGone:
         return expectGone(step.target);
+    case Kind::expectShown: {
+        auto view = findTarget(step.target, false);
+        if (!view)
+            return view.error();
+        return {};
+    }
     case Kind::expectItems:
         return expectItems(step.target, static_cast<int>(step.number));
     case Kind::expectText: {
@@ -338,8 +345,11 @@ foundation::Result<void> TourRunner::expectItems(const TourTarget& target, int c
     auto list = std::dynamic_pointer_cast<ui::CollectionView>(view.value());
     if (!list)
         return Error{ErrorKind::invalidInput, target.spelled() + " is not a collection view"};
-    if (waitFor([&] { return list->numberOfItems(0) >= count; }))
+    if (waitFor([&] { return showsItsPictures(*list, count); }))
         return {};
+    if (list->numberOfItems(0) >= count)
+        return Error{ErrorKind::timedOut, target.spelled() + " holds " + std::to_string(count) +
+                                              " items but does not show their pictures"};
     return Error{ErrorKind::timedOut, target.spelled() + " holds " +
                                           std::to_string(list->numberOfItems(0)) + " items, not " +
                                           std::to_string(count)};

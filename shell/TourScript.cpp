@@ -52,6 +52,7 @@ const std::map<std::string, StepSyntax, std::less<>>& steps() {
         {"expect-screen", {Kind::expectScreen, Shape::text, "expect-screen IDENTIFIER"}},
         {"expect-text", {Kind::expectText, Shape::text, "expect-text TEXT"}},
         {"expect-gone", {Kind::expectGone, Shape::target, "expect-gone TARGET"}},
+        {"expect-shown", {Kind::expectShown, Shape::target, "expect-shown TARGET"}},
         {"expect-items", {Kind::expectItems, Shape::targetAndIndex, "expect-items TARGET N"}},
     };
     return table;

@@ -25,8 +25,11 @@
 //     expect-screen IDENTIFIER        (a storyboard scene identifier on screen)
 //     expect-text TEXT                (a label or button showing it)
 //     expect-gone TARGET              (waits until it has left the screen)
+//     expect-shown TARGET             (waits until it is on screen: an ad that
+//                                      arrives after its latency and decoding)
 //     expect-items TARGET N           (waits until a collection view holds N items
-//                                      or more: pictures that arrive in real time)
+//                                      or more and shows their pictures: pictures
+//                                      that arrive in real time; ShownPictures.h)
 //
 // Parsing stops at the first line that is not a step; the error says where
 // ("tour.txt:12: unknown step \"tapp\"").
@@ -65,6 +68,7 @@ struct TourStep {
         expectScreen,
         expectText,
         expectGone,
+        expectShown,
         expectItems,
     };
     Kind kind = Kind::tap;

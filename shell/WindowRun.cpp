@@ -1,11 +1,17 @@
 #include "shell/WindowRun.h"
 
+#include "platform/components/DesktopShareActivities.h"
+#include "platform/components/DesktopURLOpener.h"
 #include "platform/components/PermissionAlertPrompt.h"
 #include "platform/components/TrackingAlertPrompt.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
+#include "platform/ui/app/Pasteboard.h"
 #include "shell/DesktopWindow.h"
 #include "shell/ShareHandOver.h"
+
+#include <SDL.h>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +28,18 @@ void installPromptsAPersonAnswers() {
         tracking::trackingPrompt()));
 }
 
+// Web addresses go to the browser, and the share sheet offers what this desktop
+// can do; copied paths reach the desktop's clipboard as well as the program's.
+void connectToTheDesktop() {
+    components::DesktopURLOpener::install();
+    components::DesktopShareServices services;
+    services.copyToClipboard = [](const std::string& text) {
+        ui::Pasteboard::general().setContents({text}, {}, {});
+        SDL_SetClipboardText(text.c_str());
+    };
+    components::installDesktopShareActivities(std::move(services));
+}
+
 } // namespace
 
 int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
@@ -34,6 +52,7 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
         return 1;
     }
     installPromptsAPersonAnswers();
+    connectToTheDesktop();
     if (auto launched = launch(); !launched) {
         err << "velmora: the application did not start: " << launched.error().message << "\n";
         return 1;
@@ -51,6 +70,8 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
             foundation::consolePrint("velmora: " + handed.error().message);
     };
     window.value()->draw();
+    if (const char* once = std::getenv("VELMORA_EXIT_AFTER_FIRST_FRAME"); once && *once)
+        return 0;
     window.value()->run();
     return 0;
 }

@@ -69,6 +69,20 @@ double drawText(graphics::GraphicsContext& context, const std::string& text, gra
     return height;
 }
 
+// The font of `size`, made smaller (down to three quarters of it) until `text`
+// fits on one line of `width`: a banner's line is never cut short.
+template <typename MakeFont>
+graphics::Font fitting(MakeFont makeFont, const std::string& text, double size, double width) {
+    for (double tried = size; tried > size * 0.75; tried -= 1) {
+        auto font = makeFont(tried);
+        const graphics::TextLayout layout(text,
+                                          {font, Color::white(), graphics::TextAlignment::left, 1});
+        if (layout.measure().width <= width)
+            return font;
+    }
+    return makeFont(size * 0.75);
+}
+
 graphics::ImagePtr makeIcon(const graphics::Image& filtered, const HouseAd& ad) {
     auto canvas = graphics::BitmapContext::make(240, 240);
     auto& context = canvas->context();
@@ -139,10 +153,12 @@ graphics::ImagePtr makeBanner(const graphics::Image& filtered, const HouseAd& ad
     const double buttonWidth = 184;
     const Rect button = Rect::make(width - 20 - buttonWidth, 24, buttonWidth, 52);
     const double textX = 152, textWidth = button.minX() - 16 - textX;
-    drawText(context, ad.headline, heading(34), Color::white(),
+    drawText(context, ad.headline, fitting(heading, ad.headline, 34, textWidth), Color::white(),
              Rect::make(textX, 12, textWidth, 44), 1);
-    drawText(context, ad.tagline, graphics::Font::system(20), colour(grey(0.78)),
-             Rect::make(textX, 58, textWidth, 28), 1);
+    drawText(context, ad.tagline,
+             fitting([](double size) { return graphics::Font::system(size); }, ad.tagline, 20,
+                     textWidth),
+             colour(grey(0.78)), Rect::make(textX, 58, textWidth, 28), 1);
     fillRounded(context, button, 10, colour(ad.accent));
     drawText(context, ad.callToAction, graphics::Font::system(20, graphics::FontWeight::bold),
              colour(ink), Rect::make(button.minX(), button.minY() + 12, button.width(), 28), 1,
@@ -237,7 +253,7 @@ const std::vector<HouseAd>& houseAds() {
          {0.96, 0.77, 0.23}},
         {"painting-styles",
          "27 Painting Styles",
-         "Gouache, ink and mosaic, made on your phone.",
+         "Gouache, ink and mosaic, made on your computer.",
          "Paint a Photo",
          "astronaut.png",
          "Pop Toon",

@@ -42,13 +42,16 @@ public:
         root->addSubview(done);
 
         if (const auto picture = m_creative.media ? m_creative.media : m_creative.fullScreen) {
+            // Shown whole: a creative may carry its own headline (a full-screen one
+            // does), and cropping would cut through it. A tall one is narrowed.
             const auto size = picture->size();
             const double height = std::min(280.0, (width - 32) * size.height / size.width);
+            const double pictureWidth = height * size.width / size.height;
             auto image = std::make_shared<ui::ImageView>(picture);
-            image->setContentMode(ui::ContentMode::scaleAspectFill);
+            image->setContentMode(ui::ContentMode::scaleAspectFit);
             image->setClipsToBounds(true);
             image->layer().setCornerRadius(12);
-            image->setFrame(Rect::make(16, y, width - 32, height));
+            image->setFrame(Rect::make((width - pictureWidth) / 2, y, pictureWidth, height));
             root->addSubview(image);
             y += height + 24;
         }

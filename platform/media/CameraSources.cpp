@@ -3,11 +3,11 @@
 #include "platform/media/CameraSources.h"
 
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/media/VideoCaptureLibrary.h"
 
 #include <cmath>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 #include <system_error>
 
 namespace media {
@@ -22,77 +22,43 @@ cv::Mat wrap(filters::Framebuffer& output) {
                    static_cast<std::size_t>(output.stride()));
 }
 
-// Writes a frame the device delivered (BGR, or grey from some webcams) into the
-// framebuffer as opaque BGRA, scaling it first when its size differs.
-foundation::Result<void> convertInto(const cv::Mat& delivered, cv::Mat& scaled,
-                                     filters::Framebuffer& output, const std::string& what) {
-    if (delivered.empty())
-        return foundation::Error{foundation::ErrorKind::corrupt,
-                                 what + " delivered an empty frame"};
-    if (delivered.depth() != CV_8U || (delivered.channels() != 3 && delivered.channels() != 1))
-        return foundation::Error{foundation::ErrorKind::corrupt,
-                                 what + " delivered a frame of an unexpected kind"};
-    const cv::Mat* source = &delivered;
-    if (delivered.cols != output.width() || delivered.rows != output.height()) {
-        cv::resize(delivered, scaled, cv::Size(output.width(), output.height()), 0, 0,
-                   cv::INTER_LINEAR);
-        source = &scaled;
-    }
-    cv::Mat destination = wrap(output);
-    cv::cvtColor(*source, destination,
-                 source->channels() == 3 ? cv::COLOR_BGR2BGRA : cv::COLOR_GRAY2BGRA);
-    return {};
-}
-
-class WebcamSource final : public filters::CameraFrameSource {
+// A webcam or a clip read through the video module, closed with the source.
+class ModuleSource final : public filters::CameraFrameSource {
 public:
-    WebcamSource(std::unique_ptr<cv::VideoCapture> capture, std::string name)
-        : m_capture(std::move(capture)), m_name(std::move(name)) {}
-
-    double framesPerSecond() const override { return 0; }
-
-    foundation::Result<void> readFrame(filters::Framebuffer& output) override {
-        if (!m_capture->read(m_frame))
-            return foundation::Error{foundation::ErrorKind::io,
-                                     "the camera " + m_name + " delivered no frame (unplugged?)"};
-        return convertInto(m_frame, m_scaled, output, "the camera " + m_name);
-    }
-
-private:
-    std::unique_ptr<cv::VideoCapture> m_capture;
-    std::string m_name;
-    cv::Mat m_frame;
-    cv::Mat m_scaled;
-};
-
-class VideoFileSource final : public filters::CameraFrameSource {
-public:
-    VideoFileSource(std::unique_ptr<cv::VideoCapture> capture, std::string name,
-                    double framesPerSecond)
-        : m_capture(std::move(capture)), m_name(std::move(name)),
+    ModuleSource(const VelmoraVideoCaptureFunctions& module, VelmoraVideoCapture* capture,
+                 std::string what, double framesPerSecond)
+        : m_module(module), m_capture(capture), m_what(std::move(what)),
           m_framesPerSecond(framesPerSecond) {}
+    ~ModuleSource() override { m_module.close(m_capture); }
+    ModuleSource(const ModuleSource&) = delete;
+    ModuleSource& operator=(const ModuleSource&) = delete;
 
     double framesPerSecond() const override { return m_framesPerSecond; }
 
     foundation::Result<void> readFrame(filters::Framebuffer& output) override {
-        if (!m_capture->read(m_frame)) {
-            // The end of the clip: play it again from the top. Some files cannot
-            // seek back (a clip of one frame), so they are opened again instead.
-            m_capture->set(cv::CAP_PROP_POS_FRAMES, 0);
-            if (!m_capture->read(m_frame) &&
-                !(m_capture->open(m_name, cv::CAP_ANY) && m_capture->read(m_frame)))
-                return foundation::Error{foundation::ErrorKind::corrupt,
-                                         "the video " + m_name + " has no frame to show"};
+        using foundation::ErrorKind;
+        switch (m_module.readFrame(m_capture, output.mutableRow(0), output.width(), output.height(),
+                                   static_cast<std::size_t>(output.stride()))) {
+        case velmoraFrameWritten:
+            return {};
+        case velmoraNoFrame:
+            return m_framesPerSecond > 0
+                       ? foundation::Error{ErrorKind::corrupt, m_what + " has no frame to show"}
+                       : foundation::Error{ErrorKind::io,
+                                           m_what + " delivered no frame (unplugged?)"};
+        case velmoraEmptyFrame:
+            return foundation::Error{ErrorKind::corrupt, m_what + " delivered an empty frame"};
+        default:
+            return foundation::Error{ErrorKind::corrupt,
+                                     m_what + " delivered a frame of an unexpected kind"};
         }
-        return convertInto(m_frame, m_scaled, output, "the video " + m_name);
     }
 
 private:
-    std::unique_ptr<cv::VideoCapture> m_capture;
-    std::string m_name;
-    double m_framesPerSecond;
-    cv::Mat m_frame;
-    cv::Mat m_scaled;
+    const VelmoraVideoCaptureFunctions& m_module;
+    VelmoraVideoCapture* const m_capture;
+    const std::string m_what;
+    const double m_framesPerSecond; // 0: a webcam, paced by its own reads
 };
 
 class StillPictureSource final : public filters::CameraFrameSource {
@@ -148,29 +114,29 @@ SourceResult openWebcam(const WebcamAddress& address, int width, int height) {
     // Asking OpenCV for a missing device fills the console with its warnings.
     if (!std::filesystem::exists(path, error))
         return foundation::Error{foundation::ErrorKind::notFound, "no camera at " + path};
-    auto capture = std::make_unique<cv::VideoCapture>();
-    if (!capture->open(path, cv::CAP_V4L2) || !capture->isOpened())
+    const auto* module = VELMORA_TRY(videoCaptureFunctions());
+    auto* capture = module->openDevice(path.c_str(), width, height);
+    if (!capture)
         return foundation::Error{foundation::ErrorKind::io,
                                  "the camera " + path + " cannot be opened"};
-    capture->set(cv::CAP_PROP_FRAME_WIDTH, width);
-    capture->set(cv::CAP_PROP_FRAME_HEIGHT, height);
     return std::shared_ptr<filters::CameraFrameSource>(
-        std::make_shared<WebcamSource>(std::move(capture), path));
+        std::make_shared<ModuleSource>(*module, capture, "the camera " + path, 0));
 }
 
 SourceResult openVideoFile(const std::filesystem::path& file, int, int) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return foundation::Error{foundation::ErrorKind::notFound, "no video at " + file.string()};
-    auto capture = std::make_unique<cv::VideoCapture>();
-    if (!capture->open(file.string(), cv::CAP_ANY) || !capture->isOpened())
+    const auto* module = VELMORA_TRY(videoCaptureFunctions());
+    double framesPerSecond = 0;
+    auto* capture = module->openFile(file.c_str(), &framesPerSecond);
+    if (!capture)
         return foundation::Error{foundation::ErrorKind::unsupported,
                                  "the video " + file.string() + " cannot be read"};
-    double framesPerSecond = capture->get(cv::CAP_PROP_FPS);
     if (!(framesPerSecond >= 1 && framesPerSecond <= 240))
         framesPerSecond = 30;
-    return std::shared_ptr<filters::CameraFrameSource>(
-        std::make_shared<VideoFileSource>(std::move(capture), file.string(), framesPerSecond));
+    return std::shared_ptr<filters::CameraFrameSource>(std::make_shared<ModuleSource>(
+        *module, capture, "the video " + file.string(), framesPerSecond));
 }
 
 SourceResult openStillPicture(const std::filesystem::path& file, int, int, double framesPerSecond) {

@@ -8,6 +8,9 @@
 //                    it when it offers another; its reads wait for the device.
 //   openVideoFile    a video file (any format OpenCV's videoio reads), played at
 //                    its own rate and started again from the top at its end.
+//
+// Those two go through the video module, loaded when the first of them opens
+// (VideoCaptureLibrary.h); a device path that does not exist is refused before.
 //   openStillPicture a picture that drifts slowly (a gentle zoom and pan over
 //                    about twelve seconds, back and forth), so a preview shows
 //                    that it is live.

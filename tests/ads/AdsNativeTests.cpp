@@ -268,6 +268,29 @@ TEST_F(NativeTest, ATapRecordsAClickAndOpensTheDestination) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+TEST_F(NativeTest, TheDestinationShowsTheCreativesPictureWhole) {
+    // A tall picture, as a full-screen creative with its own headline is.
+    auto creative = adstest::fullCreative();
+    creative.media = adstest::picture(78, 169, {0.1, 0.6, 0.3, 1});
+    source->fallback = creative;
+    const auto ads = load();
+    ui::Driver driver(window);
+    const auto& button = *ads->nativeAdView->callToActionView();
+    driver.tapAt(button.convert(button.bounds().center(), nullptr));
+    clock.advance(ui::defaultTransitionDuration);
+    const auto page = screen->presentedViewController();
+    ASSERT_NE(page, nullptr);
+    std::shared_ptr<ui::ImageView> shown;
+    for (const auto& subview : page->view()->subviews())
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(subview))
+            shown = image;
+    ASSERT_NE(shown, nullptr);
+    const auto frame = shown->frame();
+    EXPECT_NEAR(frame.width() / frame.height(), 78.0 / 169.0, 0.01) << "not cropped";
+    EXPECT_NEAR(frame.midX(), page->view()->bounds().midX(), 0.5) << "centred";
+    ASSERT_TRUE(driver.saveScreenshot(adstest::screenshotFolder() / "native-destination-tall.png"));
+}
+
 // Outside the fixture: its console capture would keep the last words off stderr.
 TEST(NativeTemplateDeathTest, AMissingTemplateStopsNamingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -28,6 +28,16 @@ struct MenuTest : AppFixture {
     }
 };
 
+// Every label's text in a view tree, one after another.
+std::string textsIn(const ui::View& view) {
+    std::string texts;
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view))
+        texts += label->text() + "\n";
+    for (const auto& subview : view.subviews())
+        texts += textsIn(*subview);
+    return texts;
+}
+
 TEST_F(MenuTest, TheMenuShowsTheAppNameOnItsGrey) {
     ASSERT_NE(menu()->AppNameLabel(), nullptr);
     EXPECT_EQ(menu()->AppNameLabel()->text(), "Velmora");
@@ -60,6 +70,11 @@ TEST_F(MenuTest, AboutOpensANewAboutScreenEachTimeAndHidesTheMenu) {
         EXPECT_EQ(card->layer().shadowOffset(), (graphics::Size{0, 0}));
     }
     EXPECT_NE(driver.viewWithTitle("What it does"), nullptr);
+    // Ads are asked for over the network: the page does not promise that nothing leaves.
+    const auto description = about->descriptionView.lock();
+    const auto said = textsIn(*description);
+    EXPECT_EQ(said.find("Nothing leaves"), std::string::npos) << said;
+    EXPECT_NE(said.find("a server on the network"), std::string::npos) << said;
     snap("app-about");
 
     ASSERT_TRUE(tapView("General.ArrowLeft"));

@@ -1,4 +1,5 @@
 #include "editors/FrameCell.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/layout/LayoutConstraint.h"
@@ -36,7 +37,7 @@ struct PictureFrameVCTest : editorstest::EditorsFixture {
 TEST_F(PictureFrameVCTest, OpensWithTheFirstFrameMarkedAndItsHeight) {
     open();
     EXPECT_EQ(screen->frameImageView.lock()->image()->size(), (graphics::Size{1080, 1350}));
-    EXPECT_DOUBLE_EQ(scroll()->frame().size.height, 390 * 1350.0 / 1080);
+    EXPECT_NEAR(scroll()->frame().size.height, 390 * 1350.0 / 1080, 1 / ui::Screen::main().scale());
     EXPECT_EQ(screen->editImageView.lock()->image(), screen->imageSeleted);
     EXPECT_EQ(borderOf(0), 2);
     EXPECT_EQ(borderOf(1), 0);
@@ -48,7 +49,8 @@ TEST_F(PictureFrameVCTest, ChoosingAFrameChangesTheAreaAndMovesTheMarkThroughEve
     ASSERT_TRUE(tapItem(*screen, 3)); // the landscape film strip
     window->layoutIfNeeded();
     const auto size = screen->frameImageView.lock()->image()->size();
-    EXPECT_DOUBLE_EQ(scroll()->frame().size.height, 390 * size.height / size.width);
+    EXPECT_NEAR(scroll()->frame().size.height, 390 * size.height / size.width,
+                1 / ui::Screen::main().scale());
     EXPECT_LT(size.height, size.width);
     EXPECT_EQ(borderOf(3), 2);
     EXPECT_EQ(borderOf(0), 0);
@@ -57,6 +59,20 @@ TEST_F(PictureFrameVCTest, ChoosingAFrameChangesTheAreaAndMovesTheMarkThroughEve
     ASSERT_TRUE(tapItem(*screen, 11));
     EXPECT_EQ(borderOf(11), 2);
     EXPECT_EQ(screen->indexRowSelected, (ui::IndexPath{0, 11}));
+}
+
+// A frame edge across a device pixel lets the photo under it show past the frame.
+TEST_F(PictureFrameVCTest, ThePhotoAndItsFrameLieOnWholeDevicePixels) {
+    open();
+    const double scale = ui::Screen::main().scale();
+    for (int item = 0; item < strip(*screen)->numberOfItems(0); ++item) {
+        ASSERT_TRUE(tapItem(*screen, item));
+        window->layoutIfNeeded();
+        const auto rect = scroll()->convert(scroll()->bounds(), nullptr);
+        EXPECT_EQ(screen->frameImageView.lock()->frame(), scroll()->frame()) << "frame " << item;
+        for (const double edge : {rect.minY() * scale, rect.maxY() * scale})
+            EXPECT_DOUBLE_EQ(edge, std::round(edge)) << "frame " << item;
+    }
 }
 
 TEST_F(PictureFrameVCTest, EveryFrameHasATransparentWindowAndAnOpaqueRim) {

@@ -147,12 +147,13 @@ int largestDifference(const graphics::Image& a, const graphics::Image& b) {
     return largest;
 }
 
-TEST_F(SketchCameraTest, TheFirstAppearanceStartsUnfilteredWithTheFirstThumbnailMarked) {
+TEST_F(SketchCameraTest, TheFirstAppearanceFiltersThroughTheMarkedFirstThumbnail) {
     open();
     ASSERT_NE(camera->camera, nullptr);
     EXPECT_TRUE(camera->camera->isCapturing());
     EXPECT_EQ(camera->indexRowSelected, (ui::IndexPath{0, 0}));
-    EXPECT_EQ(camera->currentFilterDataModel, nullptr);
+    EXPECT_EQ(camera->currentFilterDataModel, filterAt(0));
+    EXPECT_NE(filterAt(0)->operationBeforeBlend, nullptr) << "the chain of item 0 runs";
     ASSERT_NE(cell(0), nullptr);
     EXPECT_EQ(cell(0)->imageView.lock()->layer().borderWidth(), SketchCameraCell::borderWidth);
     EXPECT_EQ(cell(1)->imageView.lock()->layer().borderWidth(), 0);
@@ -253,6 +254,9 @@ TEST_F(SketchCameraTest, CaptureWithoutAChainSavesTheCamerasFrame) {
     if (!useVideoFile())
         GTEST_SKIP() << "no codec here writes an MJPEG clip";
     open();
+    // Every look of the catalogue has a chain: film straight onto the preview.
+    camera->stopCamera();
+    camera->runPreview();
     ASSERT_TRUE(waitForNewFrames());
     ASSERT_EQ(camera->currentFilterDataModel, nullptr);
     const auto onDisplay = preview()->displayedImage();
@@ -306,6 +310,9 @@ TEST_F(SketchCameraTest, SwitchingToAMissingCameraKeepsThePreviewRunning) {
 
     ASSERT_TRUE(driver.tap(*driver.viewWithAccessibilityIdentifier("SketchCamera.SwitchCamera")));
     EXPECT_TRUE(printed("Error switching camera : no front camera is available"));
+    settle();
+    EXPECT_NE(driver.viewWithTitle("Camera unavailable"), nullptr) << "the person is told";
+    EXPECT_NE(driver.viewWithTitle("No front camera is available."), nullptr);
     EXPECT_EQ(camera->currentCamera, CameraPosition::back);
     EXPECT_EQ(camera->camera, running);
     EXPECT_EQ(camera->currentFilterDataModel, filterAt(1));

@@ -9,7 +9,8 @@ if(NOT installed EQUAL 0)
 endif()
 foreach(file bin/velmora bin/velmora-share share/applications/velmora.desktop
         share/applications/velmora-share.desktop share/icons/hicolor/scalable/apps/velmora.svg
-        share/velmora/bundle/Info.json share/velmora/bundle/AppGroup.json)
+        share/velmora/bundle/Info.json share/velmora/bundle/AppGroup.json
+        lib/velmora/libvelmora_video_capture.so)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "${file} is not installed")
     endif()

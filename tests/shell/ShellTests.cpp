@@ -1,3 +1,4 @@
+#include "effects/ListSketchRefactor.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
@@ -24,7 +25,12 @@ TEST(CommandLineTest, ParsesOrExplains) {
         {{"--samples", "s"}, "--samples and --out go with --script"},
         {{"--script", "demo", "--samples", "s"}, "--samples and --out are required"},
         {{"--script", "demo", "--out"}, "missing value after --out"},
-        {{"--verbose", "yes"}, "unknown argument --verbose"},
+        {{"--verbose", "yes"}, "unknown option --verbose"},
+        {{"-v"}, "unknown option -v"},
+        {{"--script", "demo", "-x", "--out", "o"}, "unknown option -x"},
+        {{"photo.png"}, "unexpected argument photo.png (options come as --name VALUE)"},
+        {{"--home", "h", "photo.png"},
+         "unexpected argument photo.png (options come as --name VALUE)"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseCommandLine(c.arguments);
@@ -95,6 +101,13 @@ protected:
         return line;
     }
 
+    CommandLine tourLine(std::filesystem::path tour, std::filesystem::path out) const {
+        CommandLine line;
+        line.script = tour.string();
+        line.outputFolder = std::move(out);
+        return line;
+    }
+
     const std::filesystem::path root = testFolder();
     const std::filesystem::path samples = root / "samples";
     const std::filesystem::path aFile = root / "file.txt";
@@ -117,6 +130,10 @@ TEST_F(ShellFoldersTest, NamesTheFolderThatCannotServe) {
          "the samples folder " + aFile.string() + " is a file, not a folder"},
         {"output is a file", lineWith(std::nullopt, samples, aFile),
          "the output folder " + aFile.string() + " is a file, not a folder"},
+        {"tour is a folder", tourLine(samples, root / "out"),
+         "the tour " + samples.string() + " is a folder, not a file"},
+        {"tour missing", tourLine(absent, root / "out"),
+         "the tour " + absent.string() + " is missing"},
     };
     for (const auto& c : cases) {
         const auto checked = checkFolders(c.line);
@@ -218,6 +235,20 @@ TEST_F(DemoRunTest, TheContactSheetShowsThePhotographsGivenAndSaysWhereItIs) {
     EXPECT_EQ(lines.back(), "demo: 2 of 2 photographs done");
     for (const auto& line : lines)
         EXPECT_EQ(line.find("contact sheet: contact sheet"), std::string::npos) << line;
+    // The sheet is drawn in parallel and says how far it has come.
+    const auto total = std::to_string(ListSketchRefactor::shared().filters->size());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              "demo: contact sheet: " + total + " of " + total + " filters drawn");
+    const auto started =
+        std::find(lines.begin(), lines.end(),
+                  std::string("demo: drawing the contact sheet of every filter on 2 photographs"));
+    ASSERT_NE(started, lines.end());
+    const auto steps = std::count_if(started, lines.end(), [](const std::string& line) {
+        return line.starts_with("demo: contact sheet: ");
+    });
+    EXPECT_GE(steps, 5) << "progress about every tenth of the way";
+    EXPECT_LE(steps, 11);
 
     const auto sheet = graphics::decodeImageFile(sheetPath);
     ASSERT_TRUE(sheet) << sheet.error().message;

@@ -29,11 +29,12 @@ TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
                                 "screenshot 01-home\n"
                                 "expect-screen FilterImageVC\n"
                                 "expect-text \"Save Failed\"\n"
-                                "expect-items @collectionView 2\n",
+                                "expect-items @collectionView 2\n"
+                                "expect-shown #adsdk.badge\n",
                                 "road.tour");
     ASSERT_TRUE(tour) << tour.error().message;
     const auto& steps = tour.value().steps;
-    ASSERT_EQ(steps.size(), 14u);
+    ASSERT_EQ(steps.size(), 15u);
     const struct {
         Kind kind;
         int line;
@@ -56,6 +57,7 @@ TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
         {Kind::expectScreen, 14, TourTarget::Kind::title, "", 0, "FilterImageVC"},
         {Kind::expectText, 15, TourTarget::Kind::title, "", 0, "Save Failed"},
         {Kind::expectItems, 16, TourTarget::Kind::outlet, "collectionView", 2, ""},
+        {Kind::expectShown, 17, TourTarget::Kind::accessibilityIdentifier, "adsdk.badge", 0, ""},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].source);
@@ -174,6 +176,7 @@ TEST_F(TourRunTest, WalksTheAppAndLeavesAScreenshotPerStepWithAnIndex) {
                   "screenshot 01-home\n"
                   "tap #openEditor\n"
                   "expect-screen Editor\n"
+                  "expect-shown #strength\n"
                   "drag #strength to 0.8\n"
                   "expect-text \"Strength 0.80\"\n"
                   "screenshot 02-editor\n"
@@ -223,6 +226,9 @@ TEST_F(TourRunTest, AFailingStepStopsTheTourAndSaysWhere) {
          "test.tour:3: tap-item #strength 0: #strength is not a collection view"},
         {"counting a slider", "expect-items #strength 1",
          "test.tour:3: expect-items #strength 1: #strength is not a collection view"},
+        {"never shown", "expect-shown #nothing",
+         "test.tour:3: expect-shown #nothing: no view on screen has the accessibility "
+         "identifier nothing"},
         {"no picker", "pick-file chelsea.png",
          "test.tour:3: pick-file chelsea.png: no image picker is shown"},
         {"missing file", "pick-file absent.png",

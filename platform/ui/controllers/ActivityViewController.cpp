@@ -1,91 +1,16 @@
 //===- platform/ui/controllers/ActivityViewController.cpp - The share sheet -===//
 #include "platform/ui/controllers/ActivityViewController.h"
 
-#include "platform/foundation/Console.h"
-#include "platform/foundation/DataFiles.h"
-#include "platform/foundation/Home.h"
-#include "platform/graphics/ImageEncoder.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/ActionListView.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace ui {
 
 namespace {
-
-bool anyImage(const std::vector<SharedItem>& items) {
-    return std::any_of(items.begin(), items.end(), [](const SharedItem& item) {
-        return std::holds_alternative<graphics::ImagePtr>(item) &&
-               std::get<graphics::ImagePtr>(item);
-    });
-}
-
-bool anyWebAddress(const std::vector<SharedItem>& items) {
-    return std::any_of(items.begin(), items.end(), [](const SharedItem& item) {
-        const auto* url = std::get_if<foundation::Url>(&item);
-        return url && (url->scheme() == "http" || url->scheme() == "https");
-    });
-}
-
-// A name under `folder` that nothing uses yet: "Image.png", "Image 2.png", ...
-std::filesystem::path freeName(const std::filesystem::path& folder, const std::string& stem,
-                               const std::string& extension) {
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        auto candidate =
-            folder / (n == 1 ? stem + extension : stem + " " + std::to_string(n) + extension);
-        if (!std::filesystem::exists(candidate, error))
-            return candidate;
-    }
-}
-
-class SaveToFilesActivity : public Activity {
-public:
-    ActivityType activityType() const override { return activityType::saveToFiles; }
-    std::string title() const override { return "Save to Files"; }
-    bool canPerform(const std::vector<SharedItem>& items) const override { return !items.empty(); }
-    bool perform(const std::vector<SharedItem>& items, const std::string&) override {
-        const auto folder = foundation::homeSubdirectory("Shared");
-        bool allSaved = true;
-        for (const auto& item : items) {
-            foundation::Result<void> saved;
-            if (const auto* image = std::get_if<graphics::ImagePtr>(&item)) {
-                auto png = *image ? graphics::encodePng(**image)
-                                  : foundation::Result<foundation::Data>(foundation::Error{
-                                        foundation::ErrorKind::empty, "no picture"});
-                saved = png ? foundation::writeAtomically(freeName(folder, "Image", ".png"),
-                                                          png.value())
-                            : foundation::Result<void>(foundation::Error{png.error().message});
-            } else if (const auto* text = std::get_if<std::string>(&item)) {
-                saved = foundation::writeAtomically(freeName(folder, "Text", ".txt"),
-                                                    foundation::Data::fromString(*text));
-            } else {
-                const auto& url = std::get<foundation::Url>(item);
-                if (url.isFileURL()) {
-                    auto data = foundation::readFile(url.filePath());
-                    saved = data ? foundation::writeAtomically(
-                                       freeName(folder, url.filePath().stem().string(),
-                                                url.filePath().extension().string()),
-                                       data.value())
-                                 : foundation::Result<void>(data.error());
-                } else {
-                    saved = foundation::writeAtomically(
-                        freeName(folder, "Link", ".txt"),
-                        foundation::Data::fromString(url.absoluteString() + "\n"));
-                }
-            }
-            if (!saved) {
-                foundation::consolePrint("Save to Files failed: " + saved.error().message);
-                allSaved = false;
-            }
-        }
-        return allSaved;
-    }
-};
 
 class CopyActivity : public Activity {
 public:
@@ -109,60 +34,20 @@ public:
     }
 };
 
-// A phone service this platform does not have: performing it records what would
-// have been sent.
-class StandInActivity : public Activity {
-public:
-    enum class Needs { anything, image, webAddress };
-    StandInActivity(ActivityType type, std::string title, Needs needs)
-        : m_type(std::move(type)), m_title(std::move(title)), m_needs(needs) {}
-    ActivityType activityType() const override { return m_type; }
-    std::string title() const override { return m_title; }
-    bool canPerform(const std::vector<SharedItem>& items) const override {
-        switch (m_needs) {
-        case Needs::image:
-            return anyImage(items);
-        case Needs::webAddress:
-            return anyWebAddress(items);
-        case Needs::anything:
-            break;
-        }
-        return !items.empty();
-    }
-    bool perform(const std::vector<SharedItem>& items, const std::string& subject) override {
-        foundation::consolePrint("Shared " + std::to_string(items.size()) + " item(s) through " +
-                                 m_title +
-                                 (subject.empty() ? "" : " with subject \"" + subject + "\""));
-        return true;
-    }
-
-private:
-    ActivityType m_type;
-    std::string m_title;
-    Needs m_needs;
-};
+std::vector<std::shared_ptr<Activity>>& systemActivityList() {
+    static std::vector<std::shared_ptr<Activity>> activities;
+    return activities;
+}
 
 } // namespace
 
-std::vector<std::shared_ptr<Activity>> builtInActivities() {
-    using Needs = StandInActivity::Needs;
-    return {
-        std::make_shared<StandInActivity>(activityType::airDrop, "AirDrop", Needs::anything),
-        std::make_shared<StandInActivity>(activityType::message, "Message", Needs::anything),
-        std::make_shared<StandInActivity>(activityType::mail, "Mail", Needs::anything),
-        std::make_shared<StandInActivity>(activityType::postToFacebook, "Facebook",
-                                          Needs::anything),
-        std::make_shared<StandInActivity>(activityType::postToTwitter, "Twitter", Needs::anything),
-        std::make_shared<StandInActivity>(activityType::postToFlickr, "Flickr", Needs::image),
-        std::make_shared<StandInActivity>(activityType::postToWeibo, "Weibo", Needs::anything),
-        std::make_shared<CopyActivity>(),
-        std::make_shared<StandInActivity>(activityType::addToReadingList, "Add to Reading List",
-                                          Needs::webAddress),
-        std::make_shared<StandInActivity>(activityType::saveToCameraRoll, "Save Image",
-                                          Needs::image),
-        std::make_shared<StandInActivity>(activityType::markupAsPDF, "Markup as PDF", Needs::image),
-        std::make_shared<SaveToFilesActivity>(),
-    };
+void ActivityViewController::setSystemActivities(
+    std::vector<std::shared_ptr<Activity>> activities) {
+    systemActivityList() = std::move(activities);
+}
+
+const std::vector<std::shared_ptr<Activity>>& ActivityViewController::systemActivities() {
+    return systemActivityList();
 }
 
 ActivityViewController::ActivityViewController(
@@ -227,8 +112,9 @@ std::vector<std::shared_ptr<Activity>> ActivityViewController::availableActiviti
     };
     for (const auto& activity : m_applicationActivities)
         consider(activity);
-    for (const auto& activity : builtInActivities())
+    for (const auto& activity : systemActivities())
         consider(activity);
+    consider(std::make_shared<CopyActivity>());
     return offered;
 }
 
@@ -239,7 +125,7 @@ bool ActivityViewController::performActivity(const ActivityType& type) {
         if (activity->activityType() != type)
             continue;
         const bool completed = activity->perform(itemsFor(type), subjectFor(type));
-        finish(type, completed);
+        finish(type, completed, activity->completionMessage());
         return true;
     }
     return false;
@@ -250,15 +136,23 @@ void ActivityViewController::cancel() {
         finish(std::nullopt, false);
 }
 
-void ActivityViewController::finish(std::optional<ActivityType> type, bool completed) {
+void ActivityViewController::finish(std::optional<ActivityType> type, bool completed,
+                                    std::string message) {
     m_finished = true;
     auto self = shared_from_this();
-    auto report = [self, type, completed] {
+    auto presenter = presentingViewController();
+    auto report = [self, type, completed, presenter, message = std::move(message)] {
         if (auto handler = std::static_pointer_cast<ActivityViewController>(self)->m_completion)
             handler(type, completed);
+        // What the person needs to know (where a file went), once the sheet is gone.
+        if (presenter && !message.empty() && !presenter->presentedViewController()) {
+            auto alert = AlertController::make(std::nullopt, message, AlertControllerStyle::alert);
+            alert->addAction(AlertAction::make("OK", AlertActionStyle::defaultStyle, {}));
+            presenter->present(alert, true);
+        }
     };
-    if (presentingViewController())
-        dismiss(true, report);
+    if (presenter)
+        dismiss(true, std::move(report));
     else
         report();
 }

@@ -3,22 +3,21 @@
 // The share sheet offers activities for a list of items (pictures, texts,
 // addresses, or item sources that answer per activity) and performs the one
 // the person picks. Offered, in order: the application's own activities, then
-// the built-in ones, leaving out the excluded activity types and the
-// activities that cannot handle the items. The built-ins on this platform:
-//
-//   Save to Files   writes the items under the home's Shared/ folder (pictures
-//                   as PNG, texts as .txt, file addresses copied, other
-//                   addresses as a .txt of the address), never overwriting;
-//   Copy            puts the items on the general pasteboard (Pasteboard.h);
-//   AirDrop, Mail, Message, Add to Reading List (web addresses), Save Image
-//   (the camera roll; pictures), Markup as PDF (pictures), Facebook, Twitter,
-//   Flickr, Weibo   stand-ins for the phone's services: performing one records
-//                   a console line naming the activity, the item count and,
-//                   where there is one, the subject.
+// the system's, then Copy, leaving out the excluded activity types and the
+// activities that cannot handle the items. The system's activities are what
+// the desktop the program runs on can do (saving to the pictures folder,
+// handing a picture to another program, e-mail): the process installs them
+// at launch (`setSystemActivities`, see components/DesktopShareActivities.h);
+// none are offered until then. Copy puts the items on the general pasteboard
+// (Pasteboard.h). The phone's own services (AirDrop, Mail, Facebook, …) keep
+// their activity types, for the exclusion lists that name them, but nothing
+// offers them here.
 //
 // Picking an activity (a tap on its row, or `performActivity`) performs it,
 // dismisses the sheet, and then calls the completion-with-items handler with
 // the activity type and whether it completed; Cancel reports no type and false.
+// An activity with a word for the person (where a file went, or why it did
+// not) has it shown in an alert once the sheet is gone.
 // The sheet is presented like any controller, as a popover (a bottom sheet
 // here) whose source view the caller may set.
 //
@@ -91,6 +90,8 @@ public:
     // Does the work; answers whether it completed. `subject` is the items' subject for
     // this activity (empty without one).
     virtual bool perform(const std::vector<SharedItem>& items, const std::string& subject) = 0;
+    // What the person is told after the last perform(); empty for nothing.
+    virtual std::string completionMessage() const { return {}; }
 };
 
 class ActivityViewController : public ViewController {
@@ -100,6 +101,10 @@ public:
 
     ActivityViewController(std::vector<ActivityItem> items,
                            std::vector<std::shared_ptr<Activity>> applicationActivities);
+
+    // The activities of the system the process runs on, offered by every sheet.
+    static void setSystemActivities(std::vector<std::shared_ptr<Activity>> activities);
+    static const std::vector<std::shared_ptr<Activity>>& systemActivities();
 
     const std::vector<ActivityItem>& activityItems() const { return m_items; }
     const std::vector<ActivityType>& excludedActivityTypes() const { return m_excluded; }
@@ -128,7 +133,7 @@ public:
     void loadView() override;
 
 private:
-    void finish(std::optional<ActivityType> type, bool completed);
+    void finish(std::optional<ActivityType> type, bool completed, std::string message = {});
 
     std::vector<ActivityItem> m_items;
     std::vector<std::shared_ptr<Activity>> m_applicationActivities;

@@ -1,9 +1,9 @@
 //===- tests/platform/ui/ActivityViewControllerTests.cpp - The share sheet ==//
 #include "ControllerTestSupport.h"
-#include "platform/foundation/Home.h"
 #include "platform/graphics/ImageRenderer.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 
 #include <algorithm>
@@ -25,31 +25,59 @@ std::vector<ui::ActivityType> types(const std::vector<std::shared_ptr<ui::Activi
     return answer;
 }
 
-TEST(ActivityViewController, ExcludedActivitiesAreNotOffered) {
+// An activity of the system that records what it was given and has a word for
+// the person.
+class RecordingActivity : public ui::Activity {
+public:
+    explicit RecordingActivity(ui::ActivityType type) : m_type(std::move(type)) {}
+    ui::ActivityType activityType() const override { return m_type; }
+    std::string title() const override { return "Record " + m_type; }
+    bool canPerform(const std::vector<ui::SharedItem>& items) const override {
+        return !items.empty();
+    }
+    bool perform(const std::vector<ui::SharedItem>& items, const std::string&) override {
+        performed += static_cast<int>(items.size());
+        return true;
+    }
+    std::string completionMessage() const override { return "Recorded " + m_type; }
+    int performed = 0;
+
+private:
+    ui::ActivityType m_type;
+};
+
+struct SystemActivities {
+    explicit SystemActivities(std::vector<std::shared_ptr<ui::Activity>> activities) {
+        ui::ActivityViewController::setSystemActivities(std::move(activities));
+    }
+    ~SystemActivities() { ui::ActivityViewController::setSystemActivities({}); }
+};
+
+TEST(ActivityViewController, OffersTheSystemsActivitiesThenCopyAndNoneOfThePhones) {
     auto sheet =
         std::make_shared<ui::ActivityViewController>(std::vector<ui::ActivityItem>{smallPicture()},
                                                      std::vector<std::shared_ptr<ui::Activity>>{});
-    const std::vector<ui::ActivityType> excluded = {
-        ui::activityType::airDrop,     ui::activityType::postToFacebook,
-        ui::activityType::mail,        ui::activityType::message,
-        ui::activityType::markupAsPDF, ui::activityType::saveToCameraRoll,
-        ui::activityType::postToFlickr};
-    const auto before = types(sheet->availableActivities());
-    for (const auto& type : excluded)
-        EXPECT_NE(std::find(before.begin(), before.end(), type), before.end()) << type;
-    sheet->setExcludedActivityTypes(excluded);
-    const auto offered = types(sheet->availableActivities());
-    for (const auto& type : excluded)
-        EXPECT_EQ(std::find(offered.begin(), offered.end(), type), offered.end()) << type;
-    EXPECT_NE(std::find(offered.begin(), offered.end(), ui::activityType::saveToFiles),
-              offered.end());
+    EXPECT_EQ(types(sheet->availableActivities()),
+              std::vector<ui::ActivityType>{ui::activityType::copyToPasteboard})
+        << "the phone's services (AirDrop, Mail, Facebook, ...) are not on this platform";
     EXPECT_FALSE(sheet->performActivity(ui::activityType::airDrop));
+
+    const SystemActivities installed({std::make_shared<RecordingActivity>("first"),
+                                      std::make_shared<RecordingActivity>("second")});
+    EXPECT_EQ(
+        types(sheet->availableActivities()),
+        (std::vector<ui::ActivityType>{"first", "second", ui::activityType::copyToPasteboard}));
+    sheet->setExcludedActivityTypes({"first"});
+    EXPECT_EQ(types(sheet->availableActivities()),
+              (std::vector<ui::ActivityType>{"second", ui::activityType::copyToPasteboard}));
 }
 
-TEST(ActivityViewController, SaveToFilesWritesUnderSharedAndReportsToTheHandler) {
+TEST(ActivityViewController, ACompletedActivitysWordIsShownOnceTheSheetIsGone) {
     uitest::ControllerFixture f;
     auto root = f.make("Root");
     f.window->setRootViewController(root);
+    const auto recording = std::make_shared<RecordingActivity>("record");
+    const SystemActivities installed({recording});
     auto sheet = std::make_shared<ui::ActivityViewController>(
         std::vector<ui::ActivityItem>{smallPicture(), std::string("hello")},
         std::vector<std::shared_ptr<ui::Activity>>{});
@@ -60,13 +88,13 @@ TEST(ActivityViewController, SaveToFilesWritesUnderSharedAndReportsToTheHandler)
     });
     root->present(sheet, true);
     f.clock.advance(ui::defaultTransitionDuration);
-    ASSERT_TRUE(sheet->performActivity(ui::activityType::saveToFiles));
+    ASSERT_TRUE(sheet->performActivity("record"));
     f.clock.advance(ui::defaultTransitionDuration);
-    EXPECT_EQ(reported, ui::activityType::saveToFiles);
-    const auto shared = foundation::homeSubdirectory("Shared");
-    EXPECT_TRUE(std::filesystem::exists(shared / "Image.png"));
-    EXPECT_TRUE(std::filesystem::exists(shared / "Text.txt"));
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(reported, "record");
+    EXPECT_EQ(recording->performed, 2);
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
+    ASSERT_NE(alert, nullptr) << "the sheet is gone and the alert says what happened";
+    EXPECT_EQ(alert->message(), "Recorded record");
 }
 
 class TitledSource : public ui::ActivityItemSource {

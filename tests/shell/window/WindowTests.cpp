@@ -20,8 +20,11 @@
 #include "tests/support/Fixtures.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -178,6 +181,30 @@ TEST_F(WindowTest, ClicksThroughHomeToTheEditorAndBackWithTheMouseAndEscape) {
 
     pushKey(SDLK_ESCAPE);
     EXPECT_TRUE(stepUntil([&] { return topScreen() == "Home"; }));
+}
+
+TEST_F(WindowTest, TheWindowClassIsTheOneTheDesktopEntryNames) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->sdlWindow(), &info)) << SDL_GetError();
+    if (info.subsystem != SDL_SYSWM_X11)
+        GTEST_SKIP() << "not on an X display";
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(info.info.x11.display, info.info.x11.window, &hint), 0);
+    const std::string windowClass = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    const auto entry = foundation::readFile(testsupport::sourceDirectory() / "resources" /
+                                            "desktop" / "velmora.desktop");
+    ASSERT_TRUE(entry);
+    std::string named;
+    std::istringstream lines{std::string(entry.value().asStringView())};
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("StartupWMClass="))
+            named = line.substr(std::string_view("StartupWMClass=").size());
+    EXPECT_EQ(windowClass, named) << "a desktop groups the window under its launcher by this";
+    EXPECT_EQ(windowClass, DesktopWindow::windowClass);
 }
 
 TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
