@@ -3,7 +3,8 @@
 // arrived, the resident memory the open grid holds per photo and for the whole
 // album, and the time to render each frame while scrolling the whole grid (at
 // scale 2, the window's full picture, into one surface as the window draws),
-// with the decoded-pixel cache's bytes at the end.
+// with the decoded-pixel cache's bytes at the end; and how the time to list every
+// picture and the main thread's share of it grow with the album (BM_ListAlbum).
 //
 // The grid's cells decode off the main thread and show their pictures once the
 // pixels arrive, so each frame first runs what the main queue holds (arrivals
@@ -45,6 +46,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -233,6 +235,62 @@ void BM_OpenGrid(benchmark::State& state) {
     state.counters["resident_growth_MiB_per_photo"] = growth / photos;
 }
 BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening the grid on albums of growing size, as the window runs it: turns of the
+// main loop, and a frame laid out and drawn whenever a display's 16.7 ms have
+// passed, until every picture is listed. Counts the time to list them all, the
+// main thread's busy time (turns that ran something, and frames) and its longest
+// stretch without a break, which is the longest a person would see the window
+// stall. Both times should grow with the number of photos, not faster.
+void BM_ListAlbum(benchmark::State& state) {
+    const int photos = static_cast<int>(state.range(0));
+    constexpr double frameMilliseconds = 1000.0 / 60;
+    const BenchHome home;
+    fillLibrary(photos);
+    double listed = 0, busy = 0, longest = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Screen screen = openGrid();
+        WindowSurface surface(*screen.window);
+        // Pushing the screen loads it, on the main thread too.
+        busy = longest = millisecondsSince(start);
+        auto lastFrame = Clock::now();
+        const auto wanted = static_cast<std::size_t>(photos);
+        while (screen.album->listImage.size() < wanted && millisecondsSince(start) < 600'000) {
+            const auto turnStart = Clock::now();
+            bool ran = dispatch::RunLoop::main().runOnce();
+            if (millisecondsSince(lastFrame) >= frameMilliseconds) {
+                lastFrame = Clock::now();
+                screen.window->layoutIfNeeded();
+                surface.draw(*screen.window);
+                ++frames;
+                ran = true;
+            }
+            if (!ran) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            const double turn = millisecondsSince(turnStart);
+            busy += turn;
+            longest = std::max(longest, turn);
+        }
+        listed = millisecondsSince(start);
+        screen.navigation->popToRootViewController(false);
+        screen.window->setRootViewController(nullptr);
+        dispatch::RunLoop::main().runUntilIdle();
+    }
+    state.counters["listed_ms"] = listed;
+    state.counters["main_thread_busy_ms"] = busy;
+    state.counters["longest_main_thread_stretch_ms"] = longest;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ListAlbum)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ScrollWholeGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));

@@ -277,6 +277,57 @@ TEST_F(AlbumTest, NotificationsForAssetsTheGridDoesNotHoldChangeNothing) {
     EXPECT_EQ(afterFirst, idsOf({1}));
 }
 
+// Forty photos, one of them deleted while the grid loads: it never comes back,
+// and the grid ends with the other thirty-nine, newest first.
+struct AlbumLoadingTest : AlbumTest {
+    static constexpr int count = 40;
+
+    // Opens the album; `deleteOne` is asked after every turn of the main loop for
+    // the asset to delete then, until it names one.
+    void
+    loadDeleting(const std::function<std::optional<photos::Asset>(const AlbumVC&)>& deleteOne) {
+        std::vector<Photo> photos;
+        for (int i = 0; i < count; ++i)
+            photos.push_back({i, solid(static_cast<std::uint8_t>(i * 6), 90, 90, 64, 48)});
+        fillAlbum(photos);
+        auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+        navigation->pushViewController(album, false);
+        window->layoutIfNeeded();
+        std::optional<photos::Asset> deleted;
+        dispatch::RunLoop::main().runUntil(
+            [&] {
+                if (!deleted && (deleted = deleteOne(*album)))
+                    postDeletion(*deleted);
+                return album->listImage.size() >= count - 1;
+            },
+            30);
+        dispatch::RunLoop::main().runUntilIdle();
+        clock.advance(1);
+        ASSERT_TRUE(deleted);
+        std::vector<int> othersNewestFirst;
+        for (int i = count - 1; i >= 0; --i)
+            if (assets[static_cast<std::size_t>(i)] != *deleted)
+                othersNewestFirst.push_back(i);
+        EXPECT_EQ(shownIdentifiers(*album), idsOf(othersNewestFirst));
+        EXPECT_EQ(album->listImage.size(), static_cast<std::size_t>(count - 1));
+        EXPECT_EQ(album->collectionView.lock()->numberOfItems(0), count - 1);
+    }
+};
+
+TEST_F(AlbumLoadingTest, APhotoDeletedBeforeItsPictureArrivesIsNeverListed) {
+    // Asked before the main loop first turns, so before any picture has arrived.
+    loadDeleting([&](const AlbumVC&) { return assets[count / 2]; });
+}
+
+TEST_F(AlbumLoadingTest, APhotoDeletedOnceShownStaysGoneWhileOthersArrive) {
+    // Deleted as soon as a picture shows, while the others may still be arriving.
+    loadDeleting([](const AlbumVC& album) -> std::optional<photos::Asset> {
+        if (album.listAsset.empty())
+            return std::nullopt;
+        return album.listAsset.front();
+    });
+}
+
 TEST_F(AlbumTest, AnEmptyAlbumSaysSoAndAMissingOneShowsNothing) {
     auto missing = openAlbum(0);
     clock.advance(0.5);
