@@ -70,10 +70,7 @@ void AlbumVC::setupNavigationBar() {
 }
 
 bool AlbumVC::isPhotoLibraryAuthorized() {
-    const auto status = photos::PhotoLibrary::authorizationStatus();
-    return status != photos::AuthorizationStatus::notDetermined &&
-           status != photos::AuthorizationStatus::denied &&
-           status != photos::AuthorizationStatus::restricted;
+    return photos::grantsAccess(photos::PhotoLibrary::authorizationStatus());
 }
 
 void AlbumVC::FetchImagesFromPhotoLibrary() {
