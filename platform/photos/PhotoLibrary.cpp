@@ -1,10 +1,12 @@
 #include "platform/photos/PhotoLibrary.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
 #include "platform/photos/ChangeSet.h"
+#include "platform/photos/DeletionConfirmation.h"
 #include "platform/photos/FolderLock.h"
 #include "platform/photos/LibraryDatabase.h"
 #include "platform/photos/LibraryUpkeep.h"
@@ -12,7 +14,10 @@
 #include "platform/photos/Originals.h"
 #include "platform/photos/Permissions.h"
 
+#include <condition_variable>
+#include <future>
 #include <mutex>
+#include <set>
 
 namespace photos {
 
@@ -138,7 +143,7 @@ std::filesystem::path PhotoLibrary::databaseFile() const {
 void PhotoLibrary::performChanges(ChangeBlock block, ChangeCompletion completion) {
     m_queue->async(
         [self = shared_from_this(), block = std::move(block), completion = std::move(completion)] {
-            const auto outcome = self->runChangeBlock(block);
+            const auto outcome = self->runChangeBlock(block, [] {});
             if (!completion)
                 return;
             if (outcome)
@@ -149,19 +154,79 @@ void PhotoLibrary::performChanges(ChangeBlock block, ChangeCompletion completion
 }
 
 Result<void> PhotoLibrary::performChangesAndWait(ChangeBlock block) {
-    Result<void> outcome;
-    m_queue->sync([&] { outcome = runChangeBlock(block); });
-    return outcome;
+    if (!dispatch::isMainThread()) {
+        Result<void> outcome;
+        m_queue->sync([&] { outcome = runChangeBlock(block, [] {}); });
+        return outcome;
+    }
+    // The confirmation of a deletion may show on the main thread: while the person
+    // answers it, and only then, the main loop keeps turning here.
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asking = false;
+        std::optional<Result<void>> outcome;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const auto tell = [waiting](auto&& update) {
+        {
+            std::lock_guard lock(waiting->mutex);
+            update(*waiting);
+        }
+        waiting->changed.notify_all();
+        // Wakes a main loop waiting for work, so that it looks at the outcome.
+        dispatch::RunLoop::main().perform([] {});
+    };
+    m_queue->async([self = shared_from_this(), block = std::move(block), tell] {
+        auto outcome =
+            self->runChangeBlock(block, [&] { tell([](Waiting& w) { w.asking = true; }); });
+        tell([&](Waiting& w) { w.outcome = std::move(outcome); });
+    });
+    std::unique_lock lock(waiting->mutex);
+    waiting->changed.wait(lock, [&] { return waiting->outcome || waiting->asking; });
+    while (!waiting->outcome) {
+        lock.unlock();
+        dispatch::RunLoop::main().runUntil(
+            [&] {
+                std::lock_guard check(waiting->mutex);
+                return waiting->outcome.has_value();
+            },
+            60);
+        lock.lock();
+    }
+    return std::move(*waiting->outcome);
 }
 
-Result<void> PhotoLibrary::runChangeBlock(const ChangeBlock& block) {
+Result<void> PhotoLibrary::runChangeBlock(const ChangeBlock& block,
+                                          const std::function<void()>& beforeAsking) {
     detail::ChangeSet changes;
     {
         detail::ChangeBlockScope scope(changes);
         if (block)
             block();
     }
+    VELMORA_TRY(confirmDeletions(changes, beforeAsking));
     return applyChanges(changes);
+}
+
+Result<void> PhotoLibrary::confirmDeletions(const detail::ChangeSet& changes,
+                                            const std::function<void()>& beforeAsking) {
+    if (changes.deletedAssets.empty() || m_unavailable)
+        return {};
+    const std::set<std::string> named(changes.deletedAssets.begin(), changes.deletedAssets.end());
+    const auto existing =
+        m_database->assetsWithIdentifiers(std::vector<std::string>(named.begin(), named.end()));
+    if (!existing || existing.value().empty())
+        return {};
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto allowed = answer->get_future();
+    beforeAsking();
+    deletionConfirmation()->confirm(static_cast<int>(existing.value().size()),
+                                    [answer](bool allows) { answer->set_value(allows); });
+    if (!allowed.get())
+        return Error{foundation::ErrorKind::cancelled,
+                     "Photos: the person chose to keep the photos"};
+    return {};
 }
 
 Result<void> PhotoLibrary::applyChanges(const detail::ChangeSet& changes) {
