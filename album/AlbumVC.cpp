@@ -35,6 +35,7 @@ void AlbumVC::viewDidLoad() {
     setupNavigationBar();
     if (isPhotoLibraryAuthorized())
         FetchImagesFromPhotoLibrary();
+    updateEmptyState();
     const std::weak_ptr<ViewController> weak = weak_from_this();
     m_deletionObserver = foundation::NotificationCenter::defaultCenter().addObserver(
         imageDeletedAnimatedNotification, nullptr, [weak](const foundation::Notification& n) {
@@ -123,6 +124,7 @@ void AlbumVC::requestImages(const std::vector<AssetRecord>& records) {
     options.version = photos::ImageRequestOptionsVersion::original;
     const std::weak_ptr<ViewController> weak = weak_from_this();
     auto manager = photos::ImageManager::defaultManager();
+    m_picturesOnTheirWay += records.size();
     for (std::size_t place = 0; place < records.size(); ++place) {
         const photos::Asset& asset = records[place].asset;
         manager->requestImage(
@@ -138,8 +140,11 @@ void AlbumVC::requestImages(const std::vector<AssetRecord>& records) {
 
 void AlbumVC::didReceiveImage(std::size_t place, const photos::Asset& asset,
                               graphics::ImagePtr image) {
-    if (!image || m_deletedIdentifiers.contains(asset.localIdentifier()))
+    --m_picturesOnTheirWay;
+    if (!image || m_deletedIdentifiers.contains(asset.localIdentifier())) {
+        updateEmptyState();
         return;
+    }
     const auto at = std::upper_bound(m_listPlaces.begin(), m_listPlaces.end(), place);
     const auto index = at - m_listPlaces.begin();
     m_listPlaces.insert(at, place);
@@ -147,6 +152,12 @@ void AlbumVC::didReceiveImage(std::size_t place, const photos::Asset& asset,
     listImage.insert(listImage.begin() + index, std::move(image));
     m_viewerContent = {};
     reloadGrid();
+    updateEmptyState();
+}
+
+void AlbumVC::updateEmptyState() {
+    if (auto emptyState = emptyStateView.lock())
+        emptyState->setHidden(!listImage.empty() || m_picturesOnTheirWay > 0);
 }
 
 void AlbumVC::reloadGrid() {
@@ -255,6 +266,7 @@ void AlbumVC::removeImageCellWithNotification(const foundation::Notification& no
     m_listPlaces.erase(m_listPlaces.begin() + static_cast<std::ptrdiff_t>(index));
     listAsset.erase(found);
     m_viewerContent = {};
+    updateEmptyState();
     if (auto grid = collectionView.lock())
         grid->deleteItems({ui::IndexPath{0, static_cast<int>(index)}});
     const std::weak_ptr<ViewController> weak = weak_from_this();

@@ -13,7 +13,9 @@
 // original version. Each arriving picture joins the grid in newest-first order,
 // so the grid grows by one item per picture; an asset whose picture cannot be
 // made (its original removed or damaged) is left out. An album without assets
-// shows "Album is empty!".
+// shows "Album is empty!". Whenever the grid has no picture and none is on its
+// way (no album, no access, no assets, or the last one deleted) the empty state
+// shows in its place.
 //
 // Loading stays linear in the size of the album: each arrival is inserted at
 // its place in the sorted order (arrivals come in about that order, so mostly
@@ -79,6 +81,7 @@ public:
     // Outlets, connected by the scene.
     std::weak_ptr<ui::CollectionView> collectionView;
     std::weak_ptr<ui::View> bannerAdViewContainer;
+    std::weak_ptr<ui::View> emptyStateView;
 
     std::optional<photos::FetchResult<photos::Asset>> allPhotos;
     std::vector<photos::Asset> listAsset;
@@ -119,6 +122,8 @@ private:
     // Asks for every record's picture; `place` is a record's index in newest-first order.
     void requestImages(const std::vector<AssetRecord>& records);
     void didReceiveImage(std::size_t place, const photos::Asset& asset, graphics::ImagePtr image);
+    // Shows the empty state while there is nothing to show and nothing coming.
+    void updateEmptyState();
     void showEmptyAlbumAlert();
     void showBannerAd();
     void leaveAfterInterstitial();
@@ -133,6 +138,7 @@ private:
     // Identifiers of the assets deleted while the screen lives.
     std::set<std::string> m_deletedIdentifiers;
     bool m_reloadPending = false;
+    std::size_t m_picturesOnTheirWay = 0;
     int m_lastShownItem = -1;
     // Empty while the lists have changed since it was last made.
     ImageViewerContent m_viewerContent;

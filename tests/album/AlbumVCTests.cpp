@@ -344,6 +344,33 @@ TEST_F(AlbumTest, AnEmptyAlbumSaysSoAndAMissingOneShowsNothing) {
     EXPECT_EQ(alert->message(), "Let's create amazing works with Velmora");
 }
 
+// The empty state shows whenever the grid has nothing to show and nothing is on
+// its way, and never over pictures.
+TEST_F(AlbumTest, TheEmptyStateShowsOnlyWhenThereIsNothingToShow) {
+    const auto emptyStateShows = [](const AlbumVC& album) {
+        auto emptyState = album.emptyStateView.lock();
+        return emptyState && !emptyState->isHidden();
+    };
+    auto missing = openAlbum(0);
+    EXPECT_TRUE(emptyStateShows(*missing)) << "no album";
+    navigation->popViewController(false);
+
+    fillAlbum({{1, solid(200, 0, 0)}});
+    auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+    navigation->pushViewController(album, false);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(emptyStateShows(*album)) << "while the picture is on its way";
+    dispatch::RunLoop::main().runUntil([&] { return !album->listImage.empty(); });
+    EXPECT_FALSE(emptyStateShows(*album)) << "with a picture";
+    postDeletion(assets[0]);
+    EXPECT_TRUE(emptyStateShows(*album)) << "after its last picture was deleted";
+    clock.advance(1);
+
+    const auto folder = std::filesystem::path(VELMORA_SOURCE_DIR) / "build" / "screens";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(driver.saveScreenshot(folder / "album-empty.png"));
+}
+
 TEST_F(AlbumTest, TheBannerIsMadeAgainOnEveryAppearanceUntilAnImpression) {
     fillAlbum({{1, solid(200, 0, 0)}});
     auto album = openAlbum(1);
