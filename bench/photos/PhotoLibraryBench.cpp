@@ -1,4 +1,5 @@
-// Photo-library costs at phone-photo size: saving a 12-megapixel picture,
+// Photo-library costs at phone-photo size: saving a 12-megapixel picture, the
+// peak memory of saving 100, 1,000 and 5,000 photos in one change,
 // fetching a 1,000-asset album, 1,000 thumbnail requests (1000 x 1000, aspect
 // fill) from 12-megapixel JPEG originals on all cores, opening a 1,000-asset
 // library alone (its tidy-up), and recovering 1,000 small originals after the
@@ -16,7 +17,9 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -71,6 +74,66 @@ void saveTwelveMegapixelPhoto(benchmark::State& state) {
     state.counters["MiB"] = static_cast<double>(twelveMegapixelJpeg().size()) / (1 << 20);
 }
 BENCHMARK(saveTwelveMegapixelPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's resident memory now, and its peak since the last reset, in MiB.
+double statusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field))
+            return std::stod(line.substr(std::strlen(field))) / 1024;
+    }
+    return 0;
+}
+
+// Forgets the peak so far (Linux 4.0 and later), so the next peak is this step's.
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// One change importing `count` copies of a 2000 x 1500 JPEG (about 0.7 MB, as a
+// phone's photo), with the peak resident memory the change added: a batch must
+// not hold every original until it commits.
+void saveBatchOfPhotos(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const graphics::Size size{2000, 1500};
+    const auto photo =
+        graphics::ImageRenderer(size, {1, true}).image([&](graphics::GraphicsContext& context) {
+            context.drawImage(*twelveMegapixelPhoto(), graphics::Rect{{0, 0}, size});
+        });
+    const auto file = foundation::homeDirectory() / "batch-photo.jpg";
+    const auto jpeg = graphics::encodeJpeg(*photo, 0.95).value();
+    (void)foundation::writeAtomically(file, jpeg);
+    double peakGrowth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto folder = foundation::homeDirectory() / "BatchLibrary";
+        auto library = PhotoLibrary::open(folder);
+        const double before = statusMegabytes("VmRSS:");
+        resetPeakResident();
+        state.ResumeTiming();
+        const auto saved = library->performChangesAndWait([&] {
+            for (int i = 0; i < count; ++i)
+                AssetChangeRequest::creationRequestForAssetFromImage(file);
+        });
+        state.PauseTiming();
+        peakGrowth = statusMegabytes("VmHWM:") - before;
+        if (!saved)
+            state.SkipWithError(saved.error().message.c_str());
+        library.reset();
+        std::filesystem::remove_all(folder);
+        state.ResumeTiming();
+    }
+    state.counters["photo_MiB"] = static_cast<double>(jpeg.size()) / (1 << 20);
+    state.counters["peak_growth_MiB"] = peakGrowth;
+}
+BENCHMARK(saveBatchOfPhotos)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void fetchThousandAssetAlbum(benchmark::State& state) {
     auto library = libraryIn("FetchLibrary");

@@ -29,6 +29,12 @@ using foundation::Result;
 std::mutex sharedMutex;
 std::shared_ptr<PhotoLibrary> sharedLibrary;
 
+// Originals made but not yet written are written once there are this many, or
+// this many bytes of them: enough to note their names in one transaction, few
+// enough that a change of thousands of photos never holds them all.
+constexpr std::size_t originalsWrittenTogether = 32;
+constexpr std::size_t originalBytesWrittenTogether = 64u << 20;
+
 foundation::Result<detail::PreparedOriginal> prepare(const AssetChangeRequest& request) {
     if (const auto* image = std::get_if<graphics::ImagePtr>(&request.source()))
         return detail::originalFromImage(*image);
@@ -53,9 +59,9 @@ public:
             foundation::consolePrint(forgotten.error().message);
     }
     // Notes the names in the database before any file is written under them.
-    Result<void> expect(std::vector<std::string> names) {
+    Result<void> expect(const std::vector<std::string>& names) {
         VELMORA_TRY(m_database.markInFlight(names));
-        m_names = std::move(names);
+        m_names.insert(m_names.end(), names.begin(), names.end());
         return {};
     }
     void keep() { m_names.clear(); }
@@ -169,13 +175,16 @@ Result<void> PhotoLibrary::performChangesAndWait(ChangeBlock block) {
     };
     auto waiting = std::make_shared<Waiting>();
     const auto tell = [waiting](auto&& update) {
+        bool loopTurns = false;
         {
             std::lock_guard lock(waiting->mutex);
             update(*waiting);
+            loopTurns = waiting->asking;
         }
         waiting->changed.notify_all();
-        // Wakes a main loop waiting for work, so that it looks at the outcome.
-        dispatch::RunLoop::main().perform([] {});
+        // Wakes the main loop, turning while it waits for work, to look again.
+        if (loopTurns)
+            dispatch::RunLoop::main().perform([] {});
     };
     m_queue->async([self = shared_from_this(), block = std::move(block), tell] {
         auto outcome =
@@ -233,28 +242,41 @@ Result<void> PhotoLibrary::applyChanges(const detail::ChangeSet& changes) {
     if (m_unavailable)
         return *m_unavailable;
     detail::DatabaseChanges rows;
-    std::vector<detail::PreparedOriginal> originals;
-    std::vector<std::string> fileNames;
+    WrittenOriginals written(*m_database, originalsFolder());
+    // Originals go to their files as they are made, a few at a time, so that a
+    // large change holds no more than a few in memory.
+    std::vector<std::pair<std::string, foundation::Data>> unwritten;
+    std::size_t unwrittenBytes = 0;
+    const auto writeUnwritten = [&]() -> Result<void> {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : unwritten)
+            names.push_back(name);
+        VELMORA_TRY(written.expect(names));
+        for (const auto& [name, bytes] : unwritten) {
+            if (auto saved = foundation::writeAtomically(originalsFolder() / name, bytes); !saved)
+                return saved.error().prefixed("Photos: cannot save a picture: ");
+        }
+        unwritten.clear();
+        unwrittenBytes = 0;
+        return {};
+    };
     for (const auto& request : changes.assetCreations) {
         auto original = VELMORA_TRY(prepare(*request));
         const auto identifier = request->placeholderForCreatedAsset()->localIdentifier();
-        fileNames.push_back(std::string(detail::uuidOf(identifier)) + "." + original.extension);
+        auto fileName = std::string(detail::uuidOf(identifier)) + "." + original.extension;
         rows.createdAssets.push_back(
             {identifier,
              request->creationDate()
                  ? request->creationDate()
                  : original.creationDate.value_or(std::chrono::system_clock::now()),
-             original.pixelWidth, original.pixelHeight, AssetMediaType::image, fileNames.back()});
-        originals.push_back(std::move(original));
+             original.pixelWidth, original.pixelHeight, AssetMediaType::image, fileName});
+        unwrittenBytes += original.bytes.size();
+        unwritten.emplace_back(std::move(fileName), std::move(original.bytes));
+        if (unwritten.size() >= originalsWrittenTogether ||
+            unwrittenBytes >= originalBytesWrittenTogether)
+            VELMORA_TRY(writeUnwritten());
     }
-    WrittenOriginals written(*m_database, originalsFolder());
-    VELMORA_TRY(written.expect(fileNames));
-    for (std::size_t i = 0; i < originals.size(); ++i) {
-        if (auto saved =
-                foundation::writeAtomically(originalsFolder() / fileNames[i], originals[i].bytes);
-            !saved)
-            return saved.error().prefixed("Photos: cannot save a picture: ");
-    }
+    VELMORA_TRY(writeUnwritten());
     for (const auto& request : changes.collectionRequests) {
         if (request->titleToCreate())
             rows.createdCollections.push_back(

@@ -9,13 +9,13 @@
 // the library's own serial queue, one change after another in the order they
 // were asked for, whichever threads asked. The block makes requests
 // (ChangeRequests.h); after it returns the library writes any new originals,
-// each atomically, and only then records the whole change in one database
-// transaction. If anything fails (a picture that cannot be encoded, a full disk,
-// an album or asset that no longer exists) the completion gets false and the
-// error, the originals written for the change are removed, and the library is as
-// before. A crash at any moment leaves every row pointing to a whole file. A
-// deleted asset's original is removed after its row. A change that deletes
-// assets is carried out only once the person has confirmed it
+// each atomically and as soon as it is made (so a change of thousands of photos
+// holds only a few originals in memory at once), and only then records the
+// whole change in one database transaction. If anything fails (a picture that cannot be encoded, a
+// full disk, an album or asset that no longer exists) the completion gets false and the error, the
+// originals written for the change are removed, and the library is as before. A crash at any moment
+// leaves every row pointing to a whole file. A deleted asset's original is removed after its row. A
+// change that deletes assets is carried out only once the person has confirmed it
 // (DeletionConfirmation.h); a change they cancel fails whole with a `cancelled`
 // error and keeps everything.
 //
