@@ -44,6 +44,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -236,44 +237,60 @@ void BM_OpenGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The processor time the calling thread has used, in milliseconds: on a shared
+// machine the thread's own work, whatever else runs.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Opening the grid on albums of growing size, as the window runs it: turns of the
 // main loop, and a frame laid out and drawn whenever a display's 16.7 ms have
-// passed, until every picture is listed. Counts the time to list them all, the
-// main thread's busy time (turns that ran something, and frames) and its longest
-// stretch without a break, which is the longest a person would see the window
-// stall. Both times should grow with the number of photos, not faster.
+// passed, until every picture is listed. Counts the time to list them all; the
+// main thread's processor time in turns (the arrivals and reloads) and in frames
+// (layout and drawing, which grow with the time spent listing); and the longest
+// turn and frame, in processor time and in wall time (which a loaded machine
+// stretches), the longest a person would see the window stall. The grid's own
+// work should grow with the number of photos, not faster.
 void BM_ListAlbum(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
     constexpr double frameMilliseconds = 1000.0 / 60;
     const BenchHome home;
     fillLibrary(photos);
-    double listed = 0, busy = 0, longest = 0;
+    double listed = 0, turnsCpu = 0, framesCpu = 0, longestCpu = 0, longestWall = 0;
     int frames = 0;
+    const auto count = [&](double& total, double cpuStart, Clock::time_point wallStart) {
+        const double cpu = threadMilliseconds() - cpuStart;
+        total += cpu;
+        longestCpu = std::max(longestCpu, cpu);
+        longestWall = std::max(longestWall, millisecondsSince(wallStart));
+    };
     for (auto _ : state) {
         const auto start = Clock::now();
+        // Pushing the screen loads it, on the main thread too.
+        const double openCpu = threadMilliseconds();
         Screen screen = openGrid();
         WindowSurface surface(*screen.window);
-        // Pushing the screen loads it, on the main thread too.
-        busy = longest = millisecondsSince(start);
+        count(turnsCpu, openCpu, start);
         auto lastFrame = Clock::now();
         const auto wanted = static_cast<std::size_t>(photos);
         while (screen.album->listImage.size() < wanted && millisecondsSince(start) < 600'000) {
             const auto turnStart = Clock::now();
-            bool ran = dispatch::RunLoop::main().runOnce();
+            const double turnCpu = threadMilliseconds();
+            const bool ran = dispatch::RunLoop::main().runOnce();
+            if (ran)
+                count(turnsCpu, turnCpu, turnStart);
             if (millisecondsSince(lastFrame) >= frameMilliseconds) {
                 lastFrame = Clock::now();
+                const double frameCpu = threadMilliseconds();
                 screen.window->layoutIfNeeded();
                 surface.draw(*screen.window);
+                count(framesCpu, frameCpu, lastFrame);
                 ++frames;
-                ran = true;
-            }
-            if (!ran) {
+            } else if (!ran) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-                continue;
             }
-            const double turn = millisecondsSince(turnStart);
-            busy += turn;
-            longest = std::max(longest, turn);
         }
         listed = millisecondsSince(start);
         screen.navigation->popToRootViewController(false);
@@ -281,9 +298,11 @@ void BM_ListAlbum(benchmark::State& state) {
         dispatch::RunLoop::main().runUntilIdle();
     }
     state.counters["listed_ms"] = listed;
-    state.counters["main_thread_busy_ms"] = busy;
-    state.counters["longest_main_thread_stretch_ms"] = longest;
+    state.counters["turns_cpu_ms"] = turnsCpu;
+    state.counters["frames_cpu_ms"] = framesCpu;
     state.counters["frames"] = frames;
+    state.counters["longest_cpu_ms"] = longestCpu;
+    state.counters["longest_wall_ms"] = longestWall;
 }
 BENCHMARK(BM_ListAlbum)
     ->Arg(100)
