@@ -186,9 +186,10 @@ Result<void> PhotoLibrary::performChangesAndWait(ChangeBlock block) {
         if (loopTurns)
             dispatch::RunLoop::main().perform([] {});
     };
-    m_queue->async([self = shared_from_this(), block = std::move(block), tell] {
-        auto outcome =
-            self->runChangeBlock(block, [&] { tell([](Waiting& w) { w.asking = true; }); });
+    // The caller waits for the outcome, so the library and the block outlive the
+    // change; holding neither, the queue lets the library go with its last owner.
+    m_queue->async([this, &block, tell] {
+        auto outcome = runChangeBlock(block, [&] { tell([](Waiting& w) { w.asking = true; }); });
         tell([&](Waiting& w) { w.outcome = std::move(outcome); });
     });
     std::unique_lock lock(waiting->mutex);
