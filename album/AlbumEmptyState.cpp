@@ -6,6 +6,9 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr double margin = 32;
