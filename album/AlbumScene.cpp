@@ -4,14 +4,18 @@
 // the top of the screen, under the navigation bar, down to the banner
 // container, which sits on the home-indicator area across the whole width,
 // 60 points high (its height is the banner's at creation, so it is placed by
-// frame and known before the first layout).
+// frame and known before the first layout). The empty state (AlbumEmptyState.h)
+// lies over the grid below the navigation bar, hidden until the album has
+// nothing to show.
 //
 //===----------------------------------------------------------------------===//
+#include "album/AlbumEmptyState.h"
 #include "album/AlbumImageCell.h"
 #include "album/AlbumScenes.h"
 #include "album/AlbumVC.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/layout/LayoutConstraint.h"
+#include "platform/ui/layout/LayoutGuide.h"
 
 namespace {
 
@@ -48,8 +52,20 @@ std::shared_ptr<ui::View> buildAlbum(ui::ViewController& controller) {
     grid->setDataSource(self);
     grid->setDelegate(self);
 
+    auto emptyState = AlbumEmptyState::make();
+    emptyState->setHidden(true);
+    root->addSubview(emptyState);
+    emptyState->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::LayoutConstraint::activate({
+        emptyState->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
+        emptyState->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+        emptyState->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+        emptyState->bottomAnchor().constraintEqualTo(container->topAnchor()),
+    });
+
     screen.collectionView = grid;
     screen.bannerAdViewContainer = container;
+    screen.emptyStateView = emptyState;
     screen.connectOutlet("collectionView", grid);
     screen.connectOutlet("bannerAdViewContainer", container);
     return root;

@@ -35,6 +35,7 @@ void AlbumVC::viewDidLoad() {
     setupNavigationBar();
     if (isPhotoLibraryAuthorized())
         FetchImagesFromPhotoLibrary();
+    updateEmptyState();
     const std::weak_ptr<ViewController> weak = weak_from_this();
     m_deletionObserver = foundation::NotificationCenter::defaultCenter().addObserver(
         imageDeletedAnimatedNotification, nullptr, [weak](const foundation::Notification& n) {
@@ -70,10 +71,7 @@ void AlbumVC::setupNavigationBar() {
 }
 
 bool AlbumVC::isPhotoLibraryAuthorized() {
-    const auto status = photos::PhotoLibrary::authorizationStatus();
-    return status != photos::AuthorizationStatus::notDetermined &&
-           status != photos::AuthorizationStatus::denied &&
-           status != photos::AuthorizationStatus::restricted;
+    return photos::grantsAccess(photos::PhotoLibrary::authorizationStatus());
 }
 
 void AlbumVC::FetchImagesFromPhotoLibrary() {
@@ -103,7 +101,7 @@ std::vector<AlbumVC::AssetRecord> AlbumVC::makeAssetList() const {
     records.reserve(allPhotos->count());
     for (std::size_t i = 0; i < allPhotos->count(); ++i) {
         const photos::Asset& asset = allPhotos->objectAtIndex(i);
-        records.push_back({asset, asset.creationDate(), nullptr});
+        records.push_back({asset, asset.creationDate()});
     }
     return records;
 }
@@ -121,48 +119,57 @@ void AlbumVC::loadImages() {
 }
 
 void AlbumVC::requestImages(const std::vector<AssetRecord>& records) {
-    auto results = std::make_shared<std::vector<AssetRecord>>();
     photos::ImageRequestOptions options;
     options.deliveryMode = photos::ImageRequestOptionsDeliveryMode::highQualityFormat;
     options.version = photos::ImageRequestOptionsVersion::original;
     const std::weak_ptr<ViewController> weak = weak_from_this();
     auto manager = photos::ImageManager::defaultManager();
-    for (const AssetRecord& record : records) {
+    m_picturesOnTheirWay += records.size();
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        const photos::Asset& asset = records[place].asset;
         manager->requestImage(
-            record.asset, {thumbnailRequestSide, thumbnailRequestSide},
+            asset, {thumbnailRequestSide, thumbnailRequestSide},
             photos::ImageContentMode::aspectFill, options,
-            [weak, record, results](graphics::ImagePtr image, const photos::ImageResultInfo&) {
+            [weak, place, asset](graphics::ImagePtr image, const photos::ImageResultInfo&) {
                 // Answers arrive on the main queue, where the grid reads its lists.
                 if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
-                    self->didReceiveImage(record, std::move(image), results);
+                    self->didReceiveImage(place, asset, std::move(image));
             });
     }
 }
 
-void AlbumVC::didReceiveImage(AssetRecord record, graphics::ImagePtr image,
-                              const std::shared_ptr<std::vector<AssetRecord>>& results) {
-    if (!image)
+void AlbumVC::didReceiveImage(std::size_t place, const photos::Asset& asset,
+                              graphics::ImagePtr image) {
+    --m_picturesOnTheirWay;
+    if (!image || m_deletedIdentifiers.contains(asset.localIdentifier())) {
+        updateEmptyState();
         return;
-    record.image = std::move(image);
-    results->push_back(std::move(record));
-    auto sorted = *results;
-    std::stable_sort(sorted.begin(), sorted.end(), isNewer);
-    listAsset.clear();
-    listImage.clear();
-    for (const AssetRecord& entry : sorted) {
-        listAsset.push_back(entry.asset);
-        listImage.push_back(entry.image);
     }
+    const auto at = std::upper_bound(m_listPlaces.begin(), m_listPlaces.end(), place);
+    const auto index = at - m_listPlaces.begin();
+    m_listPlaces.insert(at, place);
+    listAsset.insert(listAsset.begin() + index, asset);
+    listImage.insert(listImage.begin() + index, std::move(image));
     m_viewerContent = {};
     reloadGrid();
+    updateEmptyState();
+}
+
+void AlbumVC::updateEmptyState() {
+    if (auto emptyState = emptyStateView.lock())
+        emptyState->setHidden(!listImage.empty() || m_picturesOnTheirWay > 0);
 }
 
 void AlbumVC::reloadGrid() {
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
     const std::weak_ptr<ViewController> weak = weak_from_this();
     dispatch::mainQueue().async([weak] {
         auto self = std::static_pointer_cast<AlbumVC>(weak.lock());
         if (!self)
             return;
+        self->m_reloadPending = false;
         if (auto grid = self->collectionView.lock())
             grid->reloadData();
     });
@@ -250,13 +257,16 @@ void AlbumVC::removeImageCellWithNotification(const foundation::Notification& no
     const auto entry = info->find(imageDeletedAssetKey);
     if (entry == info->end())
         return;
+    m_deletedIdentifiers.insert(entry->second.localIdentifier());
     const auto found = std::find(listAsset.begin(), listAsset.end(), entry->second);
     const auto index = static_cast<std::size_t>(found - listAsset.begin());
     if (found == listAsset.end() || index >= listImage.size())
         return;
     listImage.erase(listImage.begin() + static_cast<std::ptrdiff_t>(index));
+    m_listPlaces.erase(m_listPlaces.begin() + static_cast<std::ptrdiff_t>(index));
     listAsset.erase(found);
     m_viewerContent = {};
+    updateEmptyState();
     if (auto grid = collectionView.lock())
         grid->deleteItems({ui::IndexPath{0, static_cast<int>(index)}});
     const std::weak_ptr<ViewController> weak = weak_from_this();

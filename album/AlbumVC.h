@@ -13,10 +13,19 @@
 // original version. Each arriving picture joins the grid in newest-first order,
 // so the grid grows by one item per picture; an asset whose picture cannot be
 // made (its original removed or damaged) is left out. An album without assets
-// shows "Album is empty!".
+// shows "Album is empty!". Whenever the grid has no picture and none is on its
+// way (no album, no access, no assets, or the last one deleted) the empty state
+// shows in its place.
+//
+// Loading stays linear in the size of the album: each arrival is inserted at
+// its place in the sorted order (arrivals come in about that order, so mostly
+// at the end), and the grid reloads at most once per turn of the main loop
+// however many pictures arrived in it, so that a frame lays the grid out once.
 //
 // `listAsset` and `listImage` always have the same length and the same order:
-// the viewer deletes `listAsset[i]` when it shows page i.
+// the viewer deletes `listAsset[i]` when it shows page i. A deleted asset leaves
+// both lists for good: should its picture still be on its way, it is dropped on
+// arrival.
 //
 // The pictures are lazily backed (graphics/Image.h), so the grid holds their
 // descriptions rather than their pixels. The main thread never decodes them: a
@@ -44,6 +53,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class AdsBanner;
@@ -53,12 +64,10 @@ class AlbumVC : public ui::ViewController,
                 public ui::CollectionViewDataSource,
                 public ui::CollectionViewDelegate {
 public:
-    // One asset while its album loads: its date (absent when it has none) and,
-    // once it has arrived, its picture.
+    // One asset while its album loads: its date (absent when it has none).
     struct AssetRecord {
         photos::Asset asset;
         std::optional<photos::Date> creationDate;
-        graphics::ImagePtr image;
     };
 
     static constexpr double thumbnailRequestSide = 1000;
@@ -72,6 +81,7 @@ public:
     // Outlets, connected by the scene.
     std::weak_ptr<ui::CollectionView> collectionView;
     std::weak_ptr<ui::View> bannerAdViewContainer;
+    std::weak_ptr<ui::View> emptyStateView;
 
     std::optional<photos::FetchResult<photos::Asset>> allPhotos;
     std::vector<photos::Asset> listAsset;
@@ -109,9 +119,11 @@ private:
     void handleFetchedCollection(const photos::AssetCollection& collection);
     void loadImages();
     std::vector<AssetRecord> makeAssetList() const;
+    // Asks for every record's picture; `place` is a record's index in newest-first order.
     void requestImages(const std::vector<AssetRecord>& records);
-    void didReceiveImage(AssetRecord record, graphics::ImagePtr image,
-                         const std::shared_ptr<std::vector<AssetRecord>>& results);
+    void didReceiveImage(std::size_t place, const photos::Asset& asset, graphics::ImagePtr image);
+    // Shows the empty state while there is nothing to show and nothing coming.
+    void updateEmptyState();
     void showEmptyAlbumAlert();
     void showBannerAd();
     void leaveAfterInterstitial();
@@ -121,6 +133,12 @@ private:
     const ImageViewerContent& viewerContent();
 
     foundation::ObserverToken m_deletionObserver;
+    // Beside the lists: where each listed picture stands in newest-first order.
+    std::vector<std::size_t> m_listPlaces;
+    // Identifiers of the assets deleted while the screen lives.
+    std::set<std::string> m_deletedIdentifiers;
+    bool m_reloadPending = false;
+    std::size_t m_picturesOnTheirWay = 0;
     int m_lastShownItem = -1;
     // Empty while the lists have changed since it was last made.
     ImageViewerContent m_viewerContent;

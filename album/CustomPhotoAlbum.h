@@ -5,11 +5,10 @@
 // and the image viewers share through it. The album is a regular album titled
 // with the application's name; a save that does not find it creates it.
 //
-// Access is checked before every save: restricted or denied is refused; an
-// undetermined status is asked for, and only an "authorized" answer counts (a
-// fresh "limited" answer is refused); authorized, limited or anything else goes
-// ahead. A refused save shows the "Request Photo Access" alert; its OK reports
-// false and then opens the application's Settings page.
+// Access is checked before every save (album/PhotoAccess.h): restricted or
+// denied is refused; an undetermined status is asked for; full or limited
+// access, known before or answered now, goes ahead. A refused save shows the "Request Photo Access"
+// alert; its OK reports false and then opens the application's Settings page.
 //
 // Every outcome is one Bool. A save reports on the photo library's queue, except
 // a refused one, which reports on the main queue from the alert's OK; a delete

@@ -182,10 +182,14 @@ void ImageViewerController::didPan(ui::PanGestureRecognizer& pan) {
     const auto& root = view();
     if (pan.state() == ui::GestureState::began)
         m_lastLocation = imageView->center();
-    if (pan.state() != ui::GestureState::cancelled) {
-        const graphics::Point translation = pan.translation(root.get());
-        imageView->setCenter({m_lastLocation.x + translation.x, m_lastLocation.y + translation.y});
+    // A drag the system takes away (a call, a sheet, the window losing the
+    // pointer) was never released by the person: it closes nothing.
+    if (pan.state() == ui::GestureState::cancelled || pan.state() == ui::GestureState::failed) {
+        springBack();
+        return;
     }
+    const graphics::Point translation = pan.translation(root.get());
+    imageView->setCenter({m_lastLocation.x + translation.x, m_lastLocation.y + translation.y});
     const double middle = root->center().y;
     const double dy = middle - imageView->center().y;
     if (auto viewer = carousel())

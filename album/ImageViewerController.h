@@ -13,7 +13,8 @@
 // Gestures, all on the scroll view:
 //  - a mostly vertical drag at minimum zoom moves the picture with the finger and
 //    fades the viewer's background; released more than 60 points from the
-//    middle it closes the viewer, else the picture springs back (0.237 s);
+//    middle it closes the viewer, else the picture springs back (0.237 s); a
+//    drag the system cancels springs back too, whatever its distance;
 //  - a two-finger tap zooms out by 1.5 (not below the minimum);
 //  - a single tap (after a double tap has failed) shows or hides the viewer's bars;
 //  - a double tap zooms to half of `maxZoomScale` around the tapped point, or

@@ -5,10 +5,12 @@
 #include "app/MainStoryboard.h"
 #include "app/SceneInputs.h"
 #include "app/ShareExtensionEngineVC.h"
+#include "common/AppConfiguration.h"
 #include "editors/ArtCartoonScene.h"
 #include "editors/ArtCartoonVC.h"
 #include "editors/SketchCameraCell.h"
 #include "editors/SketchCameraVC.h"
+#include "platform/components/DeletionAlertConfirmation.h"
 #include "platform/ui/app/Application.h"
 
 foundation::Result<void> launchVelmora() {
@@ -20,6 +22,11 @@ foundation::Result<void> launchVelmora() {
     scenes.merge(artCartoonScenes());
     scenes.insert_or_assign("SketchCameraVC", sketchCameraScene());
     scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene());
+    // The library asks in the window before photos are deleted; without a window
+    // nobody can agree, and they are kept.
+    photos::setDeletionConfirmation(std::make_shared<components::DeletionAlertConfirmation>(
+        AppConfiguration::shared().appName,
+        std::make_shared<photos::ScriptedDeletionConfirmation>(false)));
     launchApplication(scenes);
     if (!ui::Application::shared().keyWindow())
         return foundation::Error{foundation::ErrorKind::notFound, "the application made no window"};

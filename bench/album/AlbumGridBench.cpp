@@ -3,7 +3,8 @@
 // arrived, the resident memory the open grid holds per photo and for the whole
 // album, and the time to render each frame while scrolling the whole grid (at
 // scale 2, the window's full picture, into one surface as the window draws),
-// with the decoded-pixel cache's bytes at the end.
+// with the decoded-pixel cache's bytes at the end; and how the time to list every
+// picture and the main thread's share of it grow with the album (BM_ListAlbum).
 //
 // The grid's cells decode off the main thread and show their pictures once the
 // pixels arrive, so each frame first runs what the main queue holds (arrivals
@@ -43,8 +44,10 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -233,6 +236,80 @@ void BM_OpenGrid(benchmark::State& state) {
     state.counters["resident_growth_MiB_per_photo"] = growth / photos;
 }
 BENCHMARK(BM_OpenGrid)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The processor time the calling thread has used, in milliseconds: on a shared
+// machine the thread's own work, whatever else runs.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Opening the grid on albums of growing size, as the window runs it: turns of the
+// main loop, and a frame laid out and drawn whenever a display's 16.7 ms have
+// passed, until every picture is listed. Counts the time to list them all; the
+// main thread's processor time in turns (the arrivals and reloads) and in frames
+// (layout and drawing, which grow with the time spent listing); and the longest
+// turn and frame, in processor time and in wall time (which a loaded machine
+// stretches), the longest a person would see the window stall. The grid's own
+// work should grow with the number of photos, not faster.
+void BM_ListAlbum(benchmark::State& state) {
+    const int photos = static_cast<int>(state.range(0));
+    constexpr double frameMilliseconds = 1000.0 / 60;
+    const BenchHome home;
+    fillLibrary(photos);
+    double listed = 0, turnsCpu = 0, framesCpu = 0, longestCpu = 0, longestWall = 0;
+    int frames = 0;
+    const auto count = [&](double& total, double cpuStart, Clock::time_point wallStart) {
+        const double cpu = threadMilliseconds() - cpuStart;
+        total += cpu;
+        longestCpu = std::max(longestCpu, cpu);
+        longestWall = std::max(longestWall, millisecondsSince(wallStart));
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        // Pushing the screen loads it, on the main thread too.
+        const double openCpu = threadMilliseconds();
+        Screen screen = openGrid();
+        WindowSurface surface(*screen.window);
+        count(turnsCpu, openCpu, start);
+        auto lastFrame = Clock::now();
+        const auto wanted = static_cast<std::size_t>(photos);
+        while (screen.album->listImage.size() < wanted && millisecondsSince(start) < 600'000) {
+            const auto turnStart = Clock::now();
+            const double turnCpu = threadMilliseconds();
+            const bool ran = dispatch::RunLoop::main().runOnce();
+            if (ran)
+                count(turnsCpu, turnCpu, turnStart);
+            if (millisecondsSince(lastFrame) >= frameMilliseconds) {
+                lastFrame = Clock::now();
+                const double frameCpu = threadMilliseconds();
+                screen.window->layoutIfNeeded();
+                surface.draw(*screen.window);
+                count(framesCpu, frameCpu, lastFrame);
+                ++frames;
+            } else if (!ran) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        listed = millisecondsSince(start);
+        screen.navigation->popToRootViewController(false);
+        screen.window->setRootViewController(nullptr);
+        dispatch::RunLoop::main().runUntilIdle();
+    }
+    state.counters["listed_ms"] = listed;
+    state.counters["turns_cpu_ms"] = turnsCpu;
+    state.counters["frames_cpu_ms"] = framesCpu;
+    state.counters["frames"] = frames;
+    state.counters["longest_cpu_ms"] = longestCpu;
+    state.counters["longest_wall_ms"] = longestWall;
+}
+BENCHMARK(BM_ListAlbum)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ScrollWholeGrid(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));

@@ -17,6 +17,10 @@ constexpr std::array<std::pair<AuthorizationStatus, std::string_view>, 5> names{
 
 } // namespace
 
+bool grantsAccess(AuthorizationStatus status) {
+    return status == AuthorizationStatus::authorized || status == AuthorizationStatus::limited;
+}
+
 std::string_view authorizationStatusName(AuthorizationStatus status) {
     for (const auto& [value, name] : names) {
         if (value == status)

@@ -14,6 +14,10 @@ namespace photos {
 
 enum class AuthorizationStatus { notDetermined, restricted, denied, authorized, limited };
 
+// Whether the status lets the program use the library: limited access is access,
+// to the pictures the person chose and to what the program adds itself.
+bool grantsAccess(AuthorizationStatus status);
+
 // "notDetermined", "restricted", "denied", "authorized", "limited".
 std::string_view authorizationStatusName(AuthorizationStatus status);
 std::optional<AuthorizationStatus> authorizationStatusNamed(std::string_view name);

@@ -1,10 +1,12 @@
 #include "platform/photos/PhotoLibrary.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
 #include "platform/photos/ChangeSet.h"
+#include "platform/photos/DeletionConfirmation.h"
 #include "platform/photos/FolderLock.h"
 #include "platform/photos/LibraryDatabase.h"
 #include "platform/photos/LibraryUpkeep.h"
@@ -12,7 +14,10 @@
 #include "platform/photos/Originals.h"
 #include "platform/photos/Permissions.h"
 
+#include <condition_variable>
+#include <future>
 #include <mutex>
+#include <set>
 
 namespace photos {
 
@@ -23,6 +28,12 @@ using foundation::Result;
 
 std::mutex sharedMutex;
 std::shared_ptr<PhotoLibrary> sharedLibrary;
+
+// Originals made but not yet written are written once there are this many, or
+// this many bytes of them: enough to note their names in one transaction, few
+// enough that a change of thousands of photos never holds them all.
+constexpr std::size_t originalsWrittenTogether = 32;
+constexpr std::size_t originalBytesWrittenTogether = 64u << 20;
 
 foundation::Result<detail::PreparedOriginal> prepare(const AssetChangeRequest& request) {
     if (const auto* image = std::get_if<graphics::ImagePtr>(&request.source()))
@@ -48,9 +59,9 @@ public:
             foundation::consolePrint(forgotten.error().message);
     }
     // Notes the names in the database before any file is written under them.
-    Result<void> expect(std::vector<std::string> names) {
+    Result<void> expect(const std::vector<std::string>& names) {
         VELMORA_TRY(m_database.markInFlight(names));
-        m_names = std::move(names);
+        m_names.insert(m_names.end(), names.begin(), names.end());
         return {};
     }
     void keep() { m_names.clear(); }
@@ -138,7 +149,7 @@ std::filesystem::path PhotoLibrary::databaseFile() const {
 void PhotoLibrary::performChanges(ChangeBlock block, ChangeCompletion completion) {
     m_queue->async(
         [self = shared_from_this(), block = std::move(block), completion = std::move(completion)] {
-            const auto outcome = self->runChangeBlock(block);
+            const auto outcome = self->runChangeBlock(block, [] {});
             if (!completion)
                 return;
             if (outcome)
@@ -149,47 +160,124 @@ void PhotoLibrary::performChanges(ChangeBlock block, ChangeCompletion completion
 }
 
 Result<void> PhotoLibrary::performChangesAndWait(ChangeBlock block) {
-    Result<void> outcome;
-    m_queue->sync([&] { outcome = runChangeBlock(block); });
-    return outcome;
+    if (!dispatch::isMainThread()) {
+        Result<void> outcome;
+        m_queue->sync([&] { outcome = runChangeBlock(block, [] {}); });
+        return outcome;
+    }
+    // The confirmation of a deletion may show on the main thread: while the person
+    // answers it, and only then, the main loop keeps turning here.
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asking = false;
+        std::optional<Result<void>> outcome;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const auto tell = [waiting](auto&& update) {
+        bool loopTurns = false;
+        {
+            std::lock_guard lock(waiting->mutex);
+            update(*waiting);
+            loopTurns = waiting->asking;
+        }
+        waiting->changed.notify_all();
+        // Wakes the main loop, turning while it waits for work, to look again.
+        if (loopTurns)
+            dispatch::RunLoop::main().perform([] {});
+    };
+    // The caller waits for the outcome, so the library and the block outlive the
+    // change; holding neither, the queue lets the library go with its last owner.
+    m_queue->async([this, &block, tell] {
+        auto outcome = runChangeBlock(block, [&] { tell([](Waiting& w) { w.asking = true; }); });
+        tell([&](Waiting& w) { w.outcome = std::move(outcome); });
+    });
+    std::unique_lock lock(waiting->mutex);
+    waiting->changed.wait(lock, [&] { return waiting->outcome || waiting->asking; });
+    while (!waiting->outcome) {
+        lock.unlock();
+        dispatch::RunLoop::main().runUntil(
+            [&] {
+                std::lock_guard check(waiting->mutex);
+                return waiting->outcome.has_value();
+            },
+            60);
+        lock.lock();
+    }
+    return std::move(*waiting->outcome);
 }
 
-Result<void> PhotoLibrary::runChangeBlock(const ChangeBlock& block) {
+Result<void> PhotoLibrary::runChangeBlock(const ChangeBlock& block,
+                                          const std::function<void()>& beforeAsking) {
     detail::ChangeSet changes;
     {
         detail::ChangeBlockScope scope(changes);
         if (block)
             block();
     }
+    VELMORA_TRY(confirmDeletions(changes, beforeAsking));
     return applyChanges(changes);
+}
+
+Result<void> PhotoLibrary::confirmDeletions(const detail::ChangeSet& changes,
+                                            const std::function<void()>& beforeAsking) {
+    if (changes.deletedAssets.empty() || m_unavailable)
+        return {};
+    const std::set<std::string> named(changes.deletedAssets.begin(), changes.deletedAssets.end());
+    const auto existing =
+        m_database->assetsWithIdentifiers(std::vector<std::string>(named.begin(), named.end()));
+    if (!existing || existing.value().empty())
+        return {};
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto allowed = answer->get_future();
+    beforeAsking();
+    deletionConfirmation()->confirm(static_cast<int>(existing.value().size()),
+                                    [answer](bool allows) { answer->set_value(allows); });
+    if (!allowed.get())
+        return Error{foundation::ErrorKind::cancelled,
+                     "Photos: the person chose to keep the photos"};
+    return {};
 }
 
 Result<void> PhotoLibrary::applyChanges(const detail::ChangeSet& changes) {
     if (m_unavailable)
         return *m_unavailable;
     detail::DatabaseChanges rows;
-    std::vector<detail::PreparedOriginal> originals;
-    std::vector<std::string> fileNames;
+    WrittenOriginals written(*m_database, originalsFolder());
+    // Originals go to their files as they are made, a few at a time, so that a
+    // large change holds no more than a few in memory.
+    std::vector<std::pair<std::string, foundation::Data>> unwritten;
+    std::size_t unwrittenBytes = 0;
+    const auto writeUnwritten = [&]() -> Result<void> {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : unwritten)
+            names.push_back(name);
+        VELMORA_TRY(written.expect(names));
+        for (const auto& [name, bytes] : unwritten) {
+            if (auto saved = foundation::writeAtomically(originalsFolder() / name, bytes); !saved)
+                return saved.error().prefixed("Photos: cannot save a picture: ");
+        }
+        unwritten.clear();
+        unwrittenBytes = 0;
+        return {};
+    };
     for (const auto& request : changes.assetCreations) {
         auto original = VELMORA_TRY(prepare(*request));
         const auto identifier = request->placeholderForCreatedAsset()->localIdentifier();
-        fileNames.push_back(std::string(detail::uuidOf(identifier)) + "." + original.extension);
+        auto fileName = std::string(detail::uuidOf(identifier)) + "." + original.extension;
         rows.createdAssets.push_back(
             {identifier,
              request->creationDate()
                  ? request->creationDate()
                  : original.creationDate.value_or(std::chrono::system_clock::now()),
-             original.pixelWidth, original.pixelHeight, AssetMediaType::image, fileNames.back()});
-        originals.push_back(std::move(original));
+             original.pixelWidth, original.pixelHeight, AssetMediaType::image, fileName});
+        unwrittenBytes += original.bytes.size();
+        unwritten.emplace_back(std::move(fileName), std::move(original.bytes));
+        if (unwritten.size() >= originalsWrittenTogether ||
+            unwrittenBytes >= originalBytesWrittenTogether)
+            VELMORA_TRY(writeUnwritten());
     }
-    WrittenOriginals written(*m_database, originalsFolder());
-    VELMORA_TRY(written.expect(fileNames));
-    for (std::size_t i = 0; i < originals.size(); ++i) {
-        if (auto saved =
-                foundation::writeAtomically(originalsFolder() / fileNames[i], originals[i].bytes);
-            !saved)
-            return saved.error().prefixed("Photos: cannot save a picture: ");
-    }
+    VELMORA_TRY(writeUnwritten());
     for (const auto& request : changes.collectionRequests) {
         if (request->titleToCreate())
             rows.createdCollections.push_back(

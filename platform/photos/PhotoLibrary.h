@@ -9,12 +9,15 @@
 // the library's own serial queue, one change after another in the order they
 // were asked for, whichever threads asked. The block makes requests
 // (ChangeRequests.h); after it returns the library writes any new originals,
-// each atomically, and only then records the whole change in one database
-// transaction. If anything fails (a picture that cannot be encoded, a full disk,
-// an album or asset that no longer exists) the completion gets false and the
-// error, the originals written for the change are removed, and the library is as
-// before. A crash at any moment leaves every row pointing to a whole file. A
-// deleted asset's original is removed after its row.
+// each atomically and as soon as it is made (so a change of thousands of photos
+// holds only a few originals in memory at once), and only then records the
+// whole change in one database transaction. If anything fails (a picture that cannot be encoded, a
+// full disk, an album or asset that no longer exists) the completion gets false and the error, the
+// originals written for the change are removed, and the library is as before. A crash at any moment
+// leaves every row pointing to a whole file. A deleted asset's original is removed after its row. A
+// change that deletes assets is carried out only once the person has confirmed it
+// (DeletionConfirmation.h); a change they cancel fails whole with a `cancelled`
+// error and keeps everything.
 //
 // Opening. A library that opens with nobody else using the folder keeps it to
 // itself meanwhile (FolderLock.h): it removes what interrupted changes left
@@ -102,7 +105,9 @@ public:
     void performChanges(ChangeBlock block, ChangeCompletion completion);
     // As performChanges(), waiting for the change and answering its outcome. The
     // change waits for those asked for before it, so the main thread must not wait
-    // here while an earlier change's completion waits for the main queue.
+    // here while an earlier change's completion waits for the main queue. On the
+    // main thread the main loop turns while a deletion's confirmation waits for
+    // its answer, so that a confirmation shown there can be answered.
     foundation::Result<void> performChangesAndWait(ChangeBlock block);
 
     // Brings picture files into the library, each as its own change, keeping
@@ -123,7 +128,12 @@ public:
 private:
     foundation::Result<void> openFolder();
     void keepOriginalsInOrder();
-    foundation::Result<void> runChangeBlock(const ChangeBlock& block);
+    // `beforeAsking` runs just before a deletion's confirmation is asked.
+    foundation::Result<void> runChangeBlock(const ChangeBlock& block,
+                                            const std::function<void()>& beforeAsking);
+    // Asks the person before assets are deleted (DeletionConfirmation.h).
+    foundation::Result<void> confirmDeletions(const detail::ChangeSet& changes,
+                                              const std::function<void()>& beforeAsking);
     foundation::Result<void> applyChanges(const detail::ChangeSet& changes);
     FetchResult<Asset> assetsFrom(foundation::Result<std::vector<detail::AssetRow>> rows) const;
 

@@ -277,6 +277,57 @@ TEST_F(AlbumTest, NotificationsForAssetsTheGridDoesNotHoldChangeNothing) {
     EXPECT_EQ(afterFirst, idsOf({1}));
 }
 
+// Forty photos, one of them deleted while the grid loads: it never comes back,
+// and the grid ends with the other thirty-nine, newest first.
+struct AlbumLoadingTest : AlbumTest {
+    static constexpr int count = 40;
+
+    // Opens the album; `deleteOne` is asked after every turn of the main loop for
+    // the asset to delete then, until it names one.
+    void
+    loadDeleting(const std::function<std::optional<photos::Asset>(const AlbumVC&)>& deleteOne) {
+        std::vector<Photo> photos;
+        for (int i = 0; i < count; ++i)
+            photos.push_back({i, solid(static_cast<std::uint8_t>(i * 6), 90, 90, 64, 48)});
+        fillAlbum(photos);
+        auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+        navigation->pushViewController(album, false);
+        window->layoutIfNeeded();
+        std::optional<photos::Asset> deleted;
+        dispatch::RunLoop::main().runUntil(
+            [&] {
+                if (!deleted && (deleted = deleteOne(*album)))
+                    postDeletion(*deleted);
+                return album->listImage.size() >= count - 1;
+            },
+            30);
+        dispatch::RunLoop::main().runUntilIdle();
+        clock.advance(1);
+        ASSERT_TRUE(deleted);
+        std::vector<int> othersNewestFirst;
+        for (int i = count - 1; i >= 0; --i)
+            if (assets[static_cast<std::size_t>(i)] != *deleted)
+                othersNewestFirst.push_back(i);
+        EXPECT_EQ(shownIdentifiers(*album), idsOf(othersNewestFirst));
+        EXPECT_EQ(album->listImage.size(), static_cast<std::size_t>(count - 1));
+        EXPECT_EQ(album->collectionView.lock()->numberOfItems(0), count - 1);
+    }
+};
+
+TEST_F(AlbumLoadingTest, APhotoDeletedBeforeItsPictureArrivesIsNeverListed) {
+    // Asked before the main loop first turns, so before any picture has arrived.
+    loadDeleting([&](const AlbumVC&) { return assets[count / 2]; });
+}
+
+TEST_F(AlbumLoadingTest, APhotoDeletedOnceShownStaysGoneWhileOthersArrive) {
+    // Deleted as soon as a picture shows, while the others may still be arriving.
+    loadDeleting([](const AlbumVC& album) -> std::optional<photos::Asset> {
+        if (album.listAsset.empty())
+            return std::nullopt;
+        return album.listAsset.front();
+    });
+}
+
 TEST_F(AlbumTest, AnEmptyAlbumSaysSoAndAMissingOneShowsNothing) {
     auto missing = openAlbum(0);
     clock.advance(0.5);
@@ -291,6 +342,33 @@ TEST_F(AlbumTest, AnEmptyAlbumSaysSoAndAMissingOneShowsNothing) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), "Album is empty!");
     EXPECT_EQ(alert->message(), "Let's create amazing works with Velmora");
+}
+
+// The empty state shows whenever the grid has nothing to show and nothing is on
+// its way, and never over pictures.
+TEST_F(AlbumTest, TheEmptyStateShowsOnlyWhenThereIsNothingToShow) {
+    const auto emptyStateShows = [](const AlbumVC& album) {
+        auto emptyState = album.emptyStateView.lock();
+        return emptyState && !emptyState->isHidden();
+    };
+    auto missing = openAlbum(0);
+    EXPECT_TRUE(emptyStateShows(*missing)) << "no album";
+    navigation->popViewController(false);
+
+    fillAlbum({{1, solid(200, 0, 0)}});
+    auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+    navigation->pushViewController(album, false);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(emptyStateShows(*album)) << "while the picture is on its way";
+    dispatch::RunLoop::main().runUntil([&] { return !album->listImage.empty(); });
+    EXPECT_FALSE(emptyStateShows(*album)) << "with a picture";
+    postDeletion(assets[0]);
+    EXPECT_TRUE(emptyStateShows(*album)) << "after its last picture was deleted";
+    clock.advance(1);
+
+    const auto folder = std::filesystem::path(VELMORA_SOURCE_DIR) / "build" / "screens";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(driver.saveScreenshot(folder / "album-empty.png"));
 }
 
 TEST_F(AlbumTest, TheBannerIsMadeAgainOnEveryAppearanceUntilAnImpression) {

@@ -129,7 +129,8 @@ TEST_F(CustomPhotoAlbumTest, StatusDecidesWhetherTheSaveGoesAhead) {
         {AuthorizationStatus::authorized, AuthorizationStatus::authorized, true},
         {AuthorizationStatus::limited, AuthorizationStatus::authorized, true},
         {AuthorizationStatus::notDetermined, AuthorizationStatus::authorized, true},
-        {AuthorizationStatus::notDetermined, AuthorizationStatus::limited, false},
+        // Limited access is access, answered now as much as known before.
+        {AuthorizationStatus::notDetermined, AuthorizationStatus::limited, true},
         {AuthorizationStatus::notDetermined, AuthorizationStatus::denied, false},
         {AuthorizationStatus::denied, AuthorizationStatus::authorized, false},
         {AuthorizationStatus::restricted, AuthorizationStatus::authorized, false},

@@ -1,8 +1,10 @@
 // Delete and Share in the paging viewer, against a photo library of the test's own.
 #include "ViewerTestSupport.h"
+#include "platform/components/DeletionAlertConfirmation.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/photos/ChangeRequests.h"
+#include "platform/photos/DeletionConfirmation.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -88,6 +90,57 @@ TEST_F(ImageViewerDeleteTest, AFailedDeleteShowsTheAlertAndKeepsTheViewerOpen) {
     EXPECT_TRUE(viewer());
     EXPECT_EQ(page()->index, 0);
     EXPECT_TRUE(postedIdentifiers.empty());
+}
+
+// The library asks before it deletes, in the window, as the program installs it.
+struct ImageViewerConfirmedDeleteTest : ImageViewerDeleteTest {
+    ImageViewerConfirmedDeleteTest() {
+        photos::setDeletionConfirmation(std::make_shared<components::DeletionAlertConfirmation>(
+            "Velmora", std::make_shared<photos::ScriptedDeletionConfirmation>(false)));
+    }
+    ~ImageViewerConfirmedDeleteTest() override { photos::setDeletionConfirmation(nullptr); }
+
+    std::shared_ptr<ui::AlertController> topAlert() const {
+        return std::dynamic_pointer_cast<ui::AlertController>(window->topPresentedViewController());
+    }
+    // Taps Delete on the second photo and answers the confirmation with `choice`.
+    void deleteAnswering(const char* choice) {
+        attach(1);
+        open();
+        auto shown = viewer();
+        ASSERT_TRUE(driver.tap(*driver.viewWithAccessibilityIdentifier("Delete")));
+        ASSERT_TRUE(dispatch::RunLoop::main().runUntil([&] { return topAlert() != nullptr; }));
+        driver.advance(0.3);
+        EXPECT_EQ(topAlert()->alertTitle(), "Allow Velmora to delete 1 photo?");
+        EXPECT_EQ(photos::PhotoLibrary::shared()->fetchAssets().count(), 3u)
+            << "nothing is deleted before the answer";
+        ASSERT_TRUE(driver.chooseAction(choice));
+        // The choice is handed on once the alert has gone.
+        driver.advance(0.3);
+        dispatch::RunLoop::main().runUntil([&] {
+            return shown->isBeingDismissed() ||
+                   (topAlert() && topAlert()->alertTitle() == "Delete Image");
+        });
+        driver.advance(0.3);
+    }
+};
+
+TEST_F(ImageViewerConfirmedDeleteTest, DeleteConfirmedRemovesThePhoto) {
+    deleteAnswering("Delete");
+    EXPECT_FALSE(viewer());
+    EXPECT_EQ(postedIdentifiers, std::vector<std::string>{assets[1].localIdentifier()});
+    EXPECT_EQ(photos::PhotoLibrary::shared()->fetchAssets().count(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(assets[1].originalFile()));
+}
+
+TEST_F(ImageViewerConfirmedDeleteTest, CancelKeepsThePhotoAndTheViewerReportsTheFailedDelete) {
+    deleteAnswering("Cancel");
+    EXPECT_TRUE(viewer());
+    EXPECT_TRUE(postedIdentifiers.empty());
+    EXPECT_EQ(photos::PhotoLibrary::shared()->fetchAssets().count(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(assets[1].originalFile()));
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "Failed to delete image!");
 }
 
 TEST_F(ImageViewerDeleteTest, DeleteWithoutAssetsDoesNothing) {

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, DragToCloseTest,
                                            DragCase{"upwards", -120, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ImageViewerTest, ADragCancelledByTheSystemStopsWithoutSpringingBack) {
+TEST_F(ImageViewerTest, ADragCancelledByTheSystemSpringsBackAndRestoresTheBackground) {
     attach(0);
     open();
     auto shown = viewer();
@@ -262,11 +262,17 @@ TEST_F(ImageViewerTest, ADragCancelledByTheSystemStopsWithoutSpringingBack) {
         driver.advance(0.02);
         window->sendTouches(ui::TouchPhase::moved, {{1, {195, 422 + 20.0 * i}}});
     }
-    const graphics::Point moved = current->imageView->center();
+    const Point middle = current->view()->center();
+    ASSERT_GT(current->imageView->center().y, middle.y + 60) << "moved past closing distance";
+    ASSERT_LT(shown->backgroundView()->alpha(), 1);
     window->sendTouches(ui::TouchPhase::cancelled, {{1, {195, 600}}});
-    EXPECT_EQ(current->imageView->center(), moved);
-    EXPECT_FALSE(current->isAnimating());
+    EXPECT_TRUE(current->isAnimating());
     EXPECT_FALSE(shown->isBeingDismissed());
+    driver.advance(ImageViewerController::springBackDuration);
+    EXPECT_FALSE(current->isAnimating());
+    EXPECT_EQ(viewer(), shown);
+    EXPECT_EQ(current->imageView->center(), current->view()->center());
+    EXPECT_DOUBLE_EQ(shown->backgroundView()->alpha(), 1);
 }
 
 TEST_F(ImageViewerTest, AHorizontalDragTurnsThePageInsteadOfMovingThePicture) {

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"AskedAndAllowed", AuthorizationStatus::notDetermined,
                    AuthorizationStatus::authorized, true},
         AccessCase{"AskedAndLimited", AuthorizationStatus::notDetermined,
-                   AuthorizationStatus::limited, false},
+                   AuthorizationStatus::limited, true},
         AccessCase{"AskedAndRefused", AuthorizationStatus::notDetermined,
                    AuthorizationStatus::denied, false}),
     caseName);

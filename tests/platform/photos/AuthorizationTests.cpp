@@ -64,6 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
                       AuthorizationStatus::denied, AuthorizationStatus::restricted),
     [](const auto& info) { return std::string(authorizationStatusName(info.param)); });
 
+TEST(AuthorizationStatusTest, FullAndLimitedAccessGrantAccessAndNothingElseDoes) {
+    const struct {
+        AuthorizationStatus status;
+        bool grants;
+    } cases[] = {{AuthorizationStatus::authorized, true},
+                 {AuthorizationStatus::limited, true},
+                 {AuthorizationStatus::notDetermined, false},
+                 {AuthorizationStatus::denied, false},
+                 {AuthorizationStatus::restricted, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(grantsAccess(c.status), c.grants) << authorizationStatusName(c.status);
+}
+
 TEST_F(AuthorizationTest, TheSettingsPageChangesTheStatusWithoutAPrompt) {
     PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::limited);
     EXPECT_EQ(PhotoLibrary::authorizationStatus(), AuthorizationStatus::limited);

@@ -4,6 +4,7 @@
 #include "PhotosTestSupport.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/photos/LibraryDatabase.h"
 #include "tests/support/CaseNames.h"
 
 #include <csignal>
@@ -109,6 +110,23 @@ TEST_F(CrashSafetyTest, AFullDiskFailsTheSaveAndKeepsEverythingElse) {
     EXPECT_FALSE(outcome.success);
     ASSERT_TRUE(outcome.error);
     expectOnlyWhatWasSavedBefore();
+}
+
+// A large change writes its originals as it goes; one that fails late removes
+// every original it had written, and notes none as being written any more.
+TEST_F(CrashSafetyTest, ABatchFailingAfterManyOriginalsWereWrittenLeavesNoneOfThem) {
+    const auto notAPicture = home.folder() / "not-a-picture.jpg";
+    std::ofstream(notAPicture) << "these bytes are no picture";
+    const auto outcome = change([&] {
+        for (int i = 0; i < 100; ++i)
+            AssetChangeRequest::creationRequestForAsset(makePicture(24, 16));
+        AssetChangeRequest::creationRequestForAssetFromImage(notAPicture);
+    });
+    EXPECT_FALSE(outcome.success);
+    expectOnlyWhatWasSavedBefore();
+    auto database = detail::LibraryDatabase::open(library()->databaseFile());
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(database.value()->inFlightFileNames().value().empty());
 }
 
 // Notes `fileName` in the library's database as an original being written, as a

@@ -3,6 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/photos/DeletionConfirmation.h"
 #include "tests/support/CaseNames.h"
 
 #include <algorithm>
@@ -121,6 +122,70 @@ TEST_F(LibraryChangeTest, DeletedAssetsLeaveTheLibraryTheAlbumAndTheDisk) {
     ASSERT_TRUE(again.error);
     EXPECT_NE(again.error->message.find("does not exist"), std::string::npos);
     EXPECT_EQ(library()->fetchAssets().count(), 1u);
+}
+
+// Installs a deletion confirmation for one test.
+struct ScopedDeletionConfirmation {
+    explicit ScopedDeletionConfirmation(std::shared_ptr<DeletionConfirmation> confirmation) {
+        setDeletionConfirmation(std::move(confirmation));
+    }
+    ~ScopedDeletionConfirmation() { setDeletionConfirmation(nullptr); }
+};
+
+TEST_F(LibraryChangeTest, ADeletionGoesAheadOnlyWhenThePersonConfirmsTheCountOfPhotos) {
+    for (const bool allows : {true, false}) {
+        SCOPED_TRACE(allows ? "Delete" : "Cancel");
+        const auto album = createAlbum(allows ? "Deleted" : "Kept");
+        const auto first = save(makePicture(16, 16), album);
+        const auto second = save(makePicture(16, 16), album);
+        const auto assets = library()->fetchAssetsWithLocalIdentifiers({first, second});
+        ASSERT_EQ(assets.count(), 2u);
+        const auto confirmation = std::make_shared<ScriptedDeletionConfirmation>(allows);
+        const ScopedDeletionConfirmation installed(confirmation);
+
+        const auto outcome = change([&] {
+            AssetChangeRequest::deleteAssets({assets.objectAtIndex(0), assets.objectAtIndex(1)});
+        });
+
+        EXPECT_EQ(confirmation->timesAsked(), 1);
+        EXPECT_EQ(confirmation->lastCount(), 2);
+        EXPECT_EQ(outcome.success, allows);
+        EXPECT_EQ(library()->fetchAssets(album).count(), allows ? 0u : 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(std::filesystem::exists(assets.objectAtIndex(i).originalFile()), !allows);
+        if (!allows) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->kind, foundation::ErrorKind::cancelled);
+        }
+    }
+}
+
+TEST_F(LibraryChangeTest, ADeletionOfPhotosAlreadyGoneAsksNobody) {
+    const auto doomed = save(makePicture(16, 16));
+    const auto asset = *library()->fetchAssetsWithLocalIdentifiers({doomed}).firstObject();
+    ASSERT_TRUE(change([&] { AssetChangeRequest::deleteAssets({asset}); }).success);
+    const auto confirmation = std::make_shared<ScriptedDeletionConfirmation>(true);
+    const ScopedDeletionConfirmation installed(confirmation);
+    EXPECT_FALSE(change([&] { AssetChangeRequest::deleteAssets({asset}); }).success);
+    EXPECT_EQ(confirmation->timesAsked(), 0);
+}
+
+// A confirmation answered from the main queue, as one shown in a window is.
+class MainQueueConfirmation : public DeletionConfirmation {
+public:
+    void confirm(int, std::function<void(bool)> answer) override {
+        dispatch::mainQueue().async([answer = std::move(answer)] { answer(true); });
+    }
+};
+
+TEST_F(LibraryChangeTest, WaitingOnTheMainThreadLetsAConfirmationThereBeAnswered) {
+    const auto doomed = save(makePicture(16, 16));
+    const auto asset = *library()->fetchAssetsWithLocalIdentifiers({doomed}).firstObject();
+    const ScopedDeletionConfirmation installed(std::make_shared<MainQueueConfirmation>());
+    ASSERT_TRUE(dispatch::isMainThread());
+    EXPECT_TRUE(
+        library()->performChangesAndWait([&] { AssetChangeRequest::deleteAssets({asset}); }));
+    EXPECT_TRUE(library()->fetchAssets().isEmpty());
 }
 
 TEST_F(LibraryChangeTest, ChangeToADeletedAlbumFailsWithoutKeepingItsNewPhoto) {
