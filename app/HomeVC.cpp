@@ -317,12 +317,18 @@ void HomeVC::removeCropControllersFromStack() {
     auto navigation = navigationController();
     if (!navigation)
         return;
-    std::vector<ui::ViewControllerPtr> remaining;
-    for (const auto& controller : navigation->viewControllers())
-        if (!std::dynamic_pointer_cast<components::CropViewController>(controller))
-            remaining.push_back(controller);
-    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = self(), remaining] {
-        if (auto current = screen->navigationController())
+    // The stack is read when the block runs, not now: whatever the person did in
+    // the meantime (going back, opening another screen) stays as it is.
+    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = self()] {
+        const auto current = screen->navigationController();
+        if (!current)
+            return;
+        const auto stack = current->viewControllers();
+        std::vector<ui::ViewControllerPtr> remaining;
+        for (const auto& controller : stack)
+            if (!std::dynamic_pointer_cast<components::CropViewController>(controller))
+                remaining.push_back(controller);
+        if (remaining.size() != stack.size())
             current->setViewControllers(remaining, false);
     });
 }

@@ -8,7 +8,8 @@
 // scale 1 — goes to the editor named by `nameVCPush` ("ArtCartoonVC", else
 // "FilterImageVC"), instantiated from this screen's storyboard and pushed
 // with the picture in `imageSeleted`. One second later the crop view is taken
-// out of the stack, so going back from the editor lands here.
+// out of the stack as it is then, so going back from the editor lands here
+// and a screen left in that second stays gone.
 //
 // The album button opens "AlbumVC" after a photo-library check, the camera
 // button presents "SketchCameraVC" after a camera check; a refused check shows

@@ -395,6 +395,26 @@ TEST_F(HomeTest, TheCropViewLeavesTheStackOneSecondAfterTheEditorArrives) {
     EXPECT_EQ(stack().size(), 1u);
 }
 
+TEST_F(HomeTest, GoingBackWithinTheSecondDoesNotBringTheEditorBack) {
+    launch();
+    const auto file = pictures / "plain.png";
+    writeFile(file, graphics::encodePng(*plainPicture(40, 30, graphics::Orientation::up))
+                        .value()
+                        .asStringView());
+    ASSERT_NE(openLibraryPicker("Sketch"), nullptr);
+    pickFile(file);
+    ASSERT_TRUE(tapView("CropView.Done"));
+    wait(0.35);
+    ASSERT_EQ(stack().size(), 3u);
+
+    navigation()->popViewController(true);
+    wait(0.4);
+    wait(0.5);
+    const auto left = stack();
+    ASSERT_EQ(left.size(), 1u) << "the crop view leaves, the editor stays gone";
+    EXPECT_EQ(left.front(), home_());
+}
+
 TEST_F(HomeTest, CancellingTheCropGoesBackHomeWithNothingPushed) {
     launch();
     const auto file = pictures / "plain.png";
