@@ -272,7 +272,7 @@ void HomeVC::imagePickerControllerDidCancel(components::ImagePickerController& p
 
 void HomeVC::presentCropView(graphics::ImagePtr image) {
     auto crop = std::make_shared<components::CropViewController>(
-        components::CropViewCroppingStyle::defaultStyle, std::move(image));
+        components::CropViewCroppingStyle::defaultStyle, flattenedOntoWhite(image));
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
@@ -287,7 +287,7 @@ void HomeVC::cropViewControllerDidCropToImage(components::CropViewController&,
 }
 
 graphics::ImagePtr HomeVC::preparedForEditor(const graphics::ImagePtr& cropped) {
-    const auto upright = normalizedOrientation(cropped, true);
+    const auto upright = normalizedOrientation(flattenedOntoWhite(cropped), true);
     auto jpeg = graphics::encodeJpeg(*upright, 1.0);
     if (!jpeg)
         return cropped;

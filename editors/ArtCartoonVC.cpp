@@ -107,6 +107,8 @@ void ArtCartoonVC::viewDidLoad() {
     buildNavigationItems();
 
     if (imageSeleted) {
+        // The styles and the blend with the photo work on opaque pictures.
+        imageSeleted = flattenedOntoWhite(imageSeleted);
         imageOriginal = imageSeleted;
         fitImageToScreen();
         if (auto picture = editImageView.lock())
