@@ -15,8 +15,6 @@
 #include "platform/components/SideMenuController.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
-#include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/ImageEncoder.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -287,16 +285,7 @@ void HomeVC::cropViewControllerDidCropToImage(components::CropViewController&,
 }
 
 graphics::ImagePtr HomeVC::preparedForEditor(const graphics::ImagePtr& cropped) {
-    const auto upright = normalizedOrientation(flattenedOntoWhite(cropped), true);
-    auto jpeg = graphics::encodeJpeg(*upright, 1.0);
-    if (!jpeg)
-        return cropped;
-    graphics::DecodeOptions options;
-    options.scale = 1.0;
-    auto decoded = graphics::decodeImage(jpeg.value(), options);
-    if (!decoded)
-        return cropped;
-    return decoded.value();
+    return editablePhoto(cropped);
 }
 
 void HomeVC::handleCroppedImage(const graphics::ImagePtr& cropped) {

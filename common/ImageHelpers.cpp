@@ -234,3 +234,11 @@ ImagePtr flattenedOntoWhite(const ImagePtr& image) {
     });
     return Image::make(std::move(flat), image->scale(), image->orientation());
 }
+
+ImagePtr editablePhoto(const ImagePtr& image) {
+    const auto upright = normalizedOrientation(flattenedOntoWhite(image), true);
+    auto pixels = upright->bitmap();
+    if (!pixels)
+        return Image::withoutBitmap(upright->pixelSize(), 1);
+    return Image::make(std::move(pixels), 1, graphics::Orientation::up);
+}

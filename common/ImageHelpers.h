@@ -29,3 +29,7 @@ graphics::ImagePtr normalizedOrientation(const graphics::ImagePtr& image, bool i
 // transparent parts come out white rather than black. An opaque picture, or one
 // without a bitmap, comes back as it is.
 graphics::ImagePtr flattenedOntoWhite(const graphics::ImagePtr& image);
+
+// A photo as the editors take it: upright, laid on white, at scale 1 (one point a
+// pixel). Always a new image, even when nothing else had to change.
+graphics::ImagePtr editablePhoto(const graphics::ImagePtr& image);

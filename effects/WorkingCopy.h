@@ -15,3 +15,6 @@ constexpr double workingCopyLongestSide = 500;
 // redrawn (upright, at the main screen's scale) with that side at 500 points and
 // the same aspect ratio.
 graphics::ImagePtr workingCopy(const graphics::ImagePtr& image);
+
+// The pixel size workingCopy() gives `image`, without drawing it.
+graphics::Size workingCopyPixelSize(const graphics::Image& image);

@@ -45,6 +45,14 @@ TEST(TransparentPhoto, TheStyleModelsBufferLaysItOnWhite) {
 
 struct TransparentPhotoEditors : editorstest::EditorsFixture {};
 
+TEST_F(TransparentPhotoEditors, TheSketchEditorShowsItOnWhite) {
+    const auto editor = openEditor(halfClearPhoto(64, 48));
+    const auto shown = editor->filteredImageView.lock()->image();
+    ASSERT_TRUE(shown);
+    expectWhiteThenRed(*shown, "sketch editor");
+    expectWhiteThenRed(*editor->filterImaveViewModel->originImageClone, "working copy");
+}
+
 TEST_F(TransparentPhotoEditors, TheStyleEditorWorksOnItOnWhite) {
     auto editor = std::make_shared<ArtCartoonVC>();
     editor->imageSeleted = halfClearPhoto(64, 48);
