@@ -25,7 +25,18 @@ graphics::ImagePtr workingCopy(const graphics::ImagePtr& image) {
     const graphics::Size size = image->size();
     if (fitsAsItIs(size))
         return image;
-    return resized(*image, workingCopySize(size));
+    const graphics::Size points = workingCopySize(size);
+    // An upright photo is shrunk on all cores (a box filter over the stored
+    // pixels): a 24 MP photo in tens of milliseconds, where one drawing pass
+    // takes hundreds. The copy keeps the size in points to the bit.
+    if (image->orientation() == graphics::Orientation::up) {
+        const graphics::ImageRenderer renderer(points);
+        const auto shrunk = resizedToPixels(*image, renderer.pixelWidth(), renderer.pixelHeight());
+        if (shrunk && shrunk->bitmap())
+            return std::make_shared<graphics::Image>(
+                shrunk->bitmap(), points, renderer.format().scale, graphics::Orientation::up);
+    }
+    return resized(*image, points);
 }
 
 graphics::Size workingCopyPixelSize(const graphics::Image& image) {
