@@ -1,7 +1,7 @@
 // From the crop screen's Done to a ready sketch editor, on the real screens: the
 // application launched with its storyboard, a photo of the given size in the
 // crop view pushed over the home screen, then Done tapped through the driver.
-// Three figures per run, in milliseconds from the tap:
+// Figures per run, in milliseconds from the tap:
 //  - "blocked": how long the tap held the main thread ("blocked cpu": the
 //    processor time it used meanwhile);
 //  - "overlay": when a progress overlay was first on screen with the main
@@ -165,5 +165,17 @@ BENCHMARK(BM_CropDoneToReadySketchEditor)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The part of the tap that is the crop view's own: drawing the cropped photo.
+void BM_CropViewCroppedImage(benchmark::State& state) {
+    setUpEditorsBench();
+    const int width = static_cast<int>(state.range(0));
+    const auto crop = std::make_shared<components::CropViewController>(
+        components::CropViewCroppingStyle::defaultStyle, grainyBenchPhoto(width, width * 2 / 3));
+    crop->loadViewIfNeeded();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crop->croppedImage());
+}
+BENCHMARK(BM_CropViewCroppedImage)->Arg(4200)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace
