@@ -480,7 +480,7 @@ TEST(HomeHandOff, ATransparentPictureReachesTheEditorOnWhite) {
     EXPECT_GE(clear[2], 250);
 }
 
-TEST(HomeHandOff, AnUprightPictureIsReencodedAtScaleOne) {
+TEST(HomeHandOff, AnUprightPictureReachesTheEditorAsANewPictureAtScaleOne) {
     const auto cropped = graphics::Image::make(
         plainPicture(30, 20, graphics::Orientation::up)->bitmap(), 2, graphics::Orientation::up);
     const auto prepared = HomeVC::preparedForEditor(cropped);
