@@ -15,8 +15,6 @@
 #include "platform/components/SideMenuController.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
-#include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/ImageEncoder.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -272,7 +270,7 @@ void HomeVC::imagePickerControllerDidCancel(components::ImagePickerController& p
 
 void HomeVC::presentCropView(graphics::ImagePtr image) {
     auto crop = std::make_shared<components::CropViewController>(
-        components::CropViewCroppingStyle::defaultStyle, std::move(image));
+        components::CropViewCroppingStyle::defaultStyle, flattenedOntoWhite(image));
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
@@ -287,16 +285,7 @@ void HomeVC::cropViewControllerDidCropToImage(components::CropViewController&,
 }
 
 graphics::ImagePtr HomeVC::preparedForEditor(const graphics::ImagePtr& cropped) {
-    const auto upright = normalizedOrientation(cropped, true);
-    auto jpeg = graphics::encodeJpeg(*upright, 1.0);
-    if (!jpeg)
-        return cropped;
-    graphics::DecodeOptions options;
-    options.scale = 1.0;
-    auto decoded = graphics::decodeImage(jpeg.value(), options);
-    if (!decoded)
-        return cropped;
-    return decoded.value();
+    return editablePhoto(cropped);
 }
 
 void HomeVC::handleCroppedImage(const graphics::ImagePtr& cropped) {
@@ -317,12 +306,18 @@ void HomeVC::removeCropControllersFromStack() {
     auto navigation = navigationController();
     if (!navigation)
         return;
-    std::vector<ui::ViewControllerPtr> remaining;
-    for (const auto& controller : navigation->viewControllers())
-        if (!std::dynamic_pointer_cast<components::CropViewController>(controller))
-            remaining.push_back(controller);
-    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = self(), remaining] {
-        if (auto current = screen->navigationController())
+    // The stack is read when the block runs, not now: whatever the person did in
+    // the meantime (going back, opening another screen) stays as it is.
+    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = self()] {
+        const auto current = screen->navigationController();
+        if (!current)
+            return;
+        const auto stack = current->viewControllers();
+        std::vector<ui::ViewControllerPtr> remaining;
+        for (const auto& controller : stack)
+            if (!std::dynamic_pointer_cast<components::CropViewController>(controller))
+                remaining.push_back(controller);
+        if (remaining.size() != stack.size())
             current->setViewControllers(remaining, false);
     });
 }

@@ -3,12 +3,14 @@
 // The root of the content navigation stack, where every picture enters: the
 // sketch and cartoon buttons ask for a source ("Select photo": "Take photo",
 // "From Library", "Cancel"), the camera path checks camera access, the picker
-// hands its photo to the crop view pushed on the stack, and the cropped
-// picture — made upright, encoded as JPEG at quality 1.0 and decoded again at
-// scale 1 — goes to the editor named by `nameVCPush` ("ArtCartoonVC", else
+// hands its photo (laid on white when it is transparent) to the crop view
+// pushed on the stack, and the cropped picture — made upright at scale 1, every
+// pixel kept, at once: nothing heavy runs on the main thread after Done — goes
+// to the editor named by `nameVCPush` ("ArtCartoonVC", else
 // "FilterImageVC"), instantiated from this screen's storyboard and pushed
 // with the picture in `imageSeleted`. One second later the crop view is taken
-// out of the stack, so going back from the editor lands here.
+// out of the stack as it is then, so going back from the editor lands here
+// and a screen left in that second stays gone.
 //
 // The album button opens "AlbumVC" after a photo-library check, the camera
 // button presents "SketchCameraVC" after a camera check; a refused check shows

@@ -5,6 +5,7 @@
 #include "app/HomeVC.h"
 #include "app/SceneInputs.h"
 #include "common/AppConfiguration.h"
+#include "common/ImageHelpers.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Device.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -122,7 +123,7 @@ void ShareExtensionEngineVC::chooseEditor(const std::string& identifier) {
 
 void ShareExtensionEngineVC::presentCropView(graphics::ImagePtr image) {
     auto crop = std::make_shared<components::CropViewController>(
-        components::CropViewCroppingStyle::defaultStyle, std::move(image));
+        components::CropViewCroppingStyle::defaultStyle, flattenedOntoWhite(image));
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);

@@ -208,3 +208,37 @@ ImagePtr normalizedOrientation(const ImagePtr& image, bool isOpaque) {
         context.drawImage(*image, graphics::Rect{{0, 0}, image->size()});
     });
 }
+
+ImagePtr flattenedOntoWhite(const ImagePtr& image) {
+    if (!image || !image->bitmap() || image->bitmap()->isOpaque())
+        return image;
+    const graphics::Bitmap& source = *image->bitmap();
+    auto flat = graphics::Bitmap::makeUninitialized(source.width(), source.height(),
+                                                    graphics::AlphaInfo::noneSkipFirst);
+    if (!flat)
+        return image;
+    const int width = source.width();
+    forRowBands(source.height(), static_cast<std::size_t>(width), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = source.row(y);
+            std::uint8_t* out = flat->row(y);
+            for (int x = 0; x < width; ++x, in += 4, out += 4) {
+                // Premultiplied colour over white: c + (1 - a) * white.
+                const int uncovered = 255 - in[3];
+                out[0] = static_cast<std::uint8_t>(std::min(255, in[0] + uncovered));
+                out[1] = static_cast<std::uint8_t>(std::min(255, in[1] + uncovered));
+                out[2] = static_cast<std::uint8_t>(std::min(255, in[2] + uncovered));
+                out[3] = 255;
+            }
+        }
+    });
+    return Image::make(std::move(flat), image->scale(), image->orientation());
+}
+
+ImagePtr editablePhoto(const ImagePtr& image) {
+    const auto upright = normalizedOrientation(flattenedOntoWhite(image), true);
+    auto pixels = upright->bitmap();
+    if (!pixels)
+        return Image::withoutBitmap(upright->pixelSize(), 1);
+    return Image::make(std::move(pixels), 1, graphics::Orientation::up);
+}

@@ -1,6 +1,6 @@
 //===- common/ImageHelpers.h - Redrawing pictures ---------------------------===//
 //
-// The three redraws every screen uses. None keeps state; all may run on any thread.
+// The redraws every screen uses. None keeps state; all may run on any thread.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -22,3 +22,14 @@ graphics::ImagePtr resizedToPixels(const graphics::Image& image, double width, d
 // The image itself when it is upright; otherwise an upright copy with the same size
 // in points and the same scale, drawn opaque when `isOpaque`.
 graphics::ImagePtr normalizedOrientation(const graphics::ImagePtr& image, bool isOpaque);
+
+// The picture laid on white, as an opaque picture of the same size, scale and
+// orientation: what every step that cannot keep transparency (JPEG, the opaque
+// buffers of the style models, the editors' opaque canvases) must be given, so
+// transparent parts come out white rather than black. An opaque picture, or one
+// without a bitmap, comes back as it is.
+graphics::ImagePtr flattenedOntoWhite(const graphics::ImagePtr& image);
+
+// A photo as the editors take it: upright, laid on white, at scale 1 (one point a
+// pixel). Always a new image, even when nothing else had to change.
+graphics::ImagePtr editablePhoto(const graphics::ImagePtr& image);

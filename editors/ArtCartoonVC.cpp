@@ -11,6 +11,7 @@
 #include "editors/ResultImageVC.h"
 #include "effects/FirebaseStorageManager.h"
 #include "effects/StyleModelProviders.h"
+#include "effects/TiledStylePrediction.h"
 #include "platform/components/ProgressHUD.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
@@ -107,6 +108,8 @@ void ArtCartoonVC::viewDidLoad() {
     buildNavigationItems();
 
     if (imageSeleted) {
+        // The styles and the blend with the photo work on opaque pictures.
+        imageSeleted = flattenedOntoWhite(imageSeleted);
         imageOriginal = imageSeleted;
         fitImageToScreen();
         if (auto picture = editImageView.lock())
@@ -547,21 +550,93 @@ graphics::ImagePtr ArtCartoonVC::displayedPictureAtFullSize() const {
 }
 
 void ArtCartoonVC::saveEditedImage() {
-    auto picture = displayedPictureAtFullSize();
-    if (!picture)
+    invalidateDebouncer();
+    if (!imageOriginal || !editImageView.lock() || !editImageView.lock()->image())
         return;
     disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
-    CustomPhotoAlbum::shared().save(std::move(picture), [self = weakSelf()](bool success) {
-        dispatch::mainQueue().async([self, success] {
-            components::ProgressHUD::dismiss();
-            if (auto screen = self.lock())
-                screen->handleSaveResult(success);
-            else if (!success)
-                AlertController::showAlert("Save Failed", "Failed to save image!");
+    const FullSizeLook look{imageAddedFilter ? std::optional(selectedNSTModel()) : std::nullopt,
+                            imageOriginal, sliderValue(), saturationValue};
+    dispatch::globalQueue(dispatch::QoS::userInitiated).async([self = weakSelf(), look] {
+        renderAtFullSize(look, [self](graphics::ImagePtr picture) {
+            if (!picture) {
+                dispatch::mainQueue().async([self] {
+                    components::ProgressHUD::dismiss();
+                    if (auto screen = self.lock())
+                        screen->handleSaveResult(false);
+                    else
+                        AlertController::showAlert("Save Failed", "Failed to save image!");
+                });
+                return;
+            }
+            CustomPhotoAlbum::shared().save(std::move(picture), [self](bool success) {
+                dispatch::mainQueue().async([self, success] {
+                    components::ProgressHUD::dismiss();
+                    if (auto screen = self.lock())
+                        screen->handleSaveResult(success);
+                    else if (!success)
+                        AlertController::showAlert("Save Failed", "Failed to save image!");
+                });
+            });
         });
     });
-    invalidateDebouncer();
+}
+
+void ArtCartoonVC::renderAtFullSize(const FullSizeLook& look,
+                                    std::function<void(graphics::ImagePtr)> done) {
+    if (!look.style) {
+        done(adjustedAtFullSize(look, look.photo));
+        return;
+    }
+    const NSTDemoModel model = *look.style;
+    // The store may answer on the main queue (after a download): the tiles run on
+    // a global queue whatever the queue.
+    FirebaseStorageManager::shared().loadMLModel(
+        model.rawValue(),
+        [look, model, done = std::move(done)](std::optional<foundation::Url> url,
+                                              FirebaseStorageManager::LoadMLModelStatus status) {
+            handleModelDownload(
+                url, status, model,
+                [&](std::unique_ptr<MLModelProvider> provider,
+                    std::optional<ModelProviderError> error) {
+                    if (error || !provider) {
+                        done(nullptr);
+                        return;
+                    }
+                    std::shared_ptr<MLModelProvider> shared = std::move(provider);
+                    dispatch::globalQueue(dispatch::QoS::userInitiated).async([look, shared, done] {
+                        auto styled = predictInTiles(*shared, *look.photo);
+                        done(styled ? adjustedAtFullSize(look, styled.value()) : nullptr);
+                    });
+                });
+        });
+}
+
+graphics::ImagePtr ArtCartoonVC::adjustedAtFullSize(const FullSizeLook& look,
+                                                    const graphics::ImagePtr& styled) {
+    graphics::ImagePtr picture = styled;
+    if (look.style && look.blend != 1.0) {
+        auto blend = std::make_shared<filters::DissolveBlend>();
+        blend->setMix(static_cast<float>(look.blend));
+        auto photo = std::make_shared<filters::PictureInput>(look.photo, false,
+                                                             filters::ImageOrientation::up);
+        auto painted =
+            std::make_shared<filters::PictureInput>(styled, false, filters::ImageOrientation::up);
+        auto output = std::make_shared<filters::PictureOutput>(false);
+        output->setImageAvailableCallback(
+            [&picture](const graphics::ImagePtr& blended) { picture = blended; });
+        photo->addTarget(blend);
+        painted->addTarget(blend);
+        blend->addTarget(output);
+        photo->processImage();
+        painted->processImage();
+    }
+    if (look.style && look.saturation != 1.0f && picture) {
+        auto saturation = std::make_shared<filters::SaturationAdjustment>();
+        saturation->setSaturation(look.saturation);
+        picture = filters::filterImage(picture, saturation);
+    }
+    return picture;
 }
 
 void ArtCartoonVC::handleSaveResult(bool success) {

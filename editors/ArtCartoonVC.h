@@ -16,10 +16,13 @@
 //
 // The blend slider acts when the finger lifts; a long press on the picture shows
 // the photo for comparison. SAVE waits for a quarter-second pause in the taps,
-// saves the shown picture stretched to the photo's full size into the album and
-// opens "ResultImageVC"; Mix opens "FilterImageVC" and add-frame
-// "PictureFrameVC" with that full-size picture. Back leaves through the
-// interstitial.
+// then, under the overlay with Back and SAVE disabled and off the main thread,
+// runs the style again on the whole photo at its own resolution — the model on
+// overlapping tiles of its own size with blended seams, not its preview
+// stretched — applies the blend and saturation on display, saves that into the
+// album and opens "ResultImageVC" with the picture on display. Mix opens
+// "FilterImageVC" and add-frame "PictureFrameVC" with the picture on display
+// stretched to the photo's size. Back leaves through the interstitial.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -142,7 +145,23 @@ private:
     void showAdjusted(graphics::ImagePtr picture);
     double sliderValue() const;
 
+    // What a save puts on the photo: the style that ran (none before one has
+    // succeeded: the photo as it is), then the blend with the photo and the
+    // saturation as on display.
+    struct FullSizeLook {
+        std::optional<NSTDemoModel> style;
+        graphics::ImagePtr photo;
+        double blend = 1.0;
+        float saturation = 1.0f;
+    };
     void saveEditedImage();
+    // Styles the whole photo at its own resolution in tiles
+    // (effects/TiledStylePrediction.h) and adjusts it; `done` gets null on any
+    // failure. Call it on a global queue: it blocks for seconds.
+    static void renderAtFullSize(const FullSizeLook& look,
+                                 std::function<void(graphics::ImagePtr)> done);
+    static graphics::ImagePtr adjustedAtFullSize(const FullSizeLook& look,
+                                                 const graphics::ImagePtr& styled);
     void handleSaveResult(bool success);
     // The picture on display redrawn at the photo's size in points, at scale 1.
     graphics::ImagePtr displayedPictureAtFullSize() const;

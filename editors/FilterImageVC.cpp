@@ -7,21 +7,21 @@
 #include "common/AppConfiguration.h"
 #include "common/Debouncer.h"
 #include "common/DeviceModelName.h"
+#include "common/ImageHelpers.h"
 #include "common/NavigationBarButtons.h"
 #include "editors/EditorChrome.h"
 #include "editors/FilterCell.h"
-#include "editors/ImageDataLimit.h"
+#include "editors/PhotoWithinLimit.h"
 #include "editors/PictureFrameVC.h"
 #include "editors/ResultImageVC.h"
 #include "editors/ViewTagRemoval.h"
 #include "effects/FilterImageViewModel.h"
+#include "effects/FullResolutionLook.h"
 #include "effects/ImageAssets.h"
+#include "effects/WorkingCopy.h"
 #include "platform/components/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/Timer.h"
-#include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/ImageEncoder.h"
-#include "platform/graphics/ImageRenderer.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/app/Storyboard.h"
@@ -84,8 +84,10 @@ void FilterImageVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setUpViews();
     listenToResults();
-    filterImaveViewModel->setOriginImage(imageSeleted);
     buildSliderLists();
+    // Shown as handed over until the prepared photo replaces it.
+    if (auto picture = filteredImageView.lock())
+        picture->setImage(imageSeleted);
 }
 
 void FilterImageVC::setUpViews() {
@@ -167,12 +169,9 @@ void FilterImageVC::buildSliderLists() {
 
 void FilterImageVC::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    prepareSelectedImage();
-}
-
-void FilterImageVC::viewDidAppear(bool animated) {
-    ui::ViewController::viewDidAppear(animated);
-    indexRowSelected = ui::IndexPath{0, 0};
+    // Once per photo: coming back from the result or frame screen keeps the look.
+    if (imageSeleted && imageSeleted != m_preparedPhoto && imageSeleted != m_photoInPreparation)
+        prepareSelectedImage();
 }
 
 void FilterImageVC::viewDidDisappear(bool animated) {
@@ -183,32 +182,26 @@ void FilterImageVC::viewDidDisappear(bool animated) {
 void FilterImageVC::prepareSelectedImage() {
     if (!imageSeleted)
         return;
+    showProcessingOverlay();
+    indexRowSelected = ui::IndexPath{0, 0};
+    m_photoInPreparation = imageSeleted;
     const auto self = weakSelf();
-    if (auto png = graphics::encodePng(*imageSeleted); png && !isUnder6MB(png.value())) {
-        dispatch::mainQueue().async([self] {
-            if (auto screen = self.lock())
-                screen->showProcessingOverlay();
-        });
-    }
     dispatch::globalQueue(dispatch::QoS::userInitiated).async([self, photo = imageSeleted] {
-        auto png = graphics::encodePng(*photo);
-        if (!png)
-            return;
-        auto prepared = graphics::decodeImage(shrunkUnder6MB(png.value()));
-        if (!prepared)
-            return;
-        dispatch::mainQueue().async([self, image = prepared.value()] {
-            auto screen = self.lock();
-            if (!screen)
+        auto prepared = editablePhoto(photo);
+        auto clone = workingCopy(prepared);
+        auto withinLimit = PhotoWithinLimit::start(prepared);
+        dispatch::mainQueue().async([self, photo, prepared = std::move(prepared),
+                                     clone = std::move(clone),
+                                     withinLimit = std::move(withinLimit)] {
+            const auto screen = self.lock();
+            if (!screen || screen->m_photoInPreparation != photo)
                 return;
-            screen->imageSeleted = image;
-            screen->listenToResults();
-            screen->filterImaveViewModel->setOriginImage(image);
-            screen->buildSliderLists();
-            dispatch::mainQueue().async([self] {
-                if (auto later = self.lock())
-                    later->hideProcessingOverlay();
-            });
+            screen->m_photoInPreparation.reset();
+            screen->imageSeleted = prepared;
+            screen->m_preparedPhoto = prepared;
+            screen->m_photoWithinLimit = withinLimit;
+            screen->filterImaveViewModel->setOriginImage(prepared, clone);
+            screen->hideProcessingOverlay();
         });
     });
 }
@@ -474,24 +467,26 @@ void FilterImageVC::didClickSave() {
 }
 
 void FilterImageVC::saveImage() {
+    invalidateDebouncer();
+    const auto withinLimit = m_photoWithinLimit;
+    if (!withinLimit) {
+        handleSaveResult(weakSelf(), false);
+        return;
+    }
     disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
-    const auto& model = *filterImaveViewModel;
-    const auto result = model.filteredImageFinalResult;
-    const auto photo = model.originImage();
-    if (result && photo) {
-        const auto size = photo->size();
-        auto picture =
-            graphics::ImageRenderer(size, {1, false})
-                .image([&](graphics::GraphicsContext& context) {
-                    context.drawImage(*result, graphics::Rect::make(0, 0, size.width, size.height));
-                });
-        CustomPhotoAlbum::shared().save(
-            picture, [self = weakSelf()](bool saved) { handleSaveResult(self, saved); });
-    } else {
-        handleSaveResult(weakSelf(), false);
-    }
-    invalidateDebouncer();
+    // The look runs again on the photo itself, at its full resolution within the
+    // size limit: seconds for a large photo, so never on the main thread.
+    dispatch::globalQueue(dispatch::QoS::userInitiated)
+        .async([self = weakSelf(), look = filterImaveViewModel->currentLook(), withinLimit] {
+            auto picture = fullResolutionLook(look, withinLimit->wait());
+            if (!picture) {
+                handleSaveResult(self, false);
+                return;
+            }
+            CustomPhotoAlbum::shared().save(std::move(picture),
+                                            [self](bool saved) { handleSaveResult(self, saved); });
+        });
 }
 
 void FilterImageVC::handleSaveResult(std::weak_ptr<FilterImageVC> screen, bool saved) {

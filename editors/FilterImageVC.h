@@ -9,10 +9,14 @@
 // the screen turns taps and slider moves into its calls and shows every
 // result it reports, on the main queue.
 //
-//  - Each appearance prepares the photo again: encoded as PNG and shrunk
-//    under 6 MiB on a user-initiated queue (the overlay "Proccessing Image"
-//    covers the screen when it is that large), then set as the view model's
-//    photo, which puts the unfiltered photo on display.
+//  - The first appearance with a photo prepares it, once: the overlay
+//    "Proccessing Image" covers the screen at once, and on a user-initiated
+//    queue the photo is made upright, laid on white at scale 1 and its working
+//    copy drawn; then it replaces `imageSeleted` as the view model's photo,
+//    which puts the unfiltered photo on display with the first item selected.
+//    Bringing the photo within the size limit for saving (PhotoWithinLimit)
+//    goes on in the background. Coming back from the result or frame screen
+//    changes nothing: the applied look stays on display.
 //  - A new thumbnail fades the board out (0.25 s), applies its filter and,
 //    once the fade has ended, configures the sliders from its custom filters
 //    and restarts them (blend 0, brightness 0, contrast 1, option 1). The
@@ -22,9 +26,12 @@
 //  - A slider change stores its adjustment and re-applies all of them; on the
 //    older phones of AppConfiguration::devices only when the finger lifts.
 //  - A long press shows the photo until the finger lifts.
-//  - SAVE waits for 0.25 s without taps, then redraws the result at the
-//    photo's point size (scale 1) into the album and opens "ResultImageVC"
-//    with the picture on display; a screen that disappears first drops it.
+//  - SAVE waits for 0.25 s without taps, then, under the progress overlay and
+//    with the navigation buttons disabled, runs the look on the photo within
+//    the size limit at its full resolution off the main thread
+//    (effects/FullResolutionLook.h), saves that into the album and opens
+//    "ResultImageVC" with the picture on display; a screen that disappears
+//    first drops it.
 //  - Add-frame opens "PictureFrameVC" with the picture on display; back leaves
 //    through the interstitial.
 //
@@ -44,6 +51,7 @@
 class AdsInterstitial;
 class Debouncer;
 class FilterImageViewModel;
+class PhotoWithinLimit;
 
 namespace ui {
 class Event;
@@ -89,7 +97,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     void setUpViews();
@@ -142,4 +149,9 @@ private:
     bool isSlowDevice() const;
     // Runs on the main queue once the album has answered.
     static void handleSaveResult(std::weak_ptr<FilterImageVC> screen, bool saved);
+
+    // The photo being prepared, then the prepared one (see the file comment).
+    graphics::ImagePtr m_photoInPreparation;
+    graphics::ImagePtr m_preparedPhoto;
+    std::shared_ptr<PhotoWithinLimit> m_photoWithinLimit;
 };

@@ -1,5 +1,6 @@
 #include "editors/ImageDataLimit.h"
 
+#include "common/ImageHelpers.h"
 #include "common/NumberFormatting.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/ImageDecoder.h"
@@ -70,7 +71,9 @@ foundation::Data shrunkUnder6MB(const foundation::Data& data) {
         foundation::consolePrint("** image data could not be decoded: " + source.error().message);
         return data;
     }
-    auto jpeg = graphics::encodeJpeg(*source.value(), 1.0);
+    // Every candidate is drawn from the flattened source: JPEG has no alpha.
+    const auto flat = flattenedOntoWhite(source.value());
+    auto jpeg = graphics::encodeJpeg(*flat, 1.0);
     if (!jpeg) {
         foundation::consolePrint("** image could not be encoded as JPEG: " + jpeg.error().message);
         return data;
@@ -88,7 +91,7 @@ foundation::Data shrunkUnder6MB(const foundation::Data& data) {
         factor -= shrinkStep(mebibytes(candidate));
         if (factor <= 0)
             return smallest;
-        if (auto next = pngAtFactor(source.value(), factor))
+        if (auto next = pngAtFactor(flat, factor))
             candidate = std::move(*next);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "album/CustomPhotoAlbum.h"
 #include "common/AlertController.h"
+#include "common/NavigationBarButtons.h"
 #include "editors/EditorChrome.h"
 #include "editors/FrameCell.h"
 #include "editors/ResultImageVC.h"
@@ -109,6 +110,11 @@ void PictureFrameVC::didClickDone() {
     composeAndSave(frame ? frame->image() : nullptr);
 }
 
+void PictureFrameVC::finishSaving() {
+    components::ProgressHUD::dismiss();
+    enableNavigationBarButtons(*this);
+}
+
 graphics::ImagePtr PictureFrameVC::compose(const graphics::Image& picture,
                                            const graphics::Image& frame) {
     const auto [fw, fh] = frame.size();
@@ -127,17 +133,25 @@ void PictureFrameVC::composeAndSave(const graphics::ImagePtr& frame) {
     auto composed = compose(*imageSeleted, *frame);
     if (!composed || !composed->bitmap())
         return;
+    // Locked until the album answers: a second tap meanwhile would save a second
+    // copy and open a second result screen.
+    disableNavigationBarButtons(*this);
+    components::ProgressHUD::show();
     std::weak_ptr<PictureFrameVC> weakSelf =
         std::static_pointer_cast<PictureFrameVC>(shared_from_this());
     CustomPhotoAlbum::shared().save(composed, [weakSelf, composed](bool saved) {
         dispatch::mainQueue().async([weakSelf, composed, saved] {
-            // The overlay and the alert belong to the run, not to this screen.
-            components::ProgressHUD::dismiss();
+            const auto self = weakSelf.lock();
+            if (self)
+                self->finishSaving();
+            else
+                components::ProgressHUD::dismiss();
+            // The alert belongs to the run, not to this screen.
             if (!saved) {
                 AlertController::showAlert("Save Failed", "Failed to save image!");
                 return;
             }
-            if (auto self = weakSelf.lock())
+            if (self)
                 self->showResult(composed);
         });
     });

@@ -12,7 +12,9 @@
 // aspect ratio, fills the frame's height and is centred across it (clipped
 // when wider, transparent bands when narrower), the frame is drawn over it,
 // and the result, exactly the frame's point size in pixels, goes to the
-// album. Success opens "ResultImageVC" with it; failure shows "Save Failed".
+// album. Until the album answers, the progress overlay is up and SAVE and Back
+// are disabled. Success opens "ResultImageVC" with it; failure shows "Save
+// Failed".
 // Back pops without an interstitial.
 //
 //===----------------------------------------------------------------------===//
@@ -80,6 +82,8 @@ public:
 
 private:
     graphics::Size m_fittedAreaSize;
+    // Takes the overlay down and enables the navigation buttons again.
+    void finishSaving();
     // Opens the result screen with the saved composition.
     void showResult(const graphics::ImagePtr& composed);
 };

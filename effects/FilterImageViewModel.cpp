@@ -23,11 +23,8 @@ FilterImageViewModel::FilterImageViewModel() {
 }
 
 void FilterImageViewModel::setOriginImage(graphics::ImagePtr image) {
-    m_originImage = std::move(image);
-    if (!m_originImage)
-        return;
-    reportFinalResult(m_originImage);
-    originImageClone = workingCopy(m_originImage);
+    auto clone = image ? workingCopy(image) : nullptr;
+    setOriginImage(std::move(image), std::move(clone));
 }
 
 void FilterImageViewModel::applySelectedFilter() {
@@ -61,62 +58,27 @@ void FilterImageViewModel::applyCustomizations() {
     const graphics::ImagePtr source = filteredImage;
     if (!source)
         return;
-    auto adjustments = customizableFilterData_toCustom;
-    const auto blendEntry =
-        adjustments.extract(std::string(rawValue(FilterOperationName::DissolveBlend)));
-    std::vector<FilterData> steps;
-    for (auto& [name, step] : adjustments)
-        steps.push_back(std::move(step));
-    const auto group = operationGroup(steps);
-
-    if (blendEntry) {
-        applyDissolveBlend(blendEntry.mapped().listProperty, group, source);
-        return;
-    }
-    if (!group)
-        return;
-    auto input = makeStillPicture(source);
-    auto output = makeFinalResultOutput();
-    filters::connect(input, group);
-    filters::connect(group, output);
-    input->processImage();
-}
-
-std::shared_ptr<filters::OperationGroup>
-FilterImageViewModel::operationGroup(const std::vector<FilterData>& steps) {
-    const auto operations = FilterDataModel::operations(steps);
-    if (!operations)
-        return nullptr;
-    return FilterDataModel::makeOperationGroup(*operations);
-}
-
-void FilterImageViewModel::applyDissolveBlend(const std::vector<Property>& properties,
-                                              const std::shared_ptr<filters::OperationGroup>& group,
-                                              const graphics::ImagePtr& source) {
-    auto blend = makeBlend(rawValue(FilterOperationName::DissolveBlend), properties);
-    auto sourcePicture = makeStillPicture(source);
-    // The editor writes a blend adjustment only with a texture name; one without
-    // shows the unblended source, as a missing texture does.
-    const auto textureName =
-        firstString(properties, rawValue(FilterPropertyKey::texture_image_name));
-    const auto textureImage = textureName ? imageAsset(*textureName) : nullptr;
-    if (!textureImage) {
+    const auto graph =
+        connectAdjustments(customizableFilterData_toCustom, source, makeFinalResultOutput());
+    if (graph.showsSource)
         reportFinalResult(source);
-        return;
-    }
-    auto texturePicture = makeStillPicture(textureImage);
-    auto output = makeFinalResultOutput();
+    for (const auto& picture : graph.sources)
+        picture->processImage();
+}
 
-    filters::connect(sourcePicture, blend);
-    filters::connect(texturePicture, blend);
-    if (group) {
-        filters::connect(blend, group);
-        filters::connect(group, output);
-    } else {
-        filters::connect(blend, output);
-    }
-    sourcePicture->processImage();
-    texturePicture->processImage();
+FilterLook FilterImageViewModel::currentLook() const {
+    // Until a filter has run, the photo is shown as it is.
+    if (!filteredImage)
+        return {};
+    return {selectedFilterDataModel, customizableFilterData_toCustom};
+}
+
+void FilterImageViewModel::setOriginImage(graphics::ImagePtr image, graphics::ImagePtr clone) {
+    m_originImage = std::move(image);
+    if (!m_originImage)
+        return;
+    reportFinalResult(m_originImage);
+    originImageClone = std::move(clone);
 }
 
 void FilterImageViewModel::reportFinalResult(graphics::ImagePtr image) {

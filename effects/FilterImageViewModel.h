@@ -10,7 +10,8 @@
 //  - `applyCustomizations()` runs the user's adjustments
 //    (`customizableFilterData_toCustom`: brightness, contrast, saturation and a
 //    textured "DissolveBlend") on `filteredImage`; the blend runs first, the
-//    other adjustments after it.
+//    other adjustments after it (effects/FilterLook.h);
+//  - `currentLook()` is both stages as a value, for the photo itself at a save.
 // Every new `filteredImageFinalResult` is announced through
 // `onFilteredImageChanged`, on the thread that produced it: the caller's for the
 // photo setter and a missing texture, the framework's delivering thread for
@@ -23,6 +24,7 @@
 #pragma once
 
 #include "effects/FilterDataModel.h"
+#include "effects/FilterLook.h"
 #include "platform/graphics/Image.h"
 
 #include <functional>
@@ -58,17 +60,16 @@ public:
     // working copy made. An absent one changes nothing else.
     void setOriginImage(graphics::ImagePtr image);
 
+    // As above, with a working copy already made (off the main thread, say).
+    void setOriginImage(graphics::ImagePtr image, graphics::ImagePtr clone);
+
     void applySelectedFilter();
     void loadCustomizableFilters();
     void applyCustomizations();
 
-    // A group chaining the steps' operations; null for no steps.
-    std::shared_ptr<filters::OperationGroup> operationGroup(const std::vector<FilterData>& steps);
-    // Blends `source` (first input) with the named texture (second), then runs
-    // `group` when there is one.
-    void applyDissolveBlend(const std::vector<Property>& properties,
-                            const std::shared_ptr<filters::OperationGroup>& group,
-                            const graphics::ImagePtr& source);
+    // The selected filter and the adjustments, to run on another picture: what is
+    // on display (nothing before a filter has run).
+    FilterLook currentLook() const;
 
 private:
     void reportFinalResult(graphics::ImagePtr image);

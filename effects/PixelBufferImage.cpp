@@ -1,5 +1,6 @@
 #include "effects/PixelBufferImage.h"
 
+#include "common/ImageHelpers.h"
 #include "platform/graphics/BitmapContext.h"
 
 #include <cmath>
@@ -17,7 +18,10 @@ ml::PixelBufferPtr pixelBuffer(const graphics::Image& image) {
     auto canvas = graphics::BitmapContext::make(width, height, graphics::AlphaInfo::noneSkipFirst);
     if (!buffer || !canvas)
         return nullptr;
-    canvas->context().drawImage(image, graphics::Rect::make(0, 0, width, height));
+    // The buffer has no alpha: what is transparent is laid on white, not black.
+    const auto flat = flattenedOntoWhite(
+        graphics::Image::make(image.bitmap(), image.scale(), image.orientation()));
+    canvas->context().drawImage(*flat, graphics::Rect::make(0, 0, width, height));
     const auto drawn = canvas->makeImage();
 
     ml::PixelBuffer& target = *buffer.value();

@@ -3,7 +3,7 @@
 // The two conversions a style model needs around it. pixelBuffer() draws the
 // picture upright into a new opaque ARGB buffer of its size in points (each side
 // truncated to whole pixels), so a translucent picture comes out as if laid on
-// black; imageFromPixelBuffer() makes an upright picture at scale 1 from a buffer.
+// white; imageFromPixelBuffer() makes an upright picture at scale 1 from a buffer.
 // Both answer null when there is nothing to convert (an empty size, no pixels, a
 // buffer that cannot be made).
 //

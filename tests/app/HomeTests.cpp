@@ -40,6 +40,19 @@ graphics::ImagePtr plainPicture(int width, int height, graphics::Orientation ori
     return graphics::Image::make(std::move(bitmap), 1, orientation);
 }
 
+// Clear on its left half, opaque red on its right: a transparent PNG as people
+// have them.
+graphics::ImagePtr halfClearPicture(int width, int height) {
+    auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::premultipliedFirst);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) {
+            auto* p = bitmap->row(y) + 4 * x;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    return graphics::Image::make(std::move(bitmap));
+}
+
 void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -395,6 +408,26 @@ TEST_F(HomeTest, TheCropViewLeavesTheStackOneSecondAfterTheEditorArrives) {
     EXPECT_EQ(stack().size(), 1u);
 }
 
+TEST_F(HomeTest, GoingBackWithinTheSecondDoesNotBringTheEditorBack) {
+    launch();
+    const auto file = pictures / "plain.png";
+    writeFile(file, graphics::encodePng(*plainPicture(40, 30, graphics::Orientation::up))
+                        .value()
+                        .asStringView());
+    ASSERT_NE(openLibraryPicker("Sketch"), nullptr);
+    pickFile(file);
+    ASSERT_TRUE(tapView("CropView.Done"));
+    wait(0.35);
+    ASSERT_EQ(stack().size(), 3u);
+
+    navigation()->popViewController(true);
+    wait(0.4);
+    wait(0.5);
+    const auto left = stack();
+    ASSERT_EQ(left.size(), 1u) << "the crop view leaves, the editor stays gone";
+    EXPECT_EQ(left.front(), home_());
+}
+
 TEST_F(HomeTest, CancellingTheCropGoesBackHomeWithNothingPushed) {
     launch();
     const auto file = pictures / "plain.png";
@@ -409,7 +442,45 @@ TEST_F(HomeTest, CancellingTheCropGoesBackHomeWithNothingPushed) {
     EXPECT_EQ(stack().size(), 1u);
 }
 
-TEST(HomeHandOff, AnUprightPictureIsReencodedAtScaleOne) {
+TEST_F(HomeTest, ATransparentPictureIsCroppedAndEditedOnWhite) {
+    launch();
+    const auto file = pictures / "clear.png";
+    writeFile(file, graphics::encodePng(*halfClearPicture(40, 30)).value().asStringView());
+    ASSERT_NE(openLibraryPicker("Art Cartoon"), nullptr);
+    pickFile(file);
+    auto crop = std::dynamic_pointer_cast<components::CropViewController>(stack().back());
+    ASSERT_NE(crop, nullptr);
+    ASSERT_NE(crop->image(), nullptr);
+    const auto shown = crop->image()->bitmap();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isOpaque()) << "the crop view shows the picture on white";
+    EXPECT_EQ(shown->row(15)[4 * 5 + 2], 255);
+    EXPECT_EQ(shown->row(15)[4 * 5 + 1], 255) << "the clear half is white, not black";
+
+    ASSERT_TRUE(tapView("CropView.Done"));
+    wait(0.35);
+    auto editor = std::dynamic_pointer_cast<StandInScreen>(stack().back());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->imageSeleted, nullptr);
+    const auto& pixels = *editor->imageSeleted->bitmap();
+    for (const auto& [x, r, g, label] :
+         {std::tuple{5, 255, 255, "clear half"}, std::tuple{35, 255, 0, "red half"}}) {
+        const auto* p = pixels.row(15) + 4 * x;
+        EXPECT_NEAR(p[2], r, 3) << label;
+        EXPECT_NEAR(p[1], g, 3) << label;
+    }
+}
+
+TEST(HomeHandOff, ATransparentPictureReachesTheEditorOnWhite) {
+    const auto prepared = HomeVC::preparedForEditor(halfClearPicture(20, 10));
+    ASSERT_NE(prepared, nullptr);
+    const auto* clear = prepared->bitmap()->row(5) + 4 * 2;
+    EXPECT_GE(clear[0], 250);
+    EXPECT_GE(clear[1], 250);
+    EXPECT_GE(clear[2], 250);
+}
+
+TEST(HomeHandOff, AnUprightPictureReachesTheEditorAsANewPictureAtScaleOne) {
     const auto cropped = graphics::Image::make(
         plainPicture(30, 20, graphics::Orientation::up)->bitmap(), 2, graphics::Orientation::up);
     const auto prepared = HomeVC::preparedForEditor(cropped);

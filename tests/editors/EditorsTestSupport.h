@@ -189,7 +189,8 @@ struct EditorsFixture : ::testing::Test {
         auto editor = instantiate<FilterImageVC>("FilterImageVC");
         editor->imageSeleted = photo;
         navigation->pushViewController(editor, false);
-        waitForBackgroundWork([&] { return editor->imageSeleted != photo; });
+        EXPECT_TRUE(waitForBackgroundWork([&] { return editor->imageSeleted != photo; }))
+            << "the editor prepares its photo";
         return editor;
     }
 

@@ -267,6 +267,9 @@ TEST_F(FilterImageVCTest, RefusedAccessShowsSaveFailedAndEnablesTheButtonsAgain)
     EXPECT_FALSE(editor->navigationItem()->leftBarButtonItem()->isEnabled());
     EXPECT_FALSE(editor->navigationItem()->rightBarButtonItem()->isEnabled());
     EXPECT_TRUE(editor->navigationItem()->rightBarButtonItems().at(1)->isEnabled());
+    // The look runs on the photo off the main thread before the album asks.
+    ASSERT_TRUE(waitForBackgroundWork(
+        [&] { return window->rootViewController()->presentedViewController() != nullptr; }));
     clock.advance(0.5);
     ASSERT_TRUE(driver.chooseAction("OK")); // "Request Photo Access"
     clock.advance(0.5);
@@ -280,22 +283,44 @@ TEST_F(FilterImageVCTest, RefusedAccessShowsSaveFailedAndEnablesTheButtonsAgain)
     EXPECT_EQ(navigation->topViewController(), editor);
 }
 
-TEST_F(FilterImageVCTest, ReturningShowsTheUnfilteredPhotoAndKeepsTheFilter) {
+// The screen shows what its controls say: coming back from the result or the frame
+// screen keeps the applied look, and Add Frame then frames it.
+TEST_F(FilterImageVCTest, ReturningKeepsTheAppliedLookAndAddFrameFramesIt) {
     open();
     choose(1);
+    const auto look = shown();
+    ASSERT_NE(look, model().originImage());
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"after SAVE",
+         [&] {
+             tapSave();
+             clock.advance(FilterImageVC::saveDelay);
+             ASSERT_TRUE(
+                 waitForBackgroundWork([&] { return navigation->topViewController() != editor; }));
+         }},
+        {"after Add Frame",
+         [&] {
+             editor->showPictureFrameVC();
+         }},
+    };
+    for (const auto& [label, leave] : leaves) {
+        leave();
+        clock.advance(0.5);
+        ASSERT_NE(navigation->topViewController(), editor) << label;
+        navigation->popViewController(false);
+        // Whatever background work the return might start has its chance to land.
+        clock.advance(0.5);
+        waitForBackgroundWork([] { return true; });
+        EXPECT_EQ(shown(), look) << label;
+        EXPECT_EQ(model().filteredImageFinalResult, look) << label;
+        EXPECT_EQ(editor->indexRowSelected, (ui::IndexPath{0, 1})) << label;
+        EXPECT_FALSE(editor->view()->viewWithTag(FilterImageVC::LOADING_ADS_POPUP_TAG)) << label;
+    }
     editor->showPictureFrameVC();
     clock.advance(0.5);
-    ASSERT_NE(navigation->topViewController(), editor);
-    navigation->popViewController(false);
-    waitForBackgroundWork([&] { return shown() == editor->imageSeleted; });
-    settle();
-    EXPECT_EQ(shown(), model().originImage());
-    EXPECT_EQ(editor->indexRowSelected, (ui::IndexPath{0, 0}));
-    editor->toggleAdjustmentBoard();
-    clock.advance(FilterImageVC::boardFadeDuration);
-    ASSERT_TRUE(driver.dragSlider(*slider("contrastSlider"), 1.4));
-    settle();
-    EXPECT_NE(shown(), model().originImage()) << "the earlier filter's result, adjusted";
+    auto frames = std::dynamic_pointer_cast<PictureFrameVC>(navigation->topViewController());
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->imageSeleted, look);
 }
 
 TEST_F(FilterImageVCTest, AddFrameOpensTheFrameScreenWithThePictureOnDisplay) {

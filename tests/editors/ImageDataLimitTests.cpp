@@ -62,8 +62,8 @@ TEST(ImageDataLimitTest, LargerCandidatesTakeLargerSteps) {
 }
 
 // Pictures whose PNG is over 6 MiB: noise does not compress. Noise in the alpha of a
-// black picture vanishes from the JPEG (which has no alpha), so its JPEG is tiny;
-// colour noise keeps the JPEG over the limit too.
+// white picture vanishes from the JPEG (which has no alpha: the picture is laid on
+// white first), so its JPEG is tiny; colour noise keeps the JPEG over the limit too.
 foundation::Data noisePng(int side, bool alphaOnly) {
     auto bitmap = graphics::Bitmap::make(side, side,
                                          alphaOnly ? graphics::AlphaInfo::premultipliedFirst
@@ -72,9 +72,10 @@ foundation::Data noisePng(int side, bool alphaOnly) {
     for (int y = 0; y < side; ++y) {
         auto* px = bitmap->row(y);
         for (int x = 0; x < side; ++x, px += 4) {
+            const auto alpha = alphaOnly ? static_cast<std::uint8_t>(random()) : std::uint8_t{255};
             for (int channel = 0; channel < 3; ++channel)
-                px[channel] = alphaOnly ? 0 : static_cast<std::uint8_t>(random());
-            px[3] = alphaOnly ? static_cast<std::uint8_t>(random()) : 255;
+                px[channel] = alphaOnly ? alpha : static_cast<std::uint8_t>(random());
+            px[3] = alpha;
         }
     }
     auto png = graphics::encodePng(*graphics::Image::make(bitmap));

@@ -145,6 +145,23 @@ TEST_F(PictureFrameVCTest, SaveComposesTheVisibleAreaAtTheFramesSizeAndOpensTheR
     EXPECT_EQ(screen->imageSeleted->scale(), 2);
 }
 
+TEST_F(PictureFrameVCTest, TwoQuickTapsOnSaveSaveOneCopyAndOpenOneResult) {
+    open();
+    tapSave();
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem()->isEnabled())
+        << "SAVE is locked while the album works";
+    EXPECT_TRUE(components::ProgressHUD::isVisible());
+    driver.tapBarButtonItem(*screen->navigationItem()->rightBarButtonItem());
+    settle();
+    ASSERT_TRUE(waitForBackgroundWork([&] { return navigation->topViewController() != screen; }));
+    clock.advance(0.5);
+    waitForBackgroundWork([] { return true; });
+    EXPECT_EQ(albumAssets().size(), 1u);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "one result screen";
+    EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem()->isEnabled());
+    EXPECT_FALSE(components::ProgressHUD::isVisible());
+}
+
 TEST_F(PictureFrameVCTest, AfterAFailedSaveTheNextSaveSnapshotsTheViewAgain) {
     open();
     photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::denied);

@@ -1,0 +1,64 @@
+// A transparent photo is laid on white wherever a step cannot keep its alpha:
+// the style models' opaque buffers, the style editor's photo, the sketch editor's
+// photo.
+#include "editors/ArtCartoonVC.h"
+#include "effects/FilterImageViewModel.h"
+#include "effects/PixelBufferImage.h"
+#include "platform/ui/views/ImageView.h"
+#include "tests/editors/EditorsTestSupport.h"
+
+namespace {
+
+using editorstest::pixelAt;
+
+// Clear on its left half, opaque red on its right.
+graphics::ImagePtr halfClearPhoto(int width, int height) {
+    auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::premultipliedFirst);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) {
+            auto* p = bitmap->row(y) + 4 * x;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    return graphics::Image::make(std::move(bitmap));
+}
+
+void expectWhiteThenRed(const graphics::Image& picture, const char* where) {
+    ASSERT_TRUE(picture.bitmap()) << where;
+    const int y = static_cast<int>(picture.pixelSize().height) / 2;
+    const int width = static_cast<int>(picture.pixelSize().width);
+    const auto clear = pixelAt(picture, width / 8, y);
+    EXPECT_GE(std::min({clear.r, clear.g, clear.b, clear.a}), 250)
+        << where << ": the clear half is white";
+    const auto red = pixelAt(picture, width - 1 - width / 8, y);
+    EXPECT_GE(red.r, 245) << where;
+    EXPECT_LE(std::max(red.g, red.b), 10) << where << ": the red half stays red";
+}
+
+TEST(TransparentPhoto, TheStyleModelsBufferLaysItOnWhite) {
+    const auto buffer = pixelBuffer(*halfClearPhoto(16, 8));
+    ASSERT_TRUE(buffer);
+    const auto back = imageFromPixelBuffer(*buffer);
+    ASSERT_TRUE(back);
+    expectWhiteThenRed(*back, "pixel buffer");
+}
+
+struct TransparentPhotoEditors : editorstest::EditorsFixture {};
+
+TEST_F(TransparentPhotoEditors, TheSketchEditorShowsItOnWhite) {
+    const auto editor = openEditor(halfClearPhoto(64, 48));
+    const auto shown = editor->filteredImageView.lock()->image();
+    ASSERT_TRUE(shown);
+    expectWhiteThenRed(*shown, "sketch editor");
+    expectWhiteThenRed(*editor->filterImaveViewModel->originImageClone, "working copy");
+}
+
+TEST_F(TransparentPhotoEditors, TheStyleEditorWorksOnItOnWhite) {
+    auto editor = std::make_shared<ArtCartoonVC>();
+    editor->imageSeleted = halfClearPhoto(64, 48);
+    editor->loadViewIfNeeded();
+    ASSERT_TRUE(editor->imageOriginal);
+    expectWhiteThenRed(*editor->imageOriginal, "style editor");
+}
+
+} // namespace
