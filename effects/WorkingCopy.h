@@ -12,6 +12,7 @@
 constexpr double workingCopyLongestSide = 500;
 
 // The image itself when its longer side is at most 500 points; otherwise the image
-// redrawn (upright, at the main screen's scale) with that side at 500 points and
-// the same aspect ratio.
+// redrawn (upright) with that side at 500 points and the same aspect ratio, at the
+// main screen's scale or, for a photo with fewer pixels than that needs, at the
+// scale that keeps the photo's own pixel size: a photo is never enlarged.
 graphics::ImagePtr workingCopy(const graphics::ImagePtr& image);
