@@ -201,26 +201,28 @@ void writeFigures(const std::vector<Picture>& pictures, const std::vector<Filter
                   const std::filesystem::path& file) {
     std::ofstream out(file);
     out << "filter\tpicture\tnear-black beyond the photo's (%)\tclosest filter\tmean difference\n";
+    const std::size_t count = filters.size();
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const double photoDark = assets::nearBlackShare(*pictures[p].working);
-        for (std::size_t f = 0; f < filters.size(); ++f) {
+        std::vector<double> differences(count * count, 255);
+        for (std::size_t f = 0; f < count; ++f)
+            for (std::size_t g = f + 1; g < count; ++g)
+                if (filters[f].looks[p] && filters[g].looks[p])
+                    differences[f * count + g] = differences[g * count + f] =
+                        assets::meanDifference(*filters[f].looks[p], *filters[g].looks[p]);
+        for (std::size_t f = 0; f < count; ++f) {
             const auto& look = filters[f].looks[p];
             if (!look)
                 continue;
-            double closest = 255;
-            std::string closestName;
-            for (std::size_t g = 0; g < filters.size(); ++g) {
-                if (g == f || !filters[g].looks[p])
-                    continue;
-                const double difference = assets::meanDifference(*look, *filters[g].looks[p]);
-                if (difference < closest)
-                    closest = difference, closestName = filters[g].name;
-            }
+            std::size_t closest = f == 0 ? 1 : 0;
+            for (std::size_t g = 0; g < count; ++g)
+                if (g != f && differences[f * count + g] < differences[f * count + closest])
+                    closest = g;
             char line[256];
             std::snprintf(line, sizeof line, "%s\t%s\t%.1f\t%s\t%.1f\n", filters[f].name.c_str(),
                           pictures[p].name.c_str(),
-                          100 * (assets::nearBlackShare(*look) - photoDark), closestName.c_str(),
-                          closest);
+                          100 * (assets::nearBlackShare(*look) - photoDark),
+                          filters[closest].name.c_str(), differences[f * count + closest]);
             out << line;
         }
     }
