@@ -46,15 +46,17 @@ Rgb hatchedPencil(Rgb c) {
                std::pow(smoothstep(0.1, 0.92, l), 1.6));
 }
 
+// Soft pencil: light and airy in the mid-tones, yet its deepest strokes are dark.
 Rgb softPencil(Rgb c) {
-    const double l = 0.25 + 0.75 * std::pow(luminance(c), 0.6);
-    return mix(Rgb{0.33, 0.31, 0.3}, Rgb{0.98, 0.97, 0.94}, l);
+    return mix(Rgb{0.12, 0.115, 0.115}, Rgb{0.95, 0.94, 0.9}, std::pow(luminance(c), 0.6));
 }
 
+// Colour pencil on white paper: vivid colour whose lighter strokes let the
+// paper through, while the deepest strokes stay dark.
 Rgb colourPencil(Rgb c) {
     const double l = luminance(c);
-    const Rgb lifted = saturate(c, 2.0) * 0.7 + grey(0.3);
-    return mix(lifted, Rgb{0.98, 0.97, 0.94}, smoothstep(0.55, 1.0, l) * 0.8);
+    const Rgb vivid = saturate(c, 1.8) * 0.72 + grey(0.3 * std::sqrt(l));
+    return mix(vivid, Rgb{0.98, 0.97, 0.94}, smoothstep(0.6, 1.0, l) * 0.8);
 }
 
 Rgb bluePencil(Rgb c) {
@@ -62,7 +64,7 @@ Rgb bluePencil(Rgb c) {
 }
 
 Rgb sepiaPencil(Rgb c) {
-    return mix(Rgb{0.3, 0.17, 0.08}, Rgb{0.96, 0.89, 0.75}, std::pow(luminance(c), 0.7));
+    return mix(Rgb{0.2, 0.1, 0.04}, Rgb{0.96, 0.89, 0.75}, std::pow(luminance(c), 0.7));
 }
 
 // Charcoal: deep warm blacks only in the deepest shadows, a long soft
