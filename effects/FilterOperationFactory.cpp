@@ -5,6 +5,7 @@
 #include "platform/filters/ColorAdjustments.h"
 #include "platform/filters/EdgeDetection.h"
 #include "platform/filters/LookupFilter.h"
+#include "platform/filters/PaintingFilters.h"
 #include "platform/filters/Vignette.h"
 
 #include <functional>
@@ -164,6 +165,29 @@ FilterOperation makeFilterOperation(FilterOperationName filterIndex,
         return makeTexturedBlend(filterIndex, properties);
     case FilterOperationName::LookupFilter:
         return makeLookup(properties);
+    case FilterOperationName::AutoLevelsFilter: {
+        auto levels = std::make_shared<filters::AutoLevelsFilter>();
+        setFloat(properties, Key::intensity, [&](float v) { levels->setIntensity(v); });
+        return levels;
+    }
+    case FilterOperationName::KuwaharaFilter: {
+        auto kuwahara = std::make_shared<filters::KuwaharaFilter>();
+        setFloat(properties, Key::radius, [&](float v) { kuwahara->setRadius(v); });
+        return kuwahara;
+    }
+    case FilterOperationName::ToneSketchFilter: {
+        auto sketch = std::make_shared<filters::ToneSketchFilter>();
+        setFloat(properties, Key::edgeStrength, [&](float v) { sketch->setEdgeStrength(v); });
+        setFloat(properties, Key::intensity, [&](float v) { sketch->setIntensity(v); });
+        return sketch;
+    }
+    case FilterOperationName::CelShadeFilter: {
+        auto shade = std::make_shared<filters::CelShadeFilter>();
+        setFloat(properties, Key::quantizationLevels,
+                 [&](float v) { shade->setQuantizationLevels(v); });
+        setFloat(properties, Key::threshold, [&](float v) { shade->setThreshold(v); });
+        return shade;
+    }
     }
     return nullptr;
 }

@@ -5,16 +5,17 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> operationWords{
+constexpr std::array<std::string_view, 16> operationWords{
     "SketchFilter",         "ThresholdSketchFilter", "ToonFilter",           "Vignette",
     "PrewittEdgeDetection", "MonochromeFilter",      "BrightnessAdjustment", "ContrastAdjustment",
     "SaturationAdjustment", "DissolveBlend",         "HardLightBlend",       "LookupFilter",
+    "AutoLevelsFilter",     "KuwaharaFilter",        "ToneSketchFilter",     "CelShadeFilter",
 };
 
-constexpr std::array<std::string_view, 13> propertyWords{
+constexpr std::array<std::string_view, 14> propertyWords{
     "edgeStrength",      "threshold",          "intensity", "brightness", "contrast",
     "saturation",        "quantizationLevels", "start",     "end",        "mix",
-    "lookup_image_name", "texture_image_name", "color",
+    "lookup_image_name", "texture_image_name", "color",     "radius",
 };
 
 template <typename Case, std::size_t N>

@@ -1,8 +1,12 @@
 //===- effects/FilterVocabulary.h - Operation and parameter names ----------===//
 //
-// The words a catalogue may use: twelve operation names (`FilterOperationName`,
+// The words a catalogue may use: sixteen operation names (`FilterOperationName`,
 // numbered by position; the number picks the operation the factory makes) and
-// thirteen parameter names (`FilterPropertyKey`). Each case is spelt as its
+// fourteen parameter names (`FilterPropertyKey`). The last three operations and
+// the last parameter came after the first twelve and thirteen, so the numbers of
+// those never change: the painting operations (AutoLevelsFilter, KuwaharaFilter,
+// ToneSketchFilter, CelShadeFilter, platform/filters/PaintingFilters.h) and
+// "radius". Each case is spelt as its
 // catalogue word. Words are matched exactly, letter case included: "sketchFilter"
 // is no operation name.
 //
@@ -25,6 +29,10 @@ enum class FilterOperationName {
     DissolveBlend,
     HardLightBlend,
     LookupFilter,
+    AutoLevelsFilter,
+    KuwaharaFilter,
+    ToneSketchFilter,
+    CelShadeFilter,
 };
 
 enum class FilterPropertyKey {
@@ -41,6 +49,7 @@ enum class FilterPropertyKey {
     lookup_image_name,
     texture_image_name,
     color,
+    radius,
 };
 
 std::string_view rawValue(FilterOperationName name);

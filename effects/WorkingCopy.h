@@ -12,8 +12,10 @@
 constexpr double workingCopyLongestSide = 500;
 
 // The image itself when its longer side is at most 500 points; otherwise the image
-// redrawn (upright, at the main screen's scale) with that side at 500 points and
-// the same aspect ratio, each pixel the average of the photo's pixels it covers.
+// redrawn (upright) with that side at 500 points and the same aspect ratio, each
+// pixel the average of the photo's pixels it covers, at the main screen's scale
+// or, for a photo with fewer pixels than that needs, at the scale that keeps the
+// photo's own pixel size: a photo is never enlarged.
 graphics::ImagePtr workingCopy(const graphics::ImagePtr& image);
 
 // The pixel size workingCopy() gives `image`, without drawing it.

@@ -124,15 +124,6 @@ void setColor(cairo_t* cr, Rgb c, double a = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
 }
 
-void showText(cairo_t* cr, const char* family, double size, bool bold, double x, double y,
-              const std::string& text) {
-    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_move_to(cr, x, y);
-    cairo_show_text(cr, text.c_str());
-}
-
 // --- frame1: a carved walnut moulding with mitred corners ---------------------
 graphics::ImagePtr woodFrame() {
     constexpr int w = 1080, h = 1350;
@@ -206,9 +197,6 @@ graphics::ImagePtr polaroidFrame() {
         paper = paper * (1 - 0.08 * std::exp(-edge / 3));
         return {paper, outsideCoverage(d)};
     });
-    cairo_t* cr = canvas->context().cairo();
-    setColor(cr, {0.42, 0.42, 0.45}, 0.75);
-    showText(cr, "DejaVu Serif", 44, false, 96, 1190, "summer, kept");
     return canvas->makeImage();
 }
 
@@ -229,14 +217,6 @@ graphics::ImagePtr filmFrame() {
         film = mix(film, light, clamp01(0.5 - hole));
         return {film, outsideCoverage(d)};
     });
-    cairo_t* cr = canvas->context().cairo();
-    setColor(cr, {0.96, 0.62, 0.2}, 0.9);
-    showText(cr, "DejaVu Sans", 19, true, 60, 24, "VELMORA 400");
-    showText(cr, "DejaVu Sans", 19, true, 520, 24, "12");
-    showText(cr, "DejaVu Sans", 19, true, 900, 24, "VELMORA 400");
-    showText(cr, "DejaVu Sans", 19, true, 60, h - 10, "\u25B8 12A");
-    showText(cr, "DejaVu Sans", 19, true, 520, h - 10, "\u25B8 13");
-    showText(cr, "DejaVu Sans", 19, true, 900, h - 10, "\u25B8 13A");
     return canvas->makeImage();
 }
 
@@ -361,7 +341,10 @@ void drawCornerSpray(cairo_t* cr) {
 // --- frame7: a cream mat with flower sprays in the corners --------------------
 graphics::ImagePtr floralFrame() {
     constexpr int w = 1080, h = 1350;
-    constexpr double border = 112;
+    constexpr double border = 150;
+    // The spray is drawn 330 pixels square; scaled to fit the mat, it never
+    // reaches over the photo.
+    constexpr double sprayScale = (border - 8) / 330;
     const Box window{border, border, w - border, h - border};
     auto canvas = paint(w, h, [&](double x, double y) -> Rgba {
         const double d = boxDistance(window, x, y);
@@ -378,7 +361,7 @@ graphics::ImagePtr floralFrame() {
     for (const auto& flip : flips) {
         cairo_save(cr);
         cairo_translate(cr, flip[0] > 0 ? 0 : w, flip[1] > 0 ? 0 : h);
-        cairo_scale(cr, flip[0], flip[1]);
+        cairo_scale(cr, flip[0] * sprayScale, flip[1] * sprayScale);
         drawCornerSpray(cr);
         cairo_restore(cr);
     }
@@ -415,19 +398,21 @@ graphics::ImagePtr matFrame() {
 }
 
 // --- frame9: a white card with a rounded window and rounded corners -----------
+// The card lies on a pale grey table, which fills what its rounded corners
+// leave: only the window lets the photo through.
 graphics::ImagePtr roundedWhiteFrame() {
     constexpr int w = 1080, h = 1080;
-    const Box outer{0, 0, w, h};
+    const Box outer{6, 6, w - 6, h - 6};
     const Box window{72, 72, w - 72, h - 72};
     auto canvas = paint(w, h, [&](double x, double y) -> Rgba {
-        const double edge = boxDistance(outer, x, y, 44);
-        if (edge > 1)
-            return clear;
         const double d = boxDistance(window, x, y, 64);
         if (d < 0)
             return {{0, 0, 0}, 0.2 * std::exp(d / 10)};
+        const double edge = boxDistance(outer, x, y, 44);
+        const double shadow = boxDistance(outer, x - 2, y - 4, 44);
+        const Rgb table = Rgb{0.85, 0.85, 0.86} * (1 - 0.25 * std::exp(-std::max(shadow, 0.0) / 4));
         const Rgb card = Rgb{0.995, 0.995, 0.99} * (1 - 0.05 * std::exp(-d / 6));
-        return {card, outsideCoverage(d) * clamp01(0.5 - edge)};
+        return {mix(table, card, clamp01(0.5 - edge)), outsideCoverage(d)};
     });
     return canvas->makeImage();
 }
@@ -457,15 +442,13 @@ graphics::ImagePtr stampFrame() {
             const double ink = inBand > -6 || d < 20 ? 1.0 : 0.78 + 0.22 * hatch;
             paper = mix(paper, red, ink * (0.9 + 0.1 * fractalNoise(x / 5, y / 5, 2, 102)));
         }
-        return {paper, outsideCoverage(d) * clamp01(hole + 0.5)};
+        // The perforations show the envelope the stamp is stuck on.
+        const Rgb envelope = Rgb{0.9, 0.88, 0.83} * paperGrain(x, y, 103);
+        return {mix(envelope, paper, clamp01(hole + 0.5)), outsideCoverage(d)};
     });
     cairo_t* cr = canvas->context().cairo();
-    const Rgb cream{0.97, 0.94, 0.86};
-    setColor(cr, cream);
-    showText(cr, "DejaVu Serif", 70, true, 120, h - 104, "VELMORA");
-    showText(cr, "DejaVu Serif", 96, true, w - 240, h - 96, "25");
     // A postmark over the top right corner, half-inked.
-    setColor(cr, {0.15, 0.15, 0.2}, 0.55);
+    setColor(cr, {0.15, 0.15, 0.2}, 0.4);
     cairo_set_line_width(cr, 6);
     cairo_arc(cr, w - 190, 190, 110, 0, 2 * pi);
     cairo_stroke(cr);
@@ -478,7 +461,6 @@ graphics::ImagePtr stampFrame() {
             cairo_line_to(cr, w - 520 + k * 30, y + (k % 2 ? -10 : 10));
         cairo_stroke(cr);
     }
-    showText(cr, "DejaVu Sans", 30, true, w - 240, 202, "POST");
     return canvas->makeImage();
 }
 

@@ -1,30 +1,32 @@
-// Every look of the shipped catalogue must be its own: on a photo-like fixture,
-// no two filters' pictures may be closer than `smallestMeanDifference`.
+// Every look of the shipped catalogue must be its own: on photo-like pictures of
+// several kinds, no two filters' pictures may be closer than
+// `smallestMeanDifference`, and no filter may leave the photo nearly as it was.
 #include "effects/FilteredPicture.h"
 #include "effects/ListSketchRefactor.h"
 #include "effects/WorkingCopy.h"
+#include "tests/effects/EffectsTestSupport.h"
+#include "tools/LookFigures.h"
+#include "tools/PhotoLikeScenes.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <numbers>
+#include <string>
 
 namespace {
 
 // Mean absolute difference per channel, in 8-bit steps. Two looks closer than
 // this read as the same filter on a phone screen (a mere saturation or
-// brightness nudge of one another); distinct looks on the fixture sit well
-// above it.
-constexpr double smallestMeanDifference = 12;
+// brightness nudge of one another).
+constexpr double smallestMeanDifference = 15;
 
 std::uint8_t byte(double value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
 }
 
-// A photo-like picture: soft colour fields (skin, sky, foliage tones), a
-// brightness ramp, a dark disc and a bright bar with hard edges, and fine stripes.
-graphics::ImagePtr photoFixture() {
+// A test card: soft colour fields, a brightness ramp, a dark disc and a bright
+// bar with hard edges, and fine stripes.
+graphics::ImagePtr testCard() {
     constexpr int width = 300, height = 200;
     auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::noneSkipFirst);
     for (int y = 0; y < height; ++y) {
@@ -51,23 +53,45 @@ graphics::ImagePtr photoFixture() {
     return graphics::Image::make(std::move(bitmap));
 }
 
-double meanDifference(const graphics::Image& a, const graphics::Image& b) {
-    const auto& first = *a.bitmap();
-    const auto& second = *b.bitmap();
-    EXPECT_EQ(first.width(), second.width());
-    EXPECT_EQ(first.height(), second.height());
-    double total = 0;
-    for (int y = 0; y < first.height(); ++y)
-        for (int x = 0; x < first.width(); ++x)
-            for (int channel = 0; channel < 3; ++channel)
-                total += std::abs(first.row(y)[4 * x + channel] - second.row(y)[4 * x + channel]);
-    return total / (3.0 * first.width() * first.height());
+struct Fixture {
+    std::string name;
+    graphics::ImagePtr (*make)();
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) {
+    *out << fixture.name;
 }
 
-TEST(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
+graphics::ImagePtr scene(assets::PhotoLikeScene kind) {
+    return assets::paintScene(kind, 320, 240);
+}
+
+const Fixture fixtures[] = {
+    {"test card", testCard},
+    {"portrait",
+     [] {
+         return scene(assets::PhotoLikeScene::portrait);
+     }},
+    {"overcast street",
+     [] {
+         return scene(assets::PhotoLikeScene::overcastStreet);
+     }},
+    {"dark",
+     [] {
+         return scene(assets::PhotoLikeScene::dark);
+     }},
+    {"low contrast",
+     [] {
+         return scene(assets::PhotoLikeScene::lowContrast);
+     }},
+};
+
+class CatalogueDistinctnessTest : public testing::TestWithParam<Fixture> {};
+
+TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     ListSketchRefactor::shared().loadFilters();
     const auto& catalogue = *ListSketchRefactor::shared().filters;
-    const auto photo = workingCopy(photoFixture());
+    const auto photo = workingCopy(GetParam().make());
     std::vector<graphics::ImagePtr> looks;
     for (const auto& filter : catalogue) {
         looks.push_back(filteredPicture(*filter, photo));
@@ -75,10 +99,10 @@ TEST(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     }
     double closest = 255;
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        const double fromPhoto = meanDifference(*looks[i], *photo);
+        const double fromPhoto = assets::meanDifference(*looks[i], *photo);
         EXPECT_GE(fromPhoto, smallestMeanDifference) << catalogue[i]->name << " vs the photo";
         for (std::size_t j = i + 1; j < looks.size(); ++j) {
-            const double difference = meanDifference(*looks[i], *looks[j]);
+            const double difference = assets::meanDifference(*looks[i], *looks[j]);
             closest = std::min(closest, difference);
             EXPECT_GE(difference, smallestMeanDifference)
                 << catalogue[i]->name << " vs " << catalogue[j]->name;
@@ -86,5 +110,8 @@ TEST(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     }
     RecordProperty("closest", std::to_string(closest));
 }
+
+INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest, testing::ValuesIn(fixtures),
+                         [](const auto& info) { return effectstest::testName(info.param.name); });
 
 } // namespace

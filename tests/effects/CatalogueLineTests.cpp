@@ -1,0 +1,76 @@
+// Line looks adapt to the photo's contrast: on a foggy, low-contrast picture
+// they still draw its outlines instead of leaving the paper almost blank.
+#include "effects/FilteredPicture.h"
+#include "effects/ListSketchRefactor.h"
+#include "tools/PhotoLikeScenes.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+// The fog's trees and shore cover about this much of the picture in outline.
+constexpr double smallestInkedShare = 0.02;
+// Darker than this (luminance 0...255) is a line on the paper.
+constexpr double inkLevel = 128;
+
+double inkedShare(const graphics::Image& picture) {
+    const auto& bitmap = *picture.bitmap();
+    long inked = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const std::uint8_t* p = bitmap.row(y) + 4 * x;
+            inked += 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2] < inkLevel ? 1 : 0;
+        }
+    return static_cast<double>(inked) / (static_cast<double>(bitmap.width()) * bitmap.height());
+}
+
+TEST(CatalogueLineTest, LineLooksDrawAFoggyPicture) {
+    const std::set<std::string> lineLooks{"Pencil Sketch", "Bold Ink",       "Fine Liner",
+                                          "Sepia Sketch",  "Pencil Outline", "Coal Lines"};
+    ListSketchRefactor::shared().loadFilters();
+    const auto fog = assets::paintScene(assets::PhotoLikeScene::lowContrast, 320, 240);
+    int checked = 0;
+    for (const auto& filter : *ListSketchRefactor::shared().filters) {
+        if (!lineLooks.contains(filter->name))
+            continue;
+        ++checked;
+        const auto look = filteredPicture(*filter, fog);
+        ASSERT_TRUE(look && look->bitmap()) << filter->name;
+        const double share = inkedShare(*look);
+        EXPECT_GE(share, smallestInkedShare) << filter->name;
+        RecordProperty(filter->name, std::to_string(share));
+    }
+    EXPECT_EQ(checked, static_cast<int>(lineLooks.size()));
+}
+
+TEST(CatalogueLineTest, BoldInkDrawsSmoothLinesWithoutBlackMassesOnAFace) {
+    // A threshold drew every edge as hard black with stair steps and filled a
+    // face's darker half solid; ink lines have soft edges and leave paper
+    // around them.
+    ListSketchRefactor::shared().loadFilters();
+    const auto portrait = assets::paintScene(assets::PhotoLikeScene::portrait, 320, 240);
+    for (const auto& filter : *ListSketchRefactor::shared().filters) {
+        if (filter->name != "Bold Ink")
+            continue;
+        const auto look = filteredPicture(*filter, portrait);
+        ASSERT_TRUE(look && look->bitmap());
+        const auto& bitmap = *look->bitmap();
+        long black = 0, grey = 0, drawn = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const std::uint8_t* p = bitmap.row(y) + 4 * x;
+                const double level = 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2];
+                black += level < 40 ? 1 : 0;
+                grey += level >= 40 && level < 200 ? 1 : 0;
+                drawn += level < 200 ? 1 : 0;
+            }
+        const double pixels = static_cast<double>(bitmap.width()) * bitmap.height();
+        EXPECT_LE(black / pixels, 0.12) << "black masses";
+        EXPECT_GE(static_cast<double>(grey) / static_cast<double>(drawn), 0.3)
+            << "hard-edged lines";
+    }
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// looks_grid: every look of the program on many kinds of picture, to judge by eye.
+//
+//   looks_grid --bundle <built bundle folder> --out <folder>
+//              [--photos <folder of photos>]... [--tile <pixels high>]
+//
+// The pictures are the photos found in each --photos folder (PNG and JPEG, by
+// name) followed by the painted photo-like scenes (tools/PhotoLikeScenes.h),
+// each as the sketch editor's working copy. The tool writes into <out>:
+//   grid.png              every catalogue filter (rows) on every picture (columns)
+//   grid-<file>.png       the same, one page per catalogue file, easier to read
+//   frames.png            the twelve frames laid over two of the pictures
+//   figures.txt           per filter and picture: the share of the picture gone
+//                         near black beyond the photo's own, and the closest
+//                         other filter with its mean difference
+#include "editors/PictureFrameVC.h"
+#include "effects/CatalogueDecoding.h"
+#include "effects/FilteredPicture.h"
+#include "effects/ImageAssets.h"
+#include "effects/ListSketchRefactor.h"
+#include "effects/WorkingCopy.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/Home.h"
+#include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageEncoder.h"
+#include "platform/graphics/TextLayout.h"
+#include "tools/LookFigures.h"
+#include "tools/PhotoLikeScenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr double gap = 8;
+constexpr double labelWidth = 190;
+constexpr double headerHeight = 30;
+constexpr int sceneWidth = 480, sceneHeight = 360;
+
+struct Options {
+    std::filesystem::path bundle;
+    std::filesystem::path out;
+    std::vector<std::filesystem::path> photoFolders;
+    double tileHeight = 150;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int index = 1; index + 1 < argc; index += 2) {
+        const std::string key = argv[index], value = argv[index + 1];
+        if (key == "--bundle")
+            options.bundle = value;
+        else if (key == "--out")
+            options.out = value;
+        else if (key == "--photos")
+            options.photoFolders.emplace_back(value);
+        else if (key == "--tile")
+            options.tileHeight = std::clamp(std::atof(value.c_str()), 40.0, 600.0);
+        else
+            return std::nullopt;
+    }
+    if (options.bundle.empty() || options.out.empty())
+        return std::nullopt;
+    return options;
+}
+
+struct Picture {
+    std::string name;
+    graphics::ImagePtr working;
+};
+
+std::vector<Picture> loadPictures(const Options& options) {
+    std::vector<Picture> pictures;
+    for (const auto& folder : options.photoFolders) {
+        std::set<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const auto extension = entry.path().extension();
+            if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
+                files.insert(entry.path());
+        }
+        for (const auto& file : files) {
+            auto photo = graphics::decodeImageFile(file);
+            if (!photo) {
+                std::fprintf(stderr, "looks_grid: %s: %s\n", file.c_str(),
+                             photo.error().message.c_str());
+                continue;
+            }
+            pictures.push_back({file.stem().string(), workingCopy(photo.value())});
+        }
+    }
+    for (const auto scene : assets::allPhotoLikeScenes())
+        pictures.push_back({std::string(assets::sceneName(scene)),
+                            workingCopy(assets::paintScene(scene, sceneWidth, sceneHeight))});
+    return pictures;
+}
+
+struct Row {
+    std::string label;
+    std::vector<graphics::ImagePtr> tiles;
+};
+
+double tileWidth(const graphics::Image& picture, double tileHeight) {
+    return std::round(tileHeight * picture.size().width / picture.size().height);
+}
+
+foundation::Result<void> writePage(const std::vector<Picture>& pictures,
+                                   const std::vector<Row>& rows, double tileHeight,
+                                   const std::filesystem::path& file) {
+    double width = labelWidth + gap;
+    for (const auto& picture : pictures)
+        width += tileWidth(*picture.working, tileHeight) + gap;
+    const double height = headerHeight + rows.size() * (tileHeight + gap) + gap;
+    auto page = graphics::BitmapContext::make(static_cast<int>(width), static_cast<int>(height),
+                                              graphics::AlphaInfo::noneSkipFirst);
+    if (!page)
+        return foundation::Error{file.string() + ": the page is too large"};
+    auto& context = page->context();
+    context.fill(graphics::Rect::make(0, 0, width, height), graphics::Color::grey(0.16));
+    const graphics::TextStyle style{graphics::Font::system(15), graphics::Color::white(),
+                                    graphics::TextAlignment::center, 2};
+    double x = labelWidth + gap;
+    for (const auto& picture : pictures) {
+        const double w = tileWidth(*picture.working, tileHeight);
+        graphics::TextLayout(picture.name, style)
+            .draw(context, graphics::Rect::make(x, 6, w, headerHeight));
+        x += w + gap;
+    }
+    double top = headerHeight;
+    for (const Row& row : rows) {
+        graphics::TextLayout(row.label, style)
+            .draw(context, graphics::Rect::make(0, top + tileHeight / 2 - 20, labelWidth, 40));
+        x = labelWidth + gap;
+        for (std::size_t index = 0; index < pictures.size(); ++index) {
+            const double w = tileWidth(*pictures[index].working, tileHeight);
+            if (const auto& tile = row.tiles[index])
+                context.drawImage(*tile, graphics::Rect::make(x, top, w, tileHeight));
+            x += w + gap;
+        }
+        top += tileHeight + gap;
+    }
+    auto png = graphics::encodePng(*page->makeImage());
+    if (!png)
+        return foundation::Error{file.string() + ": " + png.error().message};
+    return foundation::writeAtomically(file, png.value());
+}
+
+struct FilterLooks {
+    std::string file;
+    std::string name;
+    std::vector<graphics::ImagePtr> looks; // one per picture
+};
+
+std::vector<FilterLooks> renderCatalogue(const std::vector<Picture>& pictures) {
+    std::vector<FilterLooks> all;
+    auto& catalogue = ListSketchRefactor::shared();
+    for (const std::string& file : catalogue.listFileFilterJsonName) {
+        const auto path = foundation::Bundle::main().path(file, "json");
+        if (!path)
+            continue;
+        auto data = foundation::readFile(*path);
+        if (!data)
+            continue;
+        auto filters = decodeFilterCatalogue(data.value().asStringView());
+        if (!filters)
+            continue;
+        std::ranges::stable_sort(filters.value(), {}, &FilterDataModel::order);
+        for (const auto& filter : filters.value()) {
+            FilterLooks looks{file, filter->name, {}};
+            for (const auto& picture : pictures)
+                looks.looks.push_back(filteredPicture(*filter, picture.working));
+            all.push_back(std::move(looks));
+        }
+    }
+    return all;
+}
+
+std::vector<Row> frameRows(const std::vector<Picture>& pictures) {
+    std::vector<Row> rows;
+    for (int number = 1; number <= 12; ++number) {
+        const std::string name = "frame" + std::to_string(number);
+        const auto frame = imageAsset(name);
+        Row row{name, {}};
+        for (const auto& picture : pictures)
+            row.tiles.push_back(frame ? PictureFrameVC::compose(*picture.working, *frame)
+                                      : nullptr);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void writeFigures(const std::vector<Picture>& pictures, const std::vector<FilterLooks>& filters,
+                  const std::filesystem::path& file) {
+    std::ofstream out(file);
+    out << "filter\tpicture\tnear-black beyond the photo's (%)\tclosest filter\tmean difference\n";
+    const std::size_t count = filters.size();
+    for (std::size_t p = 0; p < pictures.size(); ++p) {
+        const double photoDark = assets::nearBlackShare(*pictures[p].working);
+        std::vector<double> differences(count * count, 255);
+        for (std::size_t f = 0; f < count; ++f)
+            for (std::size_t g = f + 1; g < count; ++g)
+                if (filters[f].looks[p] && filters[g].looks[p])
+                    differences[f * count + g] = differences[g * count + f] =
+                        assets::meanDifference(*filters[f].looks[p], *filters[g].looks[p]);
+        for (std::size_t f = 0; f < count; ++f) {
+            const auto& look = filters[f].looks[p];
+            if (!look)
+                continue;
+            std::size_t closest = f == 0 ? 1 : 0;
+            for (std::size_t g = 0; g < count; ++g)
+                if (g != f && differences[f * count + g] < differences[f * count + closest])
+                    closest = g;
+            char line[256];
+            std::snprintf(line, sizeof line, "%s\t%s\t%.1f\t%s\t%.1f\n", filters[f].name.c_str(),
+                          pictures[p].name.c_str(),
+                          100 * (assets::nearBlackShare(*look) - photoDark),
+                          filters[closest].name.c_str(), differences[f * count + closest]);
+            out << line;
+        }
+    }
+}
+
+foundation::Result<void> makeGrid(const Options& options) {
+    foundation::Bundle::setMainBundleDirectory(options.bundle);
+    std::error_code error;
+    std::filesystem::create_directories(options.out, error);
+    if (error)
+        return foundation::Error{options.out.string() + ": " + error.message()};
+    const auto pictures = loadPictures(options);
+    if (pictures.empty())
+        return foundation::Error{"no pictures"};
+    const auto filters = renderCatalogue(pictures);
+    if (filters.empty())
+        return foundation::Error{"no filters in the bundle's catalogue"};
+
+    Row original{"Original", {}};
+    for (const auto& picture : pictures)
+        original.tiles.push_back(picture.working);
+    std::vector<Row> everything{original};
+    std::map<std::string, std::vector<Row>> pages;
+    for (const auto& filter : filters) {
+        everything.push_back({filter.name, filter.looks});
+        auto& page = pages[filter.file];
+        if (page.empty())
+            page.push_back(original);
+        page.push_back({filter.name, filter.looks});
+    }
+    if (auto written =
+            writePage(pictures, everything, options.tileHeight, options.out / "grid.png");
+        !written)
+        return written;
+    for (const auto& [file, rows] : pages)
+        if (auto written = writePage(pictures, rows, options.tileHeight,
+                                     options.out / ("grid-" + file + ".png"));
+            !written)
+            return written;
+    if (auto written = writePage(pictures, frameRows(pictures), options.tileHeight,
+                                 options.out / "frames.png");
+        !written)
+        return written;
+    writeFigures(pictures, filters, options.out / "figures.txt");
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: looks_grid --bundle DIR --out DIR [--photos DIR]... "
+                             "[--tile PIXELS]\n");
+        return 2;
+    }
+    // Console lines of the engine go to a throw-away home, not a person's.
+    const auto home =
+        std::filesystem::temp_directory_path() / ("velmora-looks-grid-" + std::to_string(getpid()));
+    foundation::setHomeDirectory(home);
+    const auto made = makeGrid(*options);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    if (!made) {
+        std::fprintf(stderr, "looks_grid: %s\n", made.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}
