@@ -11,12 +11,42 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
 
 foundation::Data bytesOf(std::string_view text) {
     return foundation::Data::fromString(text);
+}
+
+std::uint32_t crc32Of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG chunk with its length and checksum.
+std::string pngChunk(std::string_view type, std::string_view data) {
+    const std::string typed = std::string(type) + std::string(data);
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + typed + bigEndian(crc32Of(typed));
+}
+
+// A well-formed PNG header claiming a picture of width x height RGBA pixels.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+    const std::string header =
+        bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    return "\x89PNG\r\n\x1A\n" + pngChunk("IHDR", header) + pngChunk("IDAT", "x") +
+           pngChunk("IEND", "");
 }
 
 TEST(ShareHandOverTest, KnowsPicturesByTheirFirstBytes) {
@@ -104,6 +134,8 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
         file.seekp(std::streamoff(maximumSharedBytes));
         file << 'x';
     }
+    const auto pipe = home.folder() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         const char* label;
         std::filesystem::path file;
@@ -112,14 +144,23 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
         {"text", write("notes.jpg", "not a picture"), " is not a JPEG, PNG or WebP picture"},
         {"empty", write("empty.png", ""), " is empty"},
         {"over the limit", big, " is larger than 64 MiB"},
+        {"a JPEG signature and zeros",
+         write("zeros.jpg", "\xFF\xD8\xFF\xE0" + std::string(4096, '\0')),
+         " cannot be opened as a picture ("},
+        {"30000 x 30000 pixels", write("giant.png", pngClaiming(30000, 30000)),
+         " cannot be opened as a picture ("},
     };
     for (const auto& c : cases) {
         const auto run = share({c.file.string()});
         EXPECT_EQ(run.status, 1) << c.label;
-        EXPECT_EQ(run.err, "velmora-share: " + c.file.string() + c.error + "; nothing was shared\n")
-            << c.label;
+        EXPECT_TRUE(run.err.starts_with("velmora-share: " + c.file.string() + c.error))
+            << c.label << ": " << run.err;
+        EXPECT_TRUE(run.err.ends_with("; nothing was shared\n")) << c.label << ": " << run.err;
         EXPECT_EQ(run.starts, 0) << c.label;
     }
+    const auto piped = share({pipe.string()});
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.err.find("a pipe, not a regular file"), std::string::npos) << piped.err;
     const auto missing = share({(home.folder() / "absent.png").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
@@ -127,9 +168,15 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
 }
 
 TEST_F(ShareToolTest, AJustUnderTheLimitPictureIsTaken) {
-    std::string bytes = "\x89PNG\r\n\x1A\n";
-    bytes.resize(maximumSharedBytes, '\0');
-    const auto file = write("limit.png", bytes);
+    // A real picture made as large as the limit by a private chunk that
+    // decoders pass over.
+    const auto photo = foundation::readFile(testsupport::samplePhoto("chelsea.png")).value();
+    const std::string original(photo.asStringView());
+    const std::size_t afterHeader = 8 + 25;
+    const std::string padding =
+        pngChunk("prVt", std::string(maximumSharedBytes - original.size() - 12, '\0'));
+    const auto file = write("limit.png", original.substr(0, afterHeader) + padding +
+                                             original.substr(afterHeader));
     EXPECT_EQ(share({file.string()}).status, 0);
     EXPECT_EQ(waiting()->size(), maximumSharedBytes);
 }
