@@ -72,6 +72,10 @@ class ShareToolTest : public testing::Test {
 protected:
     void SetUp() override {
         group = appGroupIdentifier().value();
+        // Sockets in a runtime folder of the test's own, away from a real window's.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+            saved.emplace_back("XDG_RUNTIME_DIR", runtime);
+        ::setenv("XDG_RUNTIME_DIR", home.folder().c_str(), 1);
         // The tool looks for a desktop session; the tests decide whether there is one.
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             if (const char* value = std::getenv(variable))
@@ -80,6 +84,7 @@ protected:
         }
     }
     void TearDown() override {
+        ::unsetenv("XDG_RUNTIME_DIR");
         for (const auto& [variable, value] : saved)
             ::setenv(variable.c_str(), value.c_str(), 1);
     }
@@ -192,7 +197,7 @@ TEST_F(ShareToolTest, StartsTheProgramInADesktopSessionWhenNoneRuns) {
 
 TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
     ::setenv("DISPLAY", ":99", 1);
-    auto listener = ActivationListener::listen(activationSocketPath());
+    auto listener = ActivationListener::listen(activationSocketPath().value());
     ASSERT_TRUE(listener) << listener.error().message;
     // The window answers on its own thread of events; here a thread stands in for it.
     bool asked = false;
@@ -210,7 +215,7 @@ TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
 }
 
 TEST_F(ShareToolTest, ALeftoverSocketIsReplacedAndAClosedOneAnswersNobody) {
-    const auto path = activationSocketPath();
+    const auto path = activationSocketPath().value();
     {
         auto first = ActivationListener::listen(path);
         ASSERT_TRUE(first);
