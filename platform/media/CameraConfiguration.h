@@ -8,7 +8,7 @@
 //                { "source": "picture", "file": "camera/CameraScene.png" } ],
 //     "front": [ { "source": "device", "device": 1 } ] }
 //
-//   "device"   a webcam: "device" is its index N (/dev/videoN) or its path
+//   "device"   a webcam: "device" is its index N (/dev/videoN, 0 to 255) or its path
 //   "video"    a video file played in a loop: "file"
 //   "picture"  a picture drifting slowly: "file", optional "framesPerSecond"
 //   "pattern"  the camera's moving test pattern: optional "framesPerSecond"

@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonReading.h"
 #include "tests/support/HostileJson.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
