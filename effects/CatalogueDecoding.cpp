@@ -1,15 +1,16 @@
 #include "effects/CatalogueDecoding.h"
 
+#include "platform/foundation/JsonReading.h"
+
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using foundation::Error;
 using foundation::ErrorKind;
+using foundation::Json;
 using foundation::Result;
-using nlohmann::json;
 
 // Where a value sits in the file, as a person would look for it:
 // record "a", default_filters.before_blend[0].list_property[1].value_float.
@@ -29,21 +30,21 @@ struct FieldPath {
     }
 };
 
-const char* typeName(const json& value) {
+const char* typeName(const Json& value) {
     switch (value.type()) {
-    case json::value_t::null:
+    case Json::value_t::null:
         return "null";
-    case json::value_t::object:
+    case Json::value_t::object:
         return "an object";
-    case json::value_t::array:
+    case Json::value_t::array:
         return "a list";
-    case json::value_t::string:
+    case Json::value_t::string:
         return "text";
-    case json::value_t::boolean:
+    case Json::value_t::boolean:
         return "true or false";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
         return "a number";
     default:
         return "another kind of value";
@@ -54,40 +55,40 @@ Error fieldError(const FieldPath& path, const std::string& problem) {
     return Error{ErrorKind::corrupt, path.described() + ": " + problem};
 }
 
-Error wrongType(const FieldPath& path, const char* expected, const json& found) {
+Error wrongType(const FieldPath& path, const char* expected, const Json& found) {
     return fieldError(path, std::string(expected) + " was expected, found " + typeName(found));
 }
 
-const json* member(const json& object, const char* key) {
+const Json* member(const Json& object, const char* key) {
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-Result<const json*> required(const json& object, const FieldPath& path, const char* key) {
-    const json* value = member(object, key);
+Result<const Json*> required(const Json& object, const FieldPath& path, const char* key) {
+    const Json* value = member(object, key);
     if (!value)
         return fieldError(path.member(key), "missing");
     return value;
 }
 
-Result<std::string> decodeString(const json& value, const FieldPath& path) {
+Result<std::string> decodeString(const Json& value, const FieldPath& path) {
     if (!value.is_string())
         return wrongType(path, "text", value);
     return value.get<std::string>();
 }
 
-Result<float> decodeFloat(const json& value, const FieldPath& path) {
+Result<float> decodeFloat(const Json& value, const FieldPath& path) {
     if (!value.is_number())
         return wrongType(path, "a number", value);
     const double number = value.get<double>();
     if (std::fabs(number) > std::numeric_limits<float>::max())
-        return fieldError(path, value.dump() + " is too large for a 32-bit float");
+        return fieldError(path, foundation::printJson(value) + " is too large for a 32-bit float");
     return static_cast<float>(number);
 }
 
-Result<std::int64_t> decodeInteger(const json& value, const FieldPath& path) {
+Result<std::int64_t> decodeInteger(const Json& value, const FieldPath& path) {
     const auto outOfRange = [&] {
-        return fieldError(path, value.dump() + " is not a 64-bit whole number");
+        return fieldError(path, foundation::printJson(value) + " is not a 64-bit whole number");
     };
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -105,7 +106,7 @@ Result<std::int64_t> decodeInteger(const json& value, const FieldPath& path) {
     return static_cast<std::int64_t>(number);
 }
 
-Result<const json*> decodeObject(const json& value, const FieldPath& path) {
+Result<const Json*> decodeObject(const Json& value, const FieldPath& path) {
     if (!value.is_object())
         return wrongType(path, "an object", value);
     return &value;
@@ -113,17 +114,17 @@ Result<const json*> decodeObject(const json& value, const FieldPath& path) {
 
 // The member decoded, or absent when it is missing or null.
 template <typename Decode>
-auto optionalMember(const json& object, const FieldPath& path, const char* key, Decode decode)
+auto optionalMember(const Json& object, const FieldPath& path, const char* key, Decode decode)
     -> Result<std::optional<std::remove_cvref_t<decltype(decode(object, path).value())>>> {
     using Value = std::remove_cvref_t<decltype(decode(object, path).value())>;
-    const json* value = member(object, key);
+    const Json* value = member(object, key);
     if (!value)
         return std::optional<Value>{};
     return std::optional<Value>{VELMORA_TRY(decode(*value, path.member(key)))};
 }
 
 template <typename Decode>
-auto decodeList(const json& value, const FieldPath& path, Decode decode)
+auto decodeList(const Json& value, const FieldPath& path, Decode decode)
     -> Result<std::vector<std::remove_cvref_t<decltype(decode(value, path).value())>>> {
     std::vector<std::remove_cvref_t<decltype(decode(value, path).value())>> result;
     if (!value.is_array())
@@ -133,8 +134,8 @@ auto decodeList(const json& value, const FieldPath& path, Decode decode)
     return result;
 }
 
-Result<Property> decodeProperty(const json& value, const FieldPath& path) {
-    const json& object = *VELMORA_TRY(decodeObject(value, path));
+Result<Property> decodeProperty(const Json& value, const FieldPath& path) {
+    const Json& object = *VELMORA_TRY(decodeObject(value, path));
     Property property;
     property.propertyName = VELMORA_TRY(decodeString(
         *VELMORA_TRY(required(object, path, "property_name")), path.member("property_name")));
@@ -145,8 +146,8 @@ Result<Property> decodeProperty(const json& value, const FieldPath& path) {
     return property;
 }
 
-Result<FilterData> decodeStep(const json& value, const FieldPath& path) {
-    const json& object = *VELMORA_TRY(decodeObject(value, path));
+Result<FilterData> decodeStep(const Json& value, const FieldPath& path) {
+    const Json& object = *VELMORA_TRY(decodeObject(value, path));
     FilterData step;
     step.filterName = VELMORA_TRY(decodeString(*VELMORA_TRY(required(object, path, "filter_name")),
                                                path.member("filter_name")));
@@ -156,12 +157,12 @@ Result<FilterData> decodeStep(const json& value, const FieldPath& path) {
     return step;
 }
 
-Result<std::vector<FilterData>> decodeSteps(const json& value, const FieldPath& path) {
+Result<std::vector<FilterData>> decodeSteps(const Json& value, const FieldPath& path) {
     return decodeList(value, path, decodeStep);
 }
 
-Result<DefaultFilters> decodeDefaultFilters(const json& value, const FieldPath& path) {
-    const json& object = *VELMORA_TRY(decodeObject(value, path));
+Result<DefaultFilters> decodeDefaultFilters(const Json& value, const FieldPath& path) {
+    const Json& object = *VELMORA_TRY(decodeObject(value, path));
     DefaultFilters defaults;
     defaults.beforeBlend = VELMORA_TRY(optionalMember(object, path, "before_blend", decodeSteps));
     defaults.blend = VELMORA_TRY(optionalMember(object, path, "blend", decodeStep));
@@ -169,8 +170,8 @@ Result<DefaultFilters> decodeDefaultFilters(const json& value, const FieldPath& 
     return defaults;
 }
 
-Result<FilterDataModelPtr> decodeFilter(const json& value, const FieldPath& path) {
-    const json& object = *VELMORA_TRY(decodeObject(value, path));
+Result<FilterDataModelPtr> decodeFilter(const Json& value, const FieldPath& path) {
+    const Json& object = *VELMORA_TRY(decodeObject(value, path));
     auto order = VELMORA_TRY(
         decodeInteger(*VELMORA_TRY(required(object, path, "order")), path.member("order")));
     auto name = VELMORA_TRY(
@@ -185,23 +186,10 @@ Result<FilterDataModelPtr> decodeFilter(const json& value, const FieldPath& path
                                              std::move(defaultFilters), std::move(customFilters));
 }
 
-Result<json> parseDocument(std::string_view text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& failure) {
-        // what() starts with the library's own tag ("[json.exception.parse_error.101] ").
-        const std::string_view reason = failure.what();
-        const auto tagEnd = reason.find("] ");
-        return Error{ErrorKind::corrupt,
-                     "not valid JSON: " +
-                         std::string(tagEnd == reason.npos ? reason : reason.substr(tagEnd + 2))};
-    }
-}
-
 } // namespace
 
 foundation::Result<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text) {
-    const json document = VELMORA_TRY(parseDocument(text));
+    const Json document = VELMORA_TRY(foundation::parseJson(text, {}));
     if (!document.is_object())
         return Error{ErrorKind::corrupt,
                      std::string("the top level must be an object, found ") + typeName(document)};

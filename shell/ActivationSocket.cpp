@@ -1,26 +1,30 @@
 #include "shell/ActivationSocket.h"
 
+#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Home.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 using foundation::Error;
 using foundation::ErrorKind;
 
 namespace {
 
-constexpr const char* request = "activate\n";
-constexpr const char* answer = "ok\n";
+constexpr std::string_view request = "activate\n";
+constexpr std::string_view answer = "ok\n";
 constexpr int answerTimeoutMs = 2000;
-// A connection that does not say what it wants soon is dropped: the window waits on it.
-constexpr int requestTimeoutMs = 200;
+
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 foundation::Result<sockaddr_un> addressOf(const std::filesystem::path& path) {
     sockaddr_un address{};
@@ -33,88 +37,182 @@ foundation::Result<sockaddr_un> addressOf(const std::filesystem::path& path) {
     return address;
 }
 
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+// The user id of the process at the other end of a connected socket.
+foundation::Result<uid_t> peerUser(int descriptor) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return Error{ErrorKind::io, systemError("cannot tell who is at the other end")};
+    return credentials.uid;
+}
+
+// The folder, made 0700 if missing, when it is a real folder of this user
+// that nobody else can enter.
+foundation::Result<std::filesystem::path> privateFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Error{ErrorKind::io, systemError("cannot make " + folder.string())};
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return Error{ErrorKind::io, systemError("cannot inspect " + folder.string())};
+    if (!S_ISDIR(status.st_mode))
+        return Error{ErrorKind::permissionDenied, folder.string() + " is not a folder"};
+    if (status.st_uid != ::getuid())
+        return Error{ErrorKind::permissionDenied, folder.string() + " belongs to another user"};
+    if ((status.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return Error{ErrorKind::permissionDenied,
+                     systemError("cannot close " + folder.string() + " to other users")};
+    return folder;
+}
+
+// FNV-1a: stable from build to build, so every program finds the same name.
+std::string nameOf(const std::filesystem::path& home) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char byte : home.string()) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string("home-") + text + ".socket";
 }
 
 } // namespace
 
-std::filesystem::path activationSocketPath() {
-    return foundation::homeDirectory() / "velmora.socket";
+foundation::Result<std::filesystem::path> activationSocketFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return privateFolder(std::filesystem::path(runtime) / "velmora");
+    return privateFolder("/tmp/velmora-" + std::to_string(::getuid()));
+}
+
+foundation::Result<std::filesystem::path> activationSocketPath() {
+    const auto folder = VELMORA_TRY(activationSocketFolder());
+    std::error_code ignored;
+    auto home = std::filesystem::weakly_canonical(foundation::homeDirectory(), ignored);
+    if (home.empty())
+        home = foundation::homeDirectory();
+    return folder / nameOf(home);
 }
 
 foundation::Result<std::unique_ptr<ActivationListener>>
-ActivationListener::listen(const std::filesystem::path& socketPath) {
-    auto address = addressOf(socketPath);
-    if (!address)
-        return address.error();
-    std::error_code ignored;
-    std::filesystem::create_directories(socketPath.parent_path(), ignored);
+ActivationListener::listen(const std::filesystem::path& socketPath, uid_t expectedUser) {
+    const auto address = VELMORA_TRY(addressOf(socketPath));
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return Error{ErrorKind::io, systemError("cannot make a socket")};
     auto bindTo = [&] {
-        return ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address.value()),
-                      sizeof address.value()) == 0;
+        return ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     };
     bool bound = bindTo();
-    if (!bound && errno == EADDRINUSE && !askToActivate(socketPath)) {
-        // Nobody listens there any more: the file is a leftover.
+    if (!bound && errno == EADDRINUSE && !askToActivate(socketPath, expectedUser)) {
+        // Nobody of ours listens there any more: the file is a leftover.
         ::unlink(socketPath.c_str());
         bound = bindTo();
     }
-    if (!bound || ::listen(descriptor, 8) != 0) {
+    if (!bound || ::listen(descriptor, SOMAXCONN) != 0) {
+        const auto kind = errno == EADDRINUSE ? ErrorKind::busy : ErrorKind::io;
         const auto message = systemError("cannot listen on " + socketPath.string());
         ::close(descriptor);
-        return Error{errno == EADDRINUSE ? ErrorKind::busy : ErrorKind::io, message};
+        return Error{kind, message};
     }
-    return std::unique_ptr<ActivationListener>(new ActivationListener(descriptor, socketPath));
+    return std::unique_ptr<ActivationListener>(
+        new ActivationListener(descriptor, socketPath, expectedUser));
 }
 
 ActivationListener::~ActivationListener() {
+    for (const auto& connection : m_waiting)
+        ::close(connection.descriptor);
     ::close(m_descriptor);
     ::unlink(m_path.c_str());
 }
 
-bool ActivationListener::takeRequests() {
-    bool asked = false;
+void ActivationListener::acceptWaiting(bool& asked) {
     for (;;) {
-        const int connection = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            return asked;
-        pollfd ready{connection, POLLIN, 0};
-        char buffer[32] = {};
-        if (::poll(&ready, 1, requestTimeoutMs) == 1 &&
-            ::read(connection, buffer, sizeof buffer - 1) > 0 &&
-            std::string_view(buffer) == request) {
-            asked = true;
-            [[maybe_unused]] const auto written = ::write(connection, answer, std::strlen(answer));
+        const int descriptor =
+            ::accept4(m_descriptor, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
         }
-        ::close(connection);
+        const auto user = peerUser(descriptor);
+        Connection connection{descriptor, dispatch::now(), {}};
+        // A request usually arrives with its connection: answered at once.
+        if (!user || user.value() != m_expectedUser || serve(connection, asked)) {
+            ::close(descriptor);
+            continue;
+        }
+        m_waiting.push_back(std::move(connection));
+        if (m_waiting.size() > maximumWaitingConnections) {
+            ::close(m_waiting.front().descriptor);
+            m_waiting.pop_front();
+        }
     }
 }
 
-foundation::Result<void> askToActivate(const std::filesystem::path& socketPath) {
-    auto address = addressOf(socketPath);
-    if (!address)
-        return address.error();
+bool ActivationListener::serve(Connection& connection, bool& asked) {
+    char buffer[16];
+    for (;;) {
+        const auto count = ::recv(connection.descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count < 0)
+            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        if (count == 0)
+            return true;
+        connection.received.append(buffer, static_cast<std::size_t>(count));
+        if (!request.starts_with(connection.received))
+            return true;
+        if (connection.received == request) {
+            asked = true;
+            [[maybe_unused]] const auto sent = ::send(connection.descriptor, answer.data(),
+                                                      answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            return true;
+        }
+    }
+}
+
+bool ActivationListener::takeRequests() {
+    bool asked = false;
+    const double now = dispatch::now();
+    for (auto connection = m_waiting.begin(); connection != m_waiting.end();) {
+        if (serve(*connection, asked) || now - connection->since >= requestPatienceSeconds) {
+            ::close(connection->descriptor);
+            connection = m_waiting.erase(connection);
+        } else {
+            ++connection;
+        }
+    }
+    acceptWaiting(asked);
+    return asked;
+}
+
+foundation::Result<void> askToActivate(const std::filesystem::path& socketPath,
+                                       uid_t expectedUser) {
+    const auto address = VELMORA_TRY(addressOf(socketPath));
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
         return Error{ErrorKind::io, systemError("cannot make a socket")};
+    const auto closing = [descriptor](Error error) {
+        ::close(descriptor);
+        return error;
+    };
+    const Error nobody{ErrorKind::notFound, "no running program listens at " + socketPath.string()};
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return closing(nobody);
+    const auto user = peerUser(descriptor);
+    if (!user)
+        return closing(user.error());
+    if (user.value() != expectedUser)
+        return closing(Error{ErrorKind::permissionDenied,
+                             "the socket " + socketPath.string() + " is held by another user"});
+    if (::send(descriptor, request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size()))
+        return closing(nobody);
     std::string reply(8, '\0');
-    bool answered = false;
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address.value()),
-                  sizeof address.value()) == 0 &&
-        ::write(descriptor, request, std::strlen(request)) ==
-            static_cast<ssize_t>(std::strlen(request))) {
-        pollfd ready{descriptor, POLLIN, 0};
-        const auto got = ::poll(&ready, 1, answerTimeoutMs) == 1
-                             ? ::read(descriptor, reply.data(), reply.size())
-                             : -1;
-        answered = got > 0 && reply.substr(0, std::size_t(got)) == answer;
-    }
+    pollfd ready{descriptor, POLLIN, 0};
+    const auto got = ::poll(&ready, 1, answerTimeoutMs) == 1
+                         ? ::read(descriptor, reply.data(), reply.size())
+                         : -1;
+    if (got <= 0 || reply.substr(0, std::size_t(got)) != answer)
+        return closing(nobody);
     ::close(descriptor);
-    if (!answered)
-        return Error{ErrorKind::notFound, "no running program listens at " + socketPath.string()};
     return {};
 }

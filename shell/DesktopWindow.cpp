@@ -277,6 +277,8 @@ void DesktopWindow::draw() {
 void DesktopWindow::run() {
     while (step(frameSeconds)) {
     }
+    // Closed: no other process may wait on this window from now on.
+    m_listener.reset();
     finishPendingWork();
 }
 

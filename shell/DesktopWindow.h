@@ -12,7 +12,8 @@
 //
 // The scene follows the window: focus lost and regained are resign-active and
 // become-active; minimise and restore are background and foreground. Closing
-// the window lets pending work finish first (the progress overlay down, no
+// the window gives up its activation socket at once (a second start never
+// waits on a closing window), then lets pending work finish first (the progress overlay down, no
 // timer due within half a second, at most `closingPatience` seconds), then
 // terminates the application.
 //

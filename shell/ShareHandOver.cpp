@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageDecoder.h"
 
 using foundation::Error;
 using foundation::ErrorKind;
@@ -38,28 +39,33 @@ foundation::Result<std::string> appGroupIdentifier() {
 }
 
 foundation::Result<void> handOverPicture(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error)
-        return Error{ErrorKind::notFound, "cannot read " + file.string() + ": " + error.message()};
-    if (size == 0)
-        return Error{ErrorKind::empty, file.string() + " is empty"};
-    if (size > maximumSharedBytes)
+    // One read that stops a byte past the limit, whatever the file's size said
+    // a moment before (it may still be growing), and refuses pipes and devices.
+    auto bytes = foundation::readFile(file, maximumSharedBytes);
+    if (!bytes && bytes.error().kind == ErrorKind::tooLarge)
         return Error{ErrorKind::tooLarge, file.string() + " is larger than " +
                                               std::to_string(maximumSharedBytes >> 20) + " MiB"};
-    auto bytes = foundation::readFile(file);
     if (!bytes)
-        return Error{ErrorKind::io, bytes.error().message};
+        return Error{bytes.error().kind,
+                     "cannot read " + file.string() + ": " + bytes.error().message};
+    if (bytes.value().size() == 0)
+        return Error{ErrorKind::empty, file.string() + " is empty"};
     if (!pictureSignature(bytes.value()))
         return Error{ErrorKind::unsupported, file.string() + " is not a JPEG, PNG or WebP picture"};
+    // The program decodes what waits under the same pixel limit; what it could
+    // not open would be dropped there without a word, so it is refused here.
+    if (auto decoded = graphics::decodeImage(bytes.value()); !decoded)
+        return Error{
+            decoded.error().kind == ErrorKind::tooLarge ? ErrorKind::tooLarge : ErrorKind::corrupt,
+            file.string() + " cannot be opened as a picture (" + decoded.error().message + ")"};
     const auto group = appGroupIdentifier();
     if (!group)
         return group.error();
     auto suite = foundation::UserDefaults::suite(group.value());
     if (!suite)
         return Error{ErrorKind::io, "cannot open the app group's defaults"};
-    suite->set(shareExtensionDataKey, bytes.value());
-    if (suite->data(shareExtensionDataKey) != bytes.value())
+    if (!suite->set(shareExtensionDataKey, bytes.value()) ||
+        suite->data(shareExtensionDataKey) != bytes.value())
         return Error{ErrorKind::io, "the picture could not be stored in the app group's defaults"};
     return {};
 }

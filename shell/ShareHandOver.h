@@ -1,15 +1,18 @@
 //===- shell/ShareHandOver.h - Leaving a picture for the program -------------===//
 //
 // What the share extension does on this platform: it takes a picture file,
-// checks by its first bytes that it is a JPEG, PNG or WebP picture (decoding
-// nothing), and stores its bytes, unchanged, under
+// checks by its first bytes that it is a JPEG, PNG or WebP picture, decodes it
+// under the pixel limit the program decodes with (graphics::decodePixelLimit),
+// and stores its bytes, unchanged, under
 // "ShareExtensionDataIdentifier" in the defaults suite of the app group that
 // the bundle's AppGroup.json names ("AppGroupIdentifier"). The program takes
 // it from there when its scene next becomes active.
 //
-// A file that is not such a picture, is empty, or is larger than
-// `maximumSharedBytes` is refused before anything is written (its size is
-// looked at before it is read), so whatever waits in the suite stays as it was.
+// A file that is not such a picture, does not decode (a signature followed by
+// nothing sensible, more pixels than the limit), is empty, is not a regular
+// file, or is larger than `maximumSharedBytes` is refused before anything is
+// written, so whatever waits in the suite stays as it was. The file is read
+// once, never more than one byte past the limit, even while it grows.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -34,5 +37,5 @@ std::optional<PictureSignature> pictureSignature(const foundation::Data& bytes);
 foundation::Result<std::string> appGroupIdentifier();
 
 // Stores the file's bytes for the program; the error says why the file was refused
-// (`unsupported`, `tooLarge`, `empty`) or could not be read or stored.
+// (`unsupported`, `corrupt`, `tooLarge`, `empty`) or could not be read or stored.
 foundation::Result<void> handOverPicture(const std::filesystem::path& file);

@@ -86,7 +86,7 @@ int runShareTool(const std::vector<std::string>& arguments, std::ostream& out, s
         err << "velmora-share: " << handed.error().message << "; nothing was shared\n";
         return 1;
     }
-    if (askToActivate(activationSocketPath())) {
+    if (const auto socket = activationSocketPath(); socket && askToActivate(socket.value())) {
         out << "velmora-share: shared " << file.string() << " with Velmora\n";
         return 0;
     }

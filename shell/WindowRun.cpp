@@ -44,7 +44,8 @@ void connectToTheDesktop() {
 
 int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
     // One window a home: a second start brings the first to the front.
-    if (askToActivate(activationSocketPath()))
+    const auto socket = activationSocketPath();
+    if (socket && askToActivate(socket.value()))
         return 0;
     auto window = DesktopWindow::open();
     if (!window) {
@@ -58,7 +59,10 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
         return 1;
     }
     auto& shell = *window.value();
-    if (auto listener = ActivationListener::listen(activationSocketPath()))
+    auto listener = socket
+                        ? ActivationListener::listen(socket.value())
+                        : foundation::Result<std::unique_ptr<ActivationListener>>(socket.error());
+    if (listener)
         shell.listenForActivation(std::move(listener.value()));
     else
         foundation::consolePrint("velmora: other programs cannot reach this window: " +

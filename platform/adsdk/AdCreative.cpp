@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
 
 namespace adsdk {
 
@@ -13,7 +12,7 @@ namespace {
 
 using foundation::Error;
 using foundation::ErrorKind;
-using nlohmann::json;
+using json = foundation::Json;
 
 Error fieldError(const std::string& field, const char* problem) {
     return {ErrorKind::corrupt, "ad field \"" + field + "\" " + problem};
@@ -87,6 +86,26 @@ foundation::Result<CreativeDescription> parseCreative(const json& object) {
         description.videoSeconds = VELMORA_TRY(optionalNumber(*media, "videoSeconds")).value_or(0);
     }
     return description;
+}
+
+foundation::Result<std::optional<CreativeDescription>> parseAdAnswer(std::string_view body) {
+    const Error notAnAnswer{ErrorKind::corrupt, "not an ad answer (JSON with \"fill\")"};
+    const auto document = foundation::parseJson(body, {});
+    if (!document)
+        return Error{document.error().kind, notAnAnswer.message + "; " + document.error().message};
+    const auto& json = document.value();
+    if (!json.is_object())
+        return notAnAnswer;
+    const auto fill = json.find("fill");
+    if (fill == json.end() || !fill->is_boolean())
+        return notAnAnswer;
+    if (!fill->get<bool>())
+        return std::optional<CreativeDescription>{};
+    const auto ad = json.find("ad");
+    auto description = parseCreative(ad == json.end() ? foundation::Json() : *ad);
+    if (!description)
+        return std::move(description).error().prefixed("the ad is unusable: ");
+    return std::optional<CreativeDescription>{std::move(description).value()};
 }
 
 bool checkServes(const CreativeDescription& description, AdFormat format) {

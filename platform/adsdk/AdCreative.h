@@ -29,12 +29,13 @@
 #include "platform/adsdk/AdError.h"
 #include "platform/adsdk/AdRequest.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/JsonReading.h"
 #include "platform/graphics/Image.h"
 
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace adsdk {
@@ -78,7 +79,11 @@ struct AdCreative {
 
 // A description, or a `corrupt` error naming the field that is missing or of the
 // wrong type.
-foundation::Result<CreativeDescription> parseCreative(const nlohmann::json& json);
+foundation::Result<CreativeDescription> parseCreative(const foundation::Json& json);
+
+// An ad server's answer (see HttpAdSource.h): the description when it fills,
+// nothing when it does not, a `corrupt` error when it is not an ad answer.
+foundation::Result<std::optional<CreativeDescription>> parseAdAnswer(std::string_view body);
 
 // Whether the description has what `format` needs and lists it among its formats.
 bool checkServes(const CreativeDescription& description, AdFormat format);

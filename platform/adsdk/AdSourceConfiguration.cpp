@@ -4,9 +4,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace adsdk {
 
@@ -14,7 +14,7 @@ namespace {
 
 using foundation::Error;
 using foundation::ErrorKind;
-using nlohmann::json;
+using json = foundation::Json;
 
 Error configurationError(const std::string& problem) {
     return {ErrorKind::corrupt, "the ads configuration: " + problem};
@@ -50,7 +50,10 @@ std::filesystem::path adsConfigurationFile() {
 
 foundation::Result<AdSourceConfiguration>
 parseAdSourceConfiguration(std::string_view text, const std::filesystem::path& folder) {
-    const auto root = json::parse(text, nullptr, false);
+    const auto document = foundation::parseJson(text, {});
+    if (!document)
+        return configurationError("not a JSON object: " + document.error().message);
+    const json& root = document.value();
     if (!root.is_object())
         return configurationError("not a JSON object");
     AdSourceConfiguration configuration;

@@ -3,9 +3,9 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace adsdk {
 
@@ -18,11 +18,11 @@ constexpr std::size_t maximumPictureBytes = 16 << 20;
 
 foundation::Result<std::shared_ptr<EmbeddedAdSource>>
 EmbeddedAdSource::make(EmbeddedAdSourceOptions options) {
-    auto read = foundation::readFile(options.inventory, maximumInventoryBytes);
+    const auto read =
+        foundation::readJsonFile(options.inventory, {.maxBytes = maximumInventoryBytes});
     if (!read)
         return read.error().prefixed("the ad inventory: ");
-    const auto& data = read.value();
-    const auto json = nlohmann::json::parse(data.asStringView(), nullptr, false);
+    const auto& json = read.value();
     if (!json.is_object() || !json.contains("ads") || !json["ads"].is_array())
         return foundation::Error{foundation::ErrorKind::corrupt, "the ad inventory " +
                                                                      options.inventory.string() +

@@ -4,7 +4,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace adsdk {
@@ -87,27 +86,22 @@ private:
                          "The ad server answered HTTP " + std::to_string(answer.status) + "."});
             return;
         }
-        const auto json = nlohmann::json::parse(answer.body, nullptr, false);
-        if (!json.is_object() || !json.contains("fill") || !json["fill"].is_boolean()) {
-            finish(Error{ErrorKind::corrupt,
-                         "The ad server's answer is not an ad answer (JSON with \"fill\")."});
+        auto parsed = parseAdAnswer(answer.body);
+        if (!parsed) {
+            finish(parsed.error().prefixed("The ad server's answer: "));
             return;
         }
-        if (!json["fill"].get<bool>()) {
+        if (!parsed.value()) {
             finish(noFillError());
             return;
         }
-        auto description = parseCreative(json.contains("ad") ? json["ad"] : nlohmann::json());
-        if (!description) {
-            finish(description.error().prefixed("The ad server's ad is unusable: "));
-            return;
-        }
-        if (!checkServes(description.value(), m_fetch.format)) {
+        auto description = std::move(*parsed.value());
+        if (!checkServes(description, m_fetch.format)) {
             finish(Error{ErrorKind::corrupt, "The ad server's ad cannot be shown as " +
                                                  std::string(adFormatName(m_fetch.format)) + "."});
             return;
         }
-        m_description = std::move(description).value();
+        m_description = std::move(description);
         m_wanted = picturesFor(m_description, m_fetch.format);
         fetchNextPicture();
     }
@@ -187,12 +181,12 @@ private:
 } // namespace
 
 std::string HttpAdSource::requestBody(const AdFetch& fetch) {
-    nlohmann::json body = {{"unit", fetch.adUnitID},
-                           {"format", std::string(adFormatName(fetch.format))},
-                           {"size", {{"width", fetch.width}, {"height", fetch.height}}}};
+    foundation::Json body = {{"unit", fetch.adUnitID},
+                             {"format", std::string(adFormatName(fetch.format))},
+                             {"size", {{"width", fetch.width}, {"height", fetch.height}}}};
     if (fetch.advertisingIdentifier)
         body["advertisingIdentifier"] = *fetch.advertisingIdentifier;
-    return body.dump();
+    return foundation::printJson(body);
 }
 
 std::string HttpAdSource::resolvePictureUrl(const std::string& serverUrl,

@@ -7,7 +7,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/foundation/JsonReading.h"
+
 #include <string>
 
 namespace backend {
@@ -15,7 +16,7 @@ namespace backend {
 class Analytics {
 public:
     // `parameters` is a JSON object (an empty one when the event has none).
-    static void logEvent(const std::string& name, const nlohmann::json& parameters);
+    static void logEvent(const std::string& name, const foundation::Json& parameters);
 };
 
 } // namespace backend

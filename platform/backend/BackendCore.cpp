@@ -2,10 +2,9 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DataFiles.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 namespace backend {
 
@@ -28,12 +27,12 @@ std::optional<CoreOptions> readOptions() {
         foundation::consolePrint("** backend: BackendService-Info.json is missing from the bundle");
         return std::nullopt;
     }
-    auto contents = foundation::readFile(*path, 1 << 20);
-    if (!contents) {
-        foundation::consolePrint("** backend: " + contents.error().message);
+    const auto read = foundation::readJsonFile(*path, {.maxBytes = 1 << 20});
+    if (!read && read.error().kind != foundation::ErrorKind::corrupt) {
+        foundation::consolePrint("** backend: " + read.error().message);
         return std::nullopt;
     }
-    const auto json = nlohmann::json::parse(contents.value().asStringView(), nullptr, false);
+    const auto json = read.valueOr(foundation::Json());
     if (!json.is_object() || !json.contains("project_id") || !json["project_id"].is_string()) {
         foundation::consolePrint("** backend: BackendService-Info.json has no text \"project_id\"");
         return std::nullopt;

@@ -3,9 +3,8 @@
 #include "platform/backend/BackendCore.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/JsonReading.h"
 #include "platform/foundation/LogFile.h"
-
-#include <nlohmann/json.hpp>
 
 namespace backend {
 
@@ -19,10 +18,10 @@ void CrashReporter::setCustomKeysAndValues(std::map<std::string, std::string> ke
         return;
     std::lock_guard lock(m_mutex);
     m_keys = std::move(keysAndValues);
-    const nlohmann::json json(m_keys);
+    const foundation::Json json(m_keys);
     // A failed write loses only the keys file, never the program: the keys stay in memory.
     (void)foundation::writeAtomically(foundation::homeSubdirectory("Logs") / "crash-keys.json",
-                                      foundation::Data::fromString(json.dump(2)));
+                                      foundation::Data::fromString(foundation::printJson(json, 2)));
 }
 
 std::map<std::string, std::string> CrashReporter::customKeys() const {

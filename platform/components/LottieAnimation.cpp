@@ -2,12 +2,11 @@
 
 #include "platform/components/LottieAnimationCache.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFiles.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <rlottie.h>
-#include <sstream>
 
 namespace components {
 
@@ -27,12 +26,12 @@ foundation::Result<std::shared_ptr<LottieAnimation>> LottieAnimation::fromJSON(s
 
 foundation::Result<std::shared_ptr<LottieAnimation>>
 LottieAnimation::fromFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Error{ErrorKind::notFound, "cannot read the animation " + path.string()};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return fromJSON(text.str(), path.string());
+    // Animations are bundle files of a few hundred kilobytes.
+    constexpr std::size_t maximumBytes = 32u << 20;
+    auto data = foundation::readFile(path, maximumBytes);
+    if (!data)
+        return Error{ErrorKind::notFound, "cannot read the animation: " + data.error().message};
+    return fromJSON(std::string(data.value().asStringView()), path.string());
 }
 
 foundation::Result<std::shared_ptr<LottieAnimation>>

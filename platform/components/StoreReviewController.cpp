@@ -86,7 +86,7 @@ void StoreReviewController::requestReview() {
     if (static_cast<int>(dates.size()) >= promptsPerYear)
         return;
     dates.push_back(secondsNow());
-    foundation::UserDefaults::standard()->setObject(promptDatesKey, nlohmann::json(dates));
+    foundation::UserDefaults::standard()->setObject(promptDatesKey, foundation::Json(dates));
     const auto name = foundation::Bundle::main().infoValue("CFBundleName");
     auto prompt = std::make_shared<ReviewPromptViewController>(
         name && name->is_string() ? name->get<std::string>() : "this app");

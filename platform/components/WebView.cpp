@@ -2,6 +2,8 @@
 
 #include "platform/components/WebPageView.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataFiles.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
@@ -9,8 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 namespace components {
 
@@ -49,19 +49,32 @@ bool hasHTMLExtension(const std::filesystem::path& path) {
 
 foundation::Result<std::string> readPageFile(const std::filesystem::path& path,
                                              std::uint64_t maximumBytes) {
+    auto data = foundation::readFile(path, maximumBytes);
+    if (!data) {
+        // A pipe or a folder where a page was named is no page at all.
+        const auto kind = data.error().kind;
+        return Error{kind == ErrorKind::unsupported ? ErrorKind::notFound : kind,
+                     data.error().message};
+    }
+    return std::string(data.value().asStringView());
+}
+
+// Whether `path` (a link's target, perhaps with "..", perhaps through a link on
+// the disk) lies inside `folder` once both are resolved.
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Error{ErrorKind::notFound, "no page at " + path.string()};
-    const auto bytes = std::filesystem::file_size(path, error);
+    const auto resolvedFolder = std::filesystem::weakly_canonical(folder, error);
+    if (error || resolvedFolder.empty())
+        return false;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
     if (error)
-        return Error{ErrorKind::io, "cannot read " + path.string()};
-    if (bytes > maximumBytes)
-        return Error{ErrorKind::tooLarge, path.string() + " is too large"};
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Error{ErrorKind::io, "cannot read " + path.string()};
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return text;
+        return false;
+    const auto relative = resolved.lexically_relative(resolvedFolder);
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+bool isNetworkScheme(const std::string& scheme) {
+    return scheme == "http" || scheme == "https";
 }
 
 struct Message {
@@ -126,7 +139,8 @@ std::shared_ptr<WebView> WebView::make(graphics::Rect frame) {
     return view;
 }
 
-WebView::WebView(ConstructionKey, graphics::Rect frame) : View(frame) {
+WebView::WebView(ConstructionKey, graphics::Rect frame)
+    : View(frame), m_localPageFolder(foundation::Bundle::main().bundlePath()) {
     setBackgroundColor(graphics::Color::white());
     setAccessibilityIdentifier("WebView");
 }
@@ -190,7 +204,9 @@ void WebView::load(URLRequest request) {
     };
     const auto& scheme = request.url.scheme();
     const std::string address = request.url.absoluteString();
-    if (scheme == "file") {
+    if (scheme == "file" && !isInside(request.url.filePath(), m_localPageFolder)) {
+        deliver(Error{ErrorKind::unsupported, address + " is outside the pages this view shows"});
+    } else if (scheme == "file") {
         const auto path = request.url.filePath();
         dispatch::globalQueue(dispatch::QoS::userInitiated)
             .async([path, address, maximum, deliver]() mutable {
@@ -203,7 +219,7 @@ void WebView::load(URLRequest request) {
                     deliver(Loaded{parseHTML(text.value(), address)});
                 }
             });
-    } else if (scheme == "http" || scheme == "https") {
+    } else if (isNetworkScheme(scheme)) {
         net::HttpRequest fetch{.url = address,
                                // The person's time-out runs on the dispatch clock below;
                                // these are the transfer's own safety nets.
@@ -293,7 +309,14 @@ bool WebView::followLink(graphics::Point point) {
     if (!url)
         return false;
     const auto& scheme = url->scheme();
-    if (scheme == "http" || scheme == "https" || scheme == "file") {
+    if (scheme == "file") {
+        // A page from the network never leads to the disk.
+        if (isNetworkScheme(m_url->scheme()))
+            return false;
+        load({*url});
+        return true;
+    }
+    if (isNetworkScheme(scheme)) {
         load({*url});
         return true;
     }

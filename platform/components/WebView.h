@@ -5,6 +5,12 @@
 // scroll view. A tap on a link loads its target the same way (a link to a
 // scheme other than http, https or file goes to the application's open).
 //
+// Local pages. A file:// page is shown only from inside the local page folder
+// (the main bundle's folder unless set otherwise), after resolving ".." and
+// links on the disk; any other file:// address fails as a page that cannot be
+// shown. A page that came from the network never leads to a local one: a tap
+// on its file:// link does nothing.
+//
 // Loading. `load` reads a file:// address on a global queue, or fetches an
 // http(s):// address through the program's HTTP client, then parses off the
 // main queue. The request's time-out runs on the dispatch clock: when it
@@ -29,6 +35,7 @@
 #include "platform/ui/views/View.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +91,9 @@ public:
     // The message shown instead of a page, when the last load failed.
     const std::optional<std::string>& errorMessage() const;
 
+    const std::filesystem::path& localPageFolder() const { return m_localPageFolder; }
+    void setLocalPageFolder(std::filesystem::path folder) { m_localPageFolder = std::move(folder); }
+
     std::uint64_t maximumPageBytes() const { return m_maximumBytes; }
     void setMaximumPageBytes(std::uint64_t bytes) { m_maximumBytes = bytes; }
 
@@ -113,6 +123,7 @@ private:
     bool m_loading = false;
     unsigned long m_loads = 0;
     std::uint64_t m_maximumBytes = defaultMaximumPageBytes;
+    std::filesystem::path m_localPageFolder;
     std::shared_ptr<net::HttpTask> m_task;
     std::vector<std::weak_ptr<Observer>> m_observers;
 };

@@ -1,7 +1,6 @@
 #include "platform/foundation/Bundle.h"
 
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DataFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,18 +57,11 @@ std::vector<std::filesystem::path> searchFolders(const std::filesystem::path& ro
     return folders;
 }
 
-Result<nlohmann::json> readJsonObject(const std::filesystem::path& file) {
-    auto data = readFile(file);
-    if (!data)
-        return Error{ErrorKind::io, data.error().message};
-    try {
-        auto json = nlohmann::json::parse(data.value().asStringView());
-        if (json.is_object())
-            return json;
-    } catch (const nlohmann::json::parse_error& error) {
-        return Error{ErrorKind::corrupt, file.string() + " is not JSON: " + error.what()};
-    }
-    return Error{ErrorKind::corrupt, file.string() + " is not a JSON object"};
+Result<Json> readJsonObject(const std::filesystem::path& file) {
+    auto json = VELMORA_TRY(readJsonFile(file));
+    if (!json.is_object())
+        return Error{ErrorKind::corrupt, file.string() + " is not a JSON object"};
+    return json;
 }
 
 } // namespace
@@ -116,8 +108,8 @@ std::optional<Url> Bundle::url(std::string_view name, std::string_view type,
     return std::nullopt;
 }
 
-Result<nlohmann::json> Bundle::jsonObject(std::string_view name, std::string_view type,
-                                          std::string_view subdirectory) const {
+Result<Json> Bundle::jsonObject(std::string_view name, std::string_view type,
+                                std::string_view subdirectory) const {
     const auto file = path(name, type, subdirectory);
     if (!file)
         return Error{ErrorKind::notFound,
@@ -127,7 +119,7 @@ Result<nlohmann::json> Bundle::jsonObject(std::string_view name, std::string_vie
     return readJsonObject(*file);
 }
 
-std::optional<nlohmann::json> Bundle::infoValue(std::string_view key) const {
+std::optional<Json> Bundle::infoValue(std::string_view key) const {
     const auto file = m_root / "Info.json";
     std::error_code error;
     if (!std::filesystem::exists(file, error))

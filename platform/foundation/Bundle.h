@@ -13,11 +13,11 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "platform/foundation/JsonReading.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,14 +42,15 @@ public:
                            std::string_view subdirectory = {}) const;
 
     // The JSON object a resource holds, or why there is none: `notFound` when the
-    // bundle has no such resource, `io` when it cannot be read, `corrupt` when it
-    // is not a JSON object (the message names the file and where parsing stopped).
-    Result<nlohmann::json> jsonObject(std::string_view name, std::string_view type,
-                                      std::string_view subdirectory = {}) const;
+    // bundle has no such resource, the kind readJsonFile gives when it cannot be
+    // read (`corrupt` when it is not a JSON object; the message names the file and
+    // where parsing stopped).
+    Result<Json> jsonObject(std::string_view name, std::string_view type,
+                            std::string_view subdirectory = {}) const;
 
     // A value of Info.json; absent when the file or key is missing or the file
     // is not a JSON object.
-    std::optional<nlohmann::json> infoValue(std::string_view key) const;
+    std::optional<Json> infoValue(std::string_view key) const;
 
     // The string for the key in the table ("Localizable" by default); the key
     // itself when the table or the entry is missing. A table that cannot be

@@ -13,8 +13,35 @@ namespace foundation {
 
 namespace {
 
+ErrorKind kindOfFailure(int code) {
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::notFound;
+    case EACCES:
+    case EPERM:
+        return ErrorKind::permissionDenied;
+    case EFBIG:
+        return ErrorKind::tooLarge;
+    default:
+        return ErrorKind::io;
+    }
+}
+
 Error systemError(const std::string& what, const std::filesystem::path& path, int code) {
-    return Error{what + " " + path.string() + ": " + std::strerror(code)};
+    return Error{kindOfFailure(code), what + " " + path.string() + ": " + std::strerror(code)};
+}
+
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "another kind of file";
 }
 
 // Closes the descriptor when the scope ends, whatever path the function takes.
@@ -64,25 +91,37 @@ void syncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         return systemError("Cannot open", path, errno);
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         return systemError("Cannot inspect", path, errno);
-    if (S_ISDIR(status.st_mode))
-        return systemError("Cannot read", path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return Error{ErrorKind::unsupported, "Cannot read " + path.string() + ": " +
+                                                 kindOfFile(status.st_mode) +
+                                                 ", not a regular file"};
+    const auto tooLarge = [&] {
+        return Error{ErrorKind::tooLarge, "File " + path.string() + " is larger than " +
+                                              std::to_string(maxBytes) + " bytes"};
+    };
     if (static_cast<std::size_t>(status.st_size) > maxBytes)
-        return Error{"File " + path.string() + " is larger than " + std::to_string(maxBytes) +
-                     " bytes"};
+        return tooLarge();
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    // The size may change while reading (a file still being written): read until
+    // the end, but never more than one byte past the limit, whatever the size said.
+    const std::size_t readLimit =
+        maxBytes == std::numeric_limits<std::size_t>::max() ? maxBytes : maxBytes + 1;
+    std::vector<std::uint8_t> bytes(
+        std::min(static_cast<std::size_t>(status.st_size) + 1, readLimit));
     std::size_t filled = 0;
-    // The size may change while reading (a file still being written); read until
-    // the end, within the limit.
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+        if (filled == bytes.size()) {
+            if (filled == readLimit)
+                break;
+            bytes.resize(std::min(std::max<std::size_t>(filled * 2, 4096), readLimit));
+        }
         const auto count = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR)
@@ -92,10 +131,9 @@ Result<Data> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
-        if (filled > maxBytes)
-            return Error{"File " + path.string() + " is larger than " + std::to_string(maxBytes) +
-                         " bytes"};
     }
+    if (filled > maxBytes)
+        return tooLarge();
     bytes.resize(filled);
     return Data(std::move(bytes));
 }

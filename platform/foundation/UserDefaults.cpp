@@ -163,8 +163,8 @@ bool UserDefaults::set(std::string_view key, const DefaultsValue& value) {
                     bindText(statement, 4, held);
                 else if constexpr (std::is_same_v<Held, double>)
                     sqlite3_bind_double(statement, 4, held);
-                else if constexpr (std::is_same_v<Held, nlohmann::json>)
-                    bindText(statement, 4, held.dump());
+                else if constexpr (std::is_same_v<Held, Json>)
+                    bindText(statement, 4, printJson(held));
                 else
                     sqlite3_bind_int64(statement, 4, static_cast<sqlite3_int64>(held));
             },
@@ -188,8 +188,8 @@ bool UserDefaults::set(std::string_view key, bool value) {
 bool UserDefaults::set(std::string_view key, std::int64_t value) {
     return set(key, DefaultsValue(std::in_place_type<std::int64_t>, value));
 }
-bool UserDefaults::setObject(std::string_view key, const nlohmann::json& value) {
-    return set(key, DefaultsValue(std::in_place_type<nlohmann::json>, value));
+bool UserDefaults::setObject(std::string_view key, const Json& value) {
+    return set(key, DefaultsValue(std::in_place_type<Json>, value));
 }
 
 bool UserDefaults::removeObject(std::string_view key) {
@@ -220,8 +220,8 @@ std::optional<DefaultsValue> UserDefaults::object(std::string_view key) const {
             value.emplace(std::in_place_type<std::int64_t>, sqlite3_column_int64(statement, 1));
             break;
         case Kind::json:
-            if (auto json = nlohmann::json::parse(text, nullptr, false); !json.is_discarded())
-                value.emplace(std::in_place_type<nlohmann::json>, std::move(json));
+            if (auto json = parseJson(text, {}))
+                value.emplace(std::in_place_type<Json>, std::move(json).value());
             break;
         }
     };
@@ -247,9 +247,9 @@ std::optional<std::string> UserDefaults::string(std::string_view key) const {
     return std::nullopt;
 }
 
-std::optional<nlohmann::json> UserDefaults::json(std::string_view key) const {
+std::optional<Json> UserDefaults::json(std::string_view key) const {
     auto value = object(key);
-    if (auto* json = value ? std::get_if<nlohmann::json>(&*value) : nullptr)
+    if (auto* json = value ? std::get_if<Json>(&*value) : nullptr)
         return std::move(*json);
     return std::nullopt;
 }

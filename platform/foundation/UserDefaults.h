@@ -31,11 +31,11 @@
 #pragma once
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +43,7 @@
 
 namespace foundation {
 
-using DefaultsValue = std::variant<Data, std::string, double, bool, std::int64_t, nlohmann::json>;
+using DefaultsValue = std::variant<Data, std::string, double, bool, std::int64_t, Json>;
 
 class UserDefaults {
     struct Store;
@@ -72,13 +72,13 @@ public:
     bool set(std::string_view key, std::int64_t value);
     bool set(std::string_view key, int value) { return set(key, std::int64_t{value}); }
     bool set(std::string_view key, const DefaultsValue& value);
-    bool setObject(std::string_view key, const nlohmann::json& value);
+    bool setObject(std::string_view key, const Json& value);
     bool removeObject(std::string_view key);
 
     std::optional<DefaultsValue> object(std::string_view key) const;
     std::optional<Data> data(std::string_view key) const;
     std::optional<std::string> string(std::string_view key) const;
-    std::optional<nlohmann::json> json(std::string_view key) const;
+    std::optional<Json> json(std::string_view key) const;
     double doubleValue(std::string_view key) const;
     bool boolValue(std::string_view key) const;
     std::int64_t integer(std::string_view key) const;

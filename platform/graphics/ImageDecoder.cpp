@@ -71,8 +71,14 @@ foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
 foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
                                              const DecodeOptions& options) {
     auto data = foundation::readFile(path);
-    if (!data)
+    if (!data) {
+        const auto kind = data.error().kind;
+        // Not a picture at all (a pipe, a folder) or too large to be one; any
+        // other failure is the disk's.
+        if (kind == foundation::ErrorKind::unsupported || kind == foundation::ErrorKind::tooLarge)
+            return std::move(data).error();
         return foundation::Error{foundation::ErrorKind::io, data.error().message};
+    }
     return decodeImage(data.value(), options);
 }
 

@@ -69,6 +69,8 @@ foundation::Result<ImagePtr> decodeImage(std::span<const std::uint8_t> bytes,
                                          const DecodeOptions& options = {});
 foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
                                          const DecodeOptions& options = {});
+// Reads the file with foundation::readFile and decodes it. A pipe, a device or
+// a folder is refused at once (`unsupported`); a file that cannot be read is `io`.
 foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
                                              const DecodeOptions& options = {});
 

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace graphics {

@@ -15,7 +15,15 @@ using foundation::Error;
 using foundation::ErrorKind;
 using Kind = CameraSourceSetting::Kind;
 
-foundation::Result<CameraSourceSetting> parseSetting(const nlohmann::json& entry,
+bool isWebcamIndex(const foundation::Json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(largestWebcamIndex);
+    if (value.is_number_integer())
+        return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= largestWebcamIndex;
+    return false;
+}
+
+foundation::Result<CameraSourceSetting> parseSetting(const foundation::Json& entry,
                                                      const std::filesystem::path& bundleRoot,
                                                      const std::string& where) {
     if (!entry.is_object())
@@ -38,14 +46,15 @@ foundation::Result<CameraSourceSetting> parseSetting(const nlohmann::json& entry
 
     if (setting.kind == Kind::device) {
         const auto device = entry.find("device");
-        if (device != entry.end() && device->is_number_integer() && device->get<int>() >= 0)
+        if (device != entry.end() && isWebcamIndex(*device))
             setting.device = device->get<int>();
         else if (device != entry.end() && device->is_string() &&
                  !device->get<std::string>().empty())
             setting.device = device->get<std::string>();
         else
-            return Error{ErrorKind::corrupt,
-                         where + ": \"device\" must be an index (0, 1, ...) or a device path"};
+            return Error{ErrorKind::corrupt, where + ": \"device\" must be an index (0 to " +
+                                                 std::to_string(largestWebcamIndex) +
+                                                 ") or a device path"};
     }
     if (setting.kind == Kind::video || setting.kind == Kind::picture) {
         const auto file = entry.find("file");
@@ -63,7 +72,7 @@ foundation::Result<CameraSourceSetting> parseSetting(const nlohmann::json& entry
 }
 
 foundation::Result<std::vector<CameraSourceSetting>>
-parsePosition(const nlohmann::json& json, const char* position,
+parsePosition(const foundation::Json& json, const char* position,
               const std::filesystem::path& bundleRoot) {
     std::vector<CameraSourceSetting> settings;
     const auto list = json.find(position);
@@ -121,7 +130,7 @@ filters::CameraDevice device(filters::CameraPosition position,
 } // namespace
 
 foundation::Result<CameraConfiguration>
-parseCameraConfiguration(const nlohmann::json& json, const std::filesystem::path& bundleRoot) {
+parseCameraConfiguration(const foundation::Json& json, const std::filesystem::path& bundleRoot) {
     if (!json.is_object())
         return Error{ErrorKind::corrupt, "the camera configuration is not a JSON object"};
     CameraConfiguration configuration;

@@ -8,7 +8,7 @@
 //                { "source": "picture", "file": "camera/CameraScene.png" } ],
 //     "front": [ { "source": "device", "device": 1 } ] }
 //
-//   "device"   a webcam: "device" is its index N (/dev/videoN) or its path
+//   "device"   a webcam: "device" is its index N (/dev/videoN, 0 to 255) or its path
 //   "video"    a video file played in a loop: "file"
 //   "picture"  a picture drifting slowly: "file", optional "framesPerSecond"
 //   "pattern"  the camera's moving test pattern: optional "framesPerSecond"
@@ -26,11 +26,11 @@
 #pragma once
 
 #include "platform/filters/Camera.h"
+#include "platform/foundation/JsonReading.h"
 #include "platform/foundation/Result.h"
 #include "platform/media/CameraSources.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace media {
@@ -51,7 +51,7 @@ struct CameraConfiguration {
 
 // `bundleRoot` anchors relative file names.
 foundation::Result<CameraConfiguration>
-parseCameraConfiguration(const nlohmann::json& json, const std::filesystem::path& bundleRoot);
+parseCameraConfiguration(const foundation::Json& json, const std::filesystem::path& bundleRoot);
 
 CameraConfiguration defaultCameraConfiguration(const std::filesystem::path& bundleRoot);
 

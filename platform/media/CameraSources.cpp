@@ -109,6 +109,10 @@ std::string describe(const WebcamAddress& address) {
 }
 
 SourceResult openWebcam(const WebcamAddress& address, int width, int height) {
+    if (const auto* index = std::get_if<int>(&address);
+        index && (*index < 0 || *index > largestWebcamIndex))
+        return foundation::Error{foundation::ErrorKind::invalidInput,
+                                 "no camera has the index " + std::to_string(*index)};
     const std::string path = describe(address);
     std::error_code error;
     // Asking OpenCV for a missing device fills the console with its warnings.

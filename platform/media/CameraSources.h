@@ -36,8 +36,10 @@
 
 namespace media {
 
-// A V4L2 device: its index N (/dev/videoN) or its path.
+// A V4L2 device: its index N (/dev/videoN, N from 0 to largestWebcamIndex) or
+// its path. An index outside that range names no device: opening it fails.
 using WebcamAddress = std::variant<int, std::string>;
+inline constexpr int largestWebcamIndex = 255;
 
 std::string describe(const WebcamAddress& address);
 

@@ -4,9 +4,9 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,20 +20,17 @@ constexpr std::size_t maximumFileBytes = 64 * 1024;
 std::mutex permissionsMutex;
 std::array<std::vector<std::function<void(AuthorizationStatus)>>, permissionKindCount> waiting;
 
-nlohmann::json readRemembered() {
+foundation::Json readRemembered() {
     const auto file = permissionsFile();
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored))
-        return nlohmann::json::object();
-    auto data = foundation::readFile(file, maximumFileBytes);
-    if (data) {
-        auto json = nlohmann::json::parse(data.value().asStringView(), nullptr, false);
-        if (json.is_object())
-            return json;
-    }
+        return foundation::Json::object();
+    if (auto json = foundation::readJsonFile(file, {.maxBytes = maximumFileBytes});
+        json && json.value().is_object())
+        return std::move(json).value();
     foundation::consolePrint("Permissions: " + file.string() +
                              " cannot be read; every access counts as not determined");
-    return nlohmann::json::object();
+    return foundation::Json::object();
 }
 
 AuthorizationStatus rememberedLocked(PermissionKind kind) {
@@ -49,7 +46,7 @@ void rememberLocked(PermissionKind kind, AuthorizationStatus status) {
     auto json = readRemembered();
     json[std::string(permissionKindName(kind))] = std::string(authorizationStatusName(status));
     const auto written = foundation::writeAtomically(
-        permissionsFile(), foundation::Data::fromString(json.dump(2) + "\n"));
+        permissionsFile(), foundation::Data::fromString(foundation::printJson(json, 2) + "\n"));
     if (!written)
         foundation::consolePrint("Permissions: cannot remember the " +
                                  std::string(permissionKindName(kind)) +

@@ -3,12 +3,12 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/JsonReading.h"
 #include "platform/tracking/TrackingAuthorization.h"
 
 #include <array>
 #include <cstdio>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <random>
 
 namespace tracking {
@@ -53,10 +53,10 @@ std::string randomIdentifier() {
 }
 
 std::optional<std::string> keptIdentifier() {
-    auto data = foundation::readFile(identifierFile(), 4096);
-    if (!data)
+    const auto read = foundation::readJsonFile(identifierFile(), {.maxBytes = 4096});
+    if (!read)
         return std::nullopt;
-    const auto json = nlohmann::json::parse(data.value().asStringView(), nullptr, false);
+    const auto& json = read.value();
     if (!json.is_object() || !json.contains("identifier") || !json["identifier"].is_string())
         return std::nullopt;
     auto identifier = json["identifier"].get<std::string>();
@@ -79,9 +79,9 @@ std::string advertisingIdentifier() {
     if (auto kept = keptIdentifier())
         return *kept;
     auto identifier = randomIdentifier();
-    const nlohmann::json json = {{"identifier", identifier}};
+    const foundation::Json json = {{"identifier", identifier}};
     if (auto written = foundation::writeAtomically(
-            identifierFile(), foundation::Data::fromString(json.dump(2) + "\n"));
+            identifierFile(), foundation::Data::fromString(foundation::printJson(json, 2) + "\n"));
         !written)
         foundation::consolePrint("Tracking: cannot keep the advertising identifier: " +
                                  written.error().message);

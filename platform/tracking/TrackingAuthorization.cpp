@@ -4,9 +4,9 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
+#include "platform/foundation/JsonReading.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,8 @@ TrackingAuthorizationStatus rememberedLocked() {
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored))
         return TrackingAuthorizationStatus::notDetermined;
-    if (auto data = foundation::readFile(file, maximumFileBytes)) {
-        const auto json = nlohmann::json::parse(data.value().asStringView(), nullptr, false);
+    if (const auto read = foundation::readJsonFile(file, {.maxBytes = maximumFileBytes})) {
+        const auto& json = read.value();
         if (json.is_object() && json.contains("status") && json["status"].is_string()) {
             if (auto status = trackingStatusNamed(json["status"].get<std::string>()))
                 return *status;
@@ -38,9 +38,10 @@ TrackingAuthorizationStatus rememberedLocked() {
 }
 
 void rememberLocked(TrackingAuthorizationStatus status) {
-    const nlohmann::json json = {{"status", std::string(trackingStatusName(status))}};
+    const foundation::Json json = {{"status", std::string(trackingStatusName(status))}};
     const auto written = foundation::writeAtomically(
-        trackingAuthorizationFile(), foundation::Data::fromString(json.dump(2) + "\n"));
+        trackingAuthorizationFile(),
+        foundation::Data::fromString(foundation::printJson(json, 2) + "\n"));
     if (!written)
         foundation::consolePrint("Tracking: cannot remember the answer: " +
                                  written.error().message);

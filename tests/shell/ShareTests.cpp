@@ -11,12 +11,42 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
 
 foundation::Data bytesOf(std::string_view text) {
     return foundation::Data::fromString(text);
+}
+
+std::uint32_t crc32Of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// A PNG chunk with its length and checksum.
+std::string pngChunk(std::string_view type, std::string_view data) {
+    const std::string typed = std::string(type) + std::string(data);
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + typed + bigEndian(crc32Of(typed));
+}
+
+// A well-formed PNG header claiming a picture of width x height RGBA pixels.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+    const std::string header =
+        bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    return "\x89PNG\r\n\x1A\n" + pngChunk("IHDR", header) + pngChunk("IDAT", "x") +
+           pngChunk("IEND", "");
 }
 
 TEST(ShareHandOverTest, KnowsPicturesByTheirFirstBytes) {
@@ -42,6 +72,10 @@ class ShareToolTest : public testing::Test {
 protected:
     void SetUp() override {
         group = appGroupIdentifier().value();
+        // Sockets in a runtime folder of the test's own, away from a real window's.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+            saved.emplace_back("XDG_RUNTIME_DIR", runtime);
+        ::setenv("XDG_RUNTIME_DIR", home.folder().c_str(), 1);
         // The tool looks for a desktop session; the tests decide whether there is one.
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             if (const char* value = std::getenv(variable))
@@ -50,6 +84,7 @@ protected:
         }
     }
     void TearDown() override {
+        ::unsetenv("XDG_RUNTIME_DIR");
         for (const auto& [variable, value] : saved)
             ::setenv(variable.c_str(), value.c_str(), 1);
     }
@@ -104,6 +139,8 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
         file.seekp(std::streamoff(maximumSharedBytes));
         file << 'x';
     }
+    const auto pipe = home.folder() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         const char* label;
         std::filesystem::path file;
@@ -112,14 +149,23 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
         {"text", write("notes.jpg", "not a picture"), " is not a JPEG, PNG or WebP picture"},
         {"empty", write("empty.png", ""), " is empty"},
         {"over the limit", big, " is larger than 64 MiB"},
+        {"a JPEG signature and zeros",
+         write("zeros.jpg", "\xFF\xD8\xFF\xE0" + std::string(4096, '\0')),
+         " cannot be opened as a picture ("},
+        {"30000 x 30000 pixels", write("giant.png", pngClaiming(30000, 30000)),
+         " cannot be opened as a picture ("},
     };
     for (const auto& c : cases) {
         const auto run = share({c.file.string()});
         EXPECT_EQ(run.status, 1) << c.label;
-        EXPECT_EQ(run.err, "velmora-share: " + c.file.string() + c.error + "; nothing was shared\n")
-            << c.label;
+        EXPECT_TRUE(run.err.starts_with("velmora-share: " + c.file.string() + c.error))
+            << c.label << ": " << run.err;
+        EXPECT_TRUE(run.err.ends_with("; nothing was shared\n")) << c.label << ": " << run.err;
         EXPECT_EQ(run.starts, 0) << c.label;
     }
+    const auto piped = share({pipe.string()});
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.err.find("a pipe, not a regular file"), std::string::npos) << piped.err;
     const auto missing = share({(home.folder() / "absent.png").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
@@ -127,9 +173,15 @@ TEST_F(ShareToolTest, RefusesWhatIsNotASmallEnoughPictureAndKeepsWhatWaits) {
 }
 
 TEST_F(ShareToolTest, AJustUnderTheLimitPictureIsTaken) {
-    std::string bytes = "\x89PNG\r\n\x1A\n";
-    bytes.resize(maximumSharedBytes, '\0');
-    const auto file = write("limit.png", bytes);
+    // A real picture made as large as the limit by a private chunk that
+    // decoders pass over.
+    const auto photo = foundation::readFile(testsupport::samplePhoto("chelsea.png")).value();
+    const std::string original(photo.asStringView());
+    const std::size_t afterHeader = 8 + 25;
+    const std::string padding =
+        pngChunk("prVt", std::string(maximumSharedBytes - original.size() - 12, '\0'));
+    const auto file = write("limit.png", original.substr(0, afterHeader) + padding +
+                                             original.substr(afterHeader));
     EXPECT_EQ(share({file.string()}).status, 0);
     EXPECT_EQ(waiting()->size(), maximumSharedBytes);
 }
@@ -145,7 +197,7 @@ TEST_F(ShareToolTest, StartsTheProgramInADesktopSessionWhenNoneRuns) {
 
 TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
     ::setenv("DISPLAY", ":99", 1);
-    auto listener = ActivationListener::listen(activationSocketPath());
+    auto listener = ActivationListener::listen(activationSocketPath().value());
     ASSERT_TRUE(listener) << listener.error().message;
     // The window answers on its own thread of events; here a thread stands in for it.
     bool asked = false;
@@ -163,7 +215,7 @@ TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
 }
 
 TEST_F(ShareToolTest, ALeftoverSocketIsReplacedAndAClosedOneAnswersNobody) {
-    const auto path = activationSocketPath();
+    const auto path = activationSocketPath().value();
     {
         auto first = ActivationListener::listen(path);
         ASSERT_TRUE(first);

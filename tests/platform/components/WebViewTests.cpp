@@ -1,6 +1,7 @@
 #include "platform/components/WebDocument.h"
 #include "platform/components/WebView.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
 #include "tests/platform/components/ComponentTestSupport.h"
 #include "tests/platform/net/LoopbackServer.h"
 #include "tests/support/ScopedHome.h"
@@ -124,6 +125,7 @@ struct WebViewTest : componenttest::WindowFixture {
         screen->view()->addSubview(web);
         show(screen);
         web->setFrame(graphics::Rect::make(0, 47, 390, 763));
+        web->setLocalPageFolder(home.folder());
         write("policy.html", policyPage);
         write("terms.html", termsPage);
     }
@@ -190,6 +192,23 @@ TEST_F(WebViewTest, APageThatCannotBeShownEndsLoadingWithAMessage) {
     snap("components-web-view-failed");
 }
 
+TEST_F(WebViewTest, LocalPagesComeOnlyFromTheLocalPageFolder) {
+    EXPECT_EQ(WebView::make()->localPageFolder(), foundation::Bundle::main().bundlePath());
+    fs::create_directory(home.folder() / "pages");
+    write("pages/policy.html", policyPage);
+    fs::create_symlink(home.folder() / "terms.html", home.folder() / "pages" / "link.html");
+    web->setLocalPageFolder(home.folder() / "pages");
+    for (const char* file : {"terms.html", "pages/../terms.html", "pages/link.html"}) {
+        web->load({*foundation::Url::parse("file://" + (home.folder() / file).string())});
+        ASSERT_TRUE(settle()) << file;
+        EXPECT_EQ(web->errorMessage(), "This page cannot be shown.") << file;
+        EXPECT_NE(web->title(), "Terms") << file;
+    }
+    web->load(fileRequest("pages/policy.html"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(web->title(), "Privacy Policy");
+}
+
 TEST_F(WebViewTest, ANewLoadReplacesOneStillRunning) {
     web->load(fileRequest("policy.html"));
     web->load(fileRequest("terms.html"));
@@ -223,6 +242,11 @@ struct WebViewHttpTest : WebViewTest {
             server.waitForRelease();
             res.set_content(termsPage, "text/html");
         });
+        // A served page linking to a local page the view would otherwise show.
+        const std::string local = "file://" + (home.folder() / "terms.html").string();
+        server.server.Get("/lure.html", [local](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<p><a href=\"" + local + "\">local terms</a></p>", "text/html");
+        });
         server.start();
     }
     URLRequest httpRequest(const std::string& path) {
@@ -240,6 +264,19 @@ TEST_F(WebViewHttpTest, LoadsAServedPageAndFollowsItsLinks) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(web->title(), "Terms");
     EXPECT_EQ(web->url()->absoluteString(), server.url("/terms.html"));
+}
+
+TEST_F(WebViewHttpTest, AServedPageNeverLeadsToALocalPage) {
+    // The local page is inside the folder the view shows: only where the link
+    // comes from makes it forbidden.
+    web->load(httpRequest("/lure.html"));
+    ASSERT_TRUE(settle());
+    const auto link = web->frameOfLink("local terms");
+    ASSERT_TRUE(link.has_value());
+    EXPECT_FALSE(web->followLink(link->center()));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(web->url()->absoluteString(), server.url("/lure.html"));
+    EXPECT_NE(web->title(), "Terms");
 }
 
 TEST_F(WebViewHttpTest, FailingAnswersEndLoadingWithAMessage) {

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(MainBundleTest, ReadsTheBuildsInfoAndStrings) {
     const auto bundle = Bundle::main();
-    EXPECT_EQ(bundle.infoValue("CFBundleName"), nlohmann::json("Velmora"));
-    EXPECT_EQ(bundle.infoValue("CFBundleShortVersionString"), nlohmann::json("1.0"));
+    EXPECT_EQ(bundle.infoValue("CFBundleName"), Json("Velmora"));
+    EXPECT_EQ(bundle.infoValue("CFBundleShortVersionString"), Json("1.0"));
     EXPECT_FALSE(bundle.infoValue("NoSuchKey"));
     EXPECT_EQ(localizedString("Close", "Close button title"), "Close");
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace foundation {
 namespace {
@@ -66,6 +67,28 @@ TEST_F(DataFilesTest, FileOverTheLimitIsRefused) {
     ASSERT_TRUE(writeAtomically(path, bytesWithZeros(1001)).ok());
     EXPECT_FALSE(readFile(path, 1000).ok());
     EXPECT_TRUE(readFile(path, 1001).ok());
+}
+
+TEST_F(DataFilesTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    // A pipe with no writer would block a plain open; a device never ends.
+    ASSERT_EQ(::mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    fs::create_directory(m_folder / "folder");
+    for (const fs::path& path : {m_folder / "pipe", fs::path("/dev/zero"), m_folder / "folder"}) {
+        const auto read = readFile(path, 1 << 20);
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.error().kind, ErrorKind::unsupported) << read.error().message;
+        EXPECT_NE(read.error().message.find(path.string()), std::string::npos)
+            << read.error().message;
+    }
+}
+
+TEST_F(DataFilesTest, FileLongerThanItsSizeSaysIsCutAtTheLimit) {
+    // /proc files claim a size of 0 and then deliver their content, like a file
+    // still being written.
+    const auto read = readFile("/proc/self/maps", 16);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind, ErrorKind::tooLarge) << read.error().message;
+    EXPECT_TRUE(readFile("/proc/self/maps", 1 << 24).ok());
 }
 
 TEST_F(DataFilesTest, UnwritableDestinationIsReportedAndLeavesNothing) {

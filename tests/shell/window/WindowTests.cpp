@@ -18,6 +18,7 @@
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/shell/ShellTestApp.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ScopedHome.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -248,6 +249,27 @@ TEST_F(WindowTest, ClosingLetsASaveInFlightFinishFirst) {
     window->run();
     EXPECT_TRUE(saved);
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
+}
+
+TEST_F(WindowTest, ClosingReleasesTheActivationSocketAtOnce) {
+    foundation::testing::ScopedHome home;
+    const auto path = home.folder() / "activation.socket";
+    auto listener = ActivationListener::listen(path);
+    ASSERT_TRUE(listener) << listener.error().message;
+    window->listenForActivation(std::move(listener.value()));
+    // Work that keeps the closing window waiting a moment, as a save would.
+    bool heldWhileClosing = true;
+    components::ProgressHUD::show("Saving");
+    dispatch::mainQueue().asyncAfter(0.2, [&] {
+        heldWhileClosing = std::filesystem::exists(path);
+        components::ProgressHUD::dismiss();
+    });
+    window->step(0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->run();
+    EXPECT_FALSE(heldWhileClosing) << "a second start would wait on a closing window";
 }
 
 // The program itself in the window: home, the sketch card, the source sheet, a photo
