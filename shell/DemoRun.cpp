@@ -1,7 +1,6 @@
 #include "shell/DemoRun.h"
 
 #include "common/ImageHelpers.h"
-#include "editors/ImageDataLimit.h"
 #include "effects/WorkingCopy.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"
@@ -23,17 +22,6 @@ bool writePicture(const foundation::Data& data, const std::filesystem::path& pat
     return true;
 }
 
-// The picture an editor receives: upright, then through a best-quality JPEG and back
-// at scale 1; the upright picture itself when a step fails.
-graphics::ImagePtr handedOver(const graphics::ImagePtr& photo) {
-    const auto upright = normalizedOrientation(photo, true);
-    auto jpeg = graphics::encodeJpeg(*upright, 1.0);
-    if (!jpeg)
-        return upright;
-    auto decoded = graphics::decodeImage(jpeg.value());
-    return decoded ? decoded.value() : upright;
-}
-
 // The photo's working copy once every stage is written; null when one fails.
 graphics::ImagePtr runPhoto(const std::filesystem::path& file,
                             const std::filesystem::path& outputFolder) {
@@ -43,27 +31,20 @@ graphics::ImagePtr runPhoto(const std::filesystem::path& file,
         return nullptr;
     }
     const auto stem = file.stem().string();
-    const auto received = handedOver(photo.value());
-
-    auto png = graphics::encodePng(*received);
-    if (!png) {
-        foundation::consolePrint("demo: " + stem + ": " + png.error().message);
+    // What an editor receives from the crop screen, and the sketch editor's copy of it.
+    const auto received = editablePhoto(photo.value());
+    auto receivedPng = graphics::encodePng(*received);
+    if (!receivedPng) {
+        foundation::consolePrint("demo: " + stem + ": " + receivedPng.error().message);
         return nullptr;
     }
-    isUnder6MB(png.value());
-    const auto kept = shrunkUnder6MB(png.value());
-    auto prepared = graphics::decodeImage(kept);
-    if (!prepared) {
-        foundation::consolePrint("demo: " + stem + ": " + prepared.error().message);
-        return nullptr;
-    }
-    auto working = workingCopy(prepared.value());
+    auto working = workingCopy(received);
     auto workingPng = graphics::encodePng(*working);
     if (!workingPng) {
         foundation::consolePrint("demo: " + stem + ": " + workingPng.error().message);
         return nullptr;
     }
-    if (!writePicture(kept, outputFolder / (stem + "-received.png")) ||
+    if (!writePicture(receivedPng.value(), outputFolder / (stem + "-received.png")) ||
         !writePicture(workingPng.value(), outputFolder / (stem + "-working.png")))
         return nullptr;
     return working;

@@ -1,10 +1,9 @@
 //===- shell/DemoRun.h - The scripted demo session --------------------------===//
 //
 // Takes every photograph of a folder along the program's picture road as far as
-// it is built: brought upright and handed over as an editor receives it, kept
-// under the editor's 6 MiB limit, and reduced to the editor's working copy. Each
-// stage is written into the output folder so a person can look at it, beside a
-// contact sheet of every catalogue filter on the working copies of every
+// it is built: handed over as an editor receives it (upright, on white, at scale
+// 1) and reduced to the sketch editor's working copy. Each stage is written into
+// the output folder so a person can look at it, beside a contact sheet of every catalogue filter on the working copies of every
 // photograph that went through ("contact-sheet.png"; the console says where).
 //
 //===----------------------------------------------------------------------===//
