@@ -288,7 +288,7 @@ void DesktopWindow::finishPendingWork() {
     SDL_HideWindow(m_window);
     app.enterBackground();
     auto settled = [&] {
-        const auto next = loop.nextFireDate();
+        const auto next = loop.nextOneShotFireDate();
         return !components::ProgressHUD::isVisible() && (!next || *next - dispatch::now() > 0.5);
     };
     loop.runUntil(settled, closingPatience);

@@ -13,9 +13,10 @@
 // The scene follows the window: focus lost and regained are resign-active and
 // become-active; minimise and restore are background and foreground. Closing
 // the window gives up its activation socket at once (a second start never
-// waits on a closing window), then lets pending work finish first (the progress overlay down, no
-// timer due within half a second, at most `closingPatience` seconds), then
-// terminates the application.
+// waits on a closing window), then lets pending work finish first (the progress
+// overlay down, no one-shot timer due within half a second, at most
+// `closingPatience` seconds; repeating timers never finish, so they are not
+// waited for), then terminates the application.
 //
 // `open` sets the main screen's scale before anything is drawn; launch the
 // application after it. SDL's own messages stay off the console.

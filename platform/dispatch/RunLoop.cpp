@@ -185,10 +185,16 @@ std::optional<double> RunLoop::nextFireDate() const {
     return nextFireDateLocked();
 }
 
-std::optional<double> RunLoop::nextFireDateLocked() const {
+std::optional<double> RunLoop::nextOneShotFireDate() const {
+    std::lock_guard lock(m_mutex);
+    return nextFireDateLocked(false);
+}
+
+std::optional<double> RunLoop::nextFireDateLocked(bool includeRepeating) const {
     std::optional<double> earliest;
     for (const auto& timer : m_timers)
-        earliest = std::min(earliest.value_or(timer->fireDate()), timer->fireDate());
+        if (includeRepeating || !timer->repeats())
+            earliest = std::min(earliest.value_or(timer->fireDate()), timer->fireDate());
     return earliest;
 }
 

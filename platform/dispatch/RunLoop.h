@@ -66,6 +66,9 @@ public:
     void addTimer(std::shared_ptr<Timer> timer);
     // The earliest fire date among the loop's timers.
     std::optional<double> nextFireDate() const;
+    // The earliest fire date among timers that fire once: work that will be over,
+    // unlike a repeating timer's (an ad's impression check), which never is.
+    std::optional<double> nextOneShotFireDate() const;
 
     // Moves every scheduled timer's fire date by `offset`, for a change of clock.
     void shiftTimers(Seconds offset);
@@ -80,7 +83,7 @@ private:
     void wake();
     bool fireDueTimers(std::uint64_t scheduledBefore);
     void waitForWork(std::optional<std::chrono::steady_clock::time_point> latest);
-    std::optional<double> nextFireDateLocked() const;
+    std::optional<double> nextFireDateLocked(bool includeRepeating = true) const;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

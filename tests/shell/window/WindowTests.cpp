@@ -4,6 +4,7 @@
 #include "platform/components/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
 #include "platform/graphics/ImageEncoder.h"
@@ -270,6 +271,22 @@ TEST_F(WindowTest, ClosingReleasesTheActivationSocketAtOnce) {
     SDL_PushEvent(&quit);
     window->run();
     EXPECT_FALSE(heldWhileClosing) << "a second start would wait on a closing window";
+}
+
+TEST_F(WindowTest, ClosingDoesNotWaitOnARepeatingTimer) {
+    // As an ad's impression check under a screen drawn over it keeps looking.
+    auto check = dispatch::Timer::scheduledTimer(0.1, true, [](dispatch::Timer&) {});
+    window->step(0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    const auto closing = std::chrono::steady_clock::now();
+    window->run();
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - closing;
+    check->invalidate();
+    EXPECT_LT(waited.count(), DesktopWindow::closingPatience / 3)
+        << "a repeating timer is never over, so closing must not wait for it";
+    EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
 }
 
 // The program itself in the window: home, the sketch card, the source sheet, a photo
