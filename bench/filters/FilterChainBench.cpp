@@ -13,11 +13,15 @@
 // which OpenCV runs on one thread. Sketch + blend also has `OpenCVFused`, the
 // fastest peer: the engine's maths written apart from it as one pass per row
 // on OpenCV's thread pool. The peers of sketch + blend report how far their
-// picture is from the engine's (`max_level_difference`, the largest difference
-// of one byte, and `differing_bytes`, the share of bytes that differ). Items per second are pixels,
-// so the cost per megapixel can be compared across sizes. bench/filters/ratios.py turns a JSON run
-// into the table of ratios. The lookup alone on a 1280x720 frame, the live chain's heaviest stage,
-// is timed too, without an OpenCV counterpart.
+// picture is from the engine's: `max_level_difference`, the largest
+// difference of one byte, and `differing_bytes`, the share of bytes that
+// differ. Items per second are pixels, so the cost per megapixel can be
+// compared across sizes. bench/filters/ratios.py turns a JSON run into the
+// table of ratios.
+// The lookup alone on a 1280x720 frame, the live chain's heaviest stage, is
+// timed too, without an OpenCV counterpart, and so is copying each picture
+// once in row bands on every core (`MemoryCopy`), the least any chain that
+// reads a photo and writes a picture of its size can take.
 #include "platform/filters/Blends.h"
 #include "platform/filters/ColorAdjustments.h"
 #include "platform/filters/EdgeDetection.h"
@@ -25,6 +29,7 @@
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/RenderView.h"
 #include "platform/filters/Vignette.h"
+#include "platform/filters/WorkerPool.h"
 #include "platform/graphics/ImageEncoder.h"
 
 #include <algorithm>
@@ -277,6 +282,22 @@ void BM_Filters_Lookup_1280x720(benchmark::State& state) {
     for (auto _ : state) {
         frame->processImage();
         benchmark::DoNotOptimize(view->frameCount());
+    }
+}
+
+// The photo copied into a picture of its size in row bands on the engine's pool.
+void BM_MemoryCopy(benchmark::State& state) {
+    const auto photo = syntheticPhoto(widthOf(state), heightOf(state));
+    const auto& source = *photo->bitmap();
+    auto copy = graphics::Bitmap::make(source.width(), source.height());
+    const auto rowBytes = static_cast<std::size_t>(source.width()) * 4;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        filters::parallelForRows(source.height(), 8, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::memcpy(copy->row(y), source.row(y), rowBytes);
+        });
+        benchmark::DoNotOptimize(copy->row(0));
     }
 }
 
@@ -776,6 +797,7 @@ BENCHMARK(BM_OpenCVFused_SketchBlend)
 VELMORA_CHAIN_BENCHMARKS(ColourAdjustments, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(ToonVignette, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(LiveHeavyChain, cameraSizes);
+BENCHMARK(BM_MemoryCopy)->Apply(workingCopySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Png_Encode_4000x3000)
     ->Arg(static_cast<int>(graphics::PngCompression::balanced))
