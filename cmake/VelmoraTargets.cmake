@@ -16,7 +16,8 @@ function(velmora_module)
 endfunction()
 
 # The tests of one folder: velmora_tests(NAME <name> DEPS <targets...>) builds every
-# .cpp in the folder into the executable <name>_tests and registers its cases with CTest.
+# .cpp in the folder into the executable <name>_tests and registers its cases with CTest,
+# labelled <name> (`ctest -L` picks folders).
 include(GoogleTest)
 function(velmora_tests)
     cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -27,7 +28,8 @@ function(velmora_tests)
     add_dependencies(${ARG_NAME}_tests velmora_bundle)
     # NO_PRETTY_VALUES: the test name is the case's name from its suite; otherwise CMake
     # appends the parameter as GoogleTest prints it, raw object bytes that change per build.
-    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+    gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${ARG_NAME})
 endfunction()
 
 # A benchmark executable: velmora_bench(NAME <name> DEPS <targets...>).

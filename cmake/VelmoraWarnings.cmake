@@ -13,3 +13,14 @@ if(VELMORA_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer cannot share a process with AddressSanitizer, so it has a tree of
+# its own. Its reports about third-party libraries are in tests/tsan.supp.
+option(VELMORA_TSAN "Build with ThreadSanitizer" OFF)
+if(VELMORA_TSAN)
+    if(VELMORA_SANITIZE)
+        message(FATAL_ERROR "VELMORA_TSAN and VELMORA_SANITIZE cannot be combined")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -7,14 +7,21 @@
 //  - toon + vignette,
 //  - the heavy live chain (saturation → sketch → dissolve blend with a texture
 //    → lookup → vignette) into a render view.
-// OpenCV runs two ways: `OpenCVBanded`, the fair peer, splits each picture
-// into row bands over cv::parallel_for_ so every core works (output identical
-// to one whole-picture call), and `OpenCVPlain` makes whole-picture calls, most
-// of which OpenCV runs on one thread. Items per second are pixels, so the
-// cost per megapixel can be compared across sizes. bench/filters/ratios.py
-// turns a JSON run into the table of ratios.
+// OpenCV runs two ways: `OpenCVBanded` splits each picture into row bands
+// over cv::parallel_for_ so every core works (output identical to one
+// whole-picture call), and `OpenCVPlain` makes whole-picture calls, most of
+// which OpenCV runs on one thread. Sketch + blend also has `OpenCVFused`, the
+// fastest peer: the engine's maths written apart from it as one pass per row
+// on OpenCV's thread pool. The peers of sketch + blend report how far their
+// picture is from the engine's: `max_level_difference`, the largest
+// difference of one byte, and `differing_bytes`, the share of bytes that
+// differ. Items per second are pixels, so the cost per megapixel can be
+// compared across sizes. bench/filters/ratios.py turns a JSON run into the
+// table of ratios.
 // The lookup alone on a 1280x720 frame, the live chain's heaviest stage, is
-// timed too, without an OpenCV counterpart.
+// timed too, without an OpenCV counterpart, and so is copying each picture
+// once in row bands on every core (`MemoryCopy`), the least any chain that
+// reads a photo and writes a picture of its size can take.
 #include "platform/filters/Blends.h"
 #include "platform/filters/ColorAdjustments.h"
 #include "platform/filters/EdgeDetection.h"
@@ -22,11 +29,14 @@
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/RenderView.h"
 #include "platform/filters/Vignette.h"
+#include "platform/filters/WorkerPool.h"
 #include "platform/graphics/ImageEncoder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -105,6 +115,18 @@ int heightOf(const benchmark::State& state) {
     return static_cast<int>(state.range(1));
 }
 
+// How far a peer's picture is from the engine's, as two counters.
+void recordDifference(benchmark::State& state, const cv::Mat& peer, const graphics::Image& engine) {
+    const cv::Mat reference = asMat(engine);
+    cv::Mat difference;
+    cv::absdiff(peer, reference, difference);
+    double largest = 0;
+    cv::minMaxIdx(difference.reshape(1), nullptr, &largest);
+    const double bytes = static_cast<double>(difference.total()) * difference.channels();
+    state.counters["max_level_difference"] = largest;
+    state.counters["differing_bytes"] = cv::countNonZero(difference.reshape(1)) / bytes;
+}
+
 // Made just before a benchmark's loop: when the benchmark ends it counts the
 // pixels made and the whole process's processor time per frame (every thread's,
 // the framework's and OpenCV's), a measure of the work done that other load on
@@ -166,17 +188,32 @@ struct StillChain {
     }
 };
 
-void BM_Filters_SketchBlend(benchmark::State& state) {
-    StillChain chain(state);
+constexpr float sketchBlendMix = 0.3f;
+
+void connectSketchBlend(StillChain& chain) {
     auto sketch = std::make_shared<filters::SketchFilter>();
     auto blend = std::make_shared<filters::DissolveBlend>();
-    blend->setMix(0.3f);
+    blend->setMix(sketchBlendMix);
     filters::connect(chain.input, sketch);
     filters::connect(sketch, blend);
     chain.texture = connectedTexture(blend);
     filters::connect(blend, chain.output);
     chain.texture->processImage();
+}
+
+void BM_Filters_SketchBlend(benchmark::State& state) {
+    StillChain chain(state);
+    connectSketchBlend(chain);
     chain.run(state);
+}
+
+// The engine's sketch + blend of the benchmark's photo, for the peers to be
+// held to.
+graphics::ImagePtr engineSketchBlend(const benchmark::State& state) {
+    StillChain chain(state);
+    connectSketchBlend(chain);
+    chain.input->processImage();
+    return chain.last;
 }
 
 void BM_Filters_ColourAdjustments(benchmark::State& state) {
@@ -248,13 +285,32 @@ void BM_Filters_Lookup_1280x720(benchmark::State& state) {
     }
 }
 
+// The photo copied into a picture of its size in row bands on the engine's pool.
+void BM_MemoryCopy(benchmark::State& state) {
+    const auto photo = syntheticPhoto(widthOf(state), heightOf(state));
+    const auto& source = *photo->bitmap();
+    auto copy = graphics::Bitmap::make(source.width(), source.height());
+    const auto rowBytes = static_cast<std::size_t>(source.width()) * 4;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        filters::parallelForRows(source.height(), 8, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::memcpy(copy->row(y), source.row(y), rowBytes);
+        });
+        benchmark::DoNotOptimize(copy->row(0));
+    }
+}
+
 // ----- the same maths as OpenCV calls -------------------------------------------
 
-// Luminance as a float plane, from BGRA.
+// Luminance as a float plane (0...1), from BGRA. The bytes become floats
+// first: cv::transform keeps its input's depth, and on bytes would round
+// luminance to 0 or 1.
 cv::Mat luminance(const cv::Mat& bgra) {
     static const cv::Matx14f weights(0.0721f / 255, 0.7154f / 255, 0.2125f / 255, 0);
-    cv::Mat lum;
-    cv::transform(bgra, lum, weights);
+    cv::Mat colour, lum;
+    bgra.convertTo(colour, CV_32F);
+    cv::transform(colour, lum, weights);
     return lum;
 }
 
@@ -321,26 +377,165 @@ void BM_OpenCVPlain_SketchBlend(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
     cv::Mat blended;
-    const FrameCounters counters(state);
-    for (auto _ : state) {
-        cv::addWeighted(openCvSketch(photo.source, 1), 0.7, texture, 0.3, 0, blended);
-        benchmark::DoNotOptimize(blended.data);
+    {
+        const FrameCounters counters(state);
+        for (auto _ : state) {
+            cv::addWeighted(openCvSketch(photo.source, 1), 0.7, texture, 0.3, 0, blended);
+            benchmark::DoNotOptimize(blended.data);
+        }
     }
+    recordDifference(state, blended, *engineSketchBlend(state));
 }
 
 void BM_OpenCVBanded_SketchBlend(benchmark::State& state) {
     const OpenCvPhoto photo(state);
     const cv::Mat texture = stretchedTo(asMat(*paperTexture()), photo.source.size());
     cv::Mat blended(photo.source.size(), CV_8UC4);
-    const FrameCounters counters(state);
-    for (auto _ : state) {
-        inBands(photo.source.rows, [&](int first, int end) {
-            cv::Mat out = blended.rowRange(first, end);
-            cv::addWeighted(openCvSketchRows(photo.source, first, end, 1), 0.7,
-                            texture.rowRange(first, end), 0.3, 0, out);
-        });
-        benchmark::DoNotOptimize(blended.data);
+    {
+        const FrameCounters counters(state);
+        for (auto _ : state) {
+            inBands(photo.source.rows, [&](int first, int end) {
+                cv::Mat out = blended.rowRange(first, end);
+                cv::addWeighted(openCvSketchRows(photo.source, first, end, 1), 0.7,
+                                texture.rowRange(first, end), 0.3, 0, out);
+            });
+            benchmark::DoNotOptimize(blended.data);
+        }
     }
+    recordDifference(state, blended, *engineSketchBlend(state));
+}
+
+// ----- the fused peer: the engine's maths, one pass per row ----------------------
+//
+// Each band keeps the luminance of three rows in turn (the row being made and
+// its neighbours, in floats with one replicated pixel at each end) and makes
+// each output row in one loop: Sobel magnitude, 255 − magnitude rounded to a
+// grey byte, then every byte mixed with the texture's as a + (b − a)·mix,
+// rounded. The loops are compiled for the baseline, AVX2 and AVX-512 and the
+// loader picks one; the benchmark is built without contraction, so every
+// variant rounds alike.
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#define PEER_ROW_LOOP __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
+#else
+#define PEER_ROW_LOOP
+#endif
+
+// Luminance (0...255) of a row of opaque BGRA, padded by one replicated pixel.
+PEER_ROW_LOOP void peerLuminanceRow(const std::uint8_t* __restrict bgra, int width,
+                                    float* __restrict padded) {
+    float* __restrict out = padded + 1;
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        out[x] = 0.2125f * static_cast<float>((pixel >> 16) & 0xff) +
+                 0.7154f * static_cast<float>((pixel >> 8) & 0xff) +
+                 0.0721f * static_cast<float>(pixel & 0xff);
+    }
+    padded[0] = out[0];
+    out[width] = out[width - 1];
+}
+
+std::uint8_t roundedByte(float value) {
+    value = value > 0.0f ? value : 0.0f;
+    value = value < 255.0f ? value : 255.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
+}
+
+// One output row from three padded luminance rows and the texture's row.
+PEER_ROW_LOOP void peerSketchBlendRow(const float* __restrict up, const float* __restrict middle,
+                                      const float* __restrict down,
+                                      const std::uint8_t* __restrict texture, float mix,
+                                      std::uint8_t* __restrict out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const float horizontal =
+            (up[x + 2] + 2.0f * middle[x + 2] + down[x + 2]) - (up[x] + 2.0f * middle[x] + down[x]);
+        const float vertical =
+            (down[x] + 2.0f * down[x + 1] + down[x + 2]) - (up[x] + 2.0f * up[x + 1] + up[x + 2]);
+        const float grey =
+            roundedByte(255.0f - std::sqrt(horizontal * horizontal + vertical * vertical));
+        for (int c = 0; c < 3; ++c) {
+            const float b = texture[4 * x + c];
+            out[4 * x + c] = roundedByte(grey + (b - grey) * mix);
+        }
+        const float alpha = texture[4 * x + 3];
+        out[4 * x + 3] = roundedByte(255.0f + (alpha - 255.0f) * mix);
+    }
+}
+
+// The texture stretched bilinearly as the engine does it: pixel centres at the
+// same normalised coordinates, edges clamped, rows then columns in floats.
+cv::Mat peerStretched(const cv::Mat& picture, cv::Size size) {
+    auto taps = [](int from, int to) {
+        std::vector<std::pair<int, float>> out(static_cast<std::size_t>(to));
+        const double ratio = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double position = std::clamp((i + 0.5) * ratio - 0.5, 0.0, from - 1.0);
+            const int first = static_cast<int>(position);
+            out[static_cast<std::size_t>(i)] = {first, static_cast<float>(position - first)};
+        }
+        return out;
+    };
+    const auto columns = taps(picture.cols, size.width);
+    const auto rows = taps(picture.rows, size.height);
+    cv::Mat out(size, CV_8UC4);
+    cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& range) {
+        for (int y = range.start; y < range.end; ++y) {
+            const auto [top, down] = rows[static_cast<std::size_t>(y)];
+            const std::uint8_t* upper = picture.ptr(top);
+            const std::uint8_t* lower = picture.ptr(std::min(top + 1, picture.rows - 1));
+            std::uint8_t* row = out.ptr(y);
+            for (int x = 0; x < size.width; ++x) {
+                const auto [left, across] = columns[static_cast<std::size_t>(x)];
+                const int right = std::min(left + 1, picture.cols - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const float a =
+                        upper[4 * left + c] + (upper[4 * right + c] - upper[4 * left + c]) * across;
+                    const float b =
+                        lower[4 * left + c] + (lower[4 * right + c] - lower[4 * left + c]) * across;
+                    row[4 * x + c] = static_cast<std::uint8_t>(a + (b - a) * down + 0.5f);
+                }
+            }
+        }
+    });
+    return out;
+}
+
+void peerSketchBlendBand(const cv::Mat& photo, const cv::Mat& texture, float mix, cv::Mat& out,
+                         int first, int end) {
+    const int width = photo.cols;
+    const std::size_t padded = static_cast<std::size_t>(width) + 2;
+    thread_local std::vector<float> storage;
+    storage.resize(padded * 3);
+    auto rowOf = [&](int y) {
+        return storage.data() + padded * static_cast<std::size_t>((y + 3) % 3);
+    };
+    auto load = [&](int y) {
+        peerLuminanceRow(photo.ptr(std::clamp(y, 0, photo.rows - 1)), width, rowOf(y));
+    };
+    load(first - 1);
+    load(first);
+    for (int y = first; y < end; ++y) {
+        load(y + 1);
+        peerSketchBlendRow(rowOf(y - 1), rowOf(y), rowOf(y + 1), texture.ptr(y), mix, out.ptr(y),
+                           width);
+    }
+}
+
+void BM_OpenCVFused_SketchBlend(benchmark::State& state) {
+    const OpenCvPhoto photo(state);
+    const cv::Mat texture = peerStretched(asMat(*paperTexture()), photo.source.size());
+    cv::Mat blended(photo.source.size(), CV_8UC4);
+    {
+        const FrameCounters counters(state);
+        for (auto _ : state) {
+            inBands(photo.source.rows, [&](int first, int end) {
+                peerSketchBlendBand(photo.source, texture, sketchBlendMix, blended, first, end);
+            });
+            benchmark::DoNotOptimize(blended.data);
+        }
+    }
+    recordDifference(state, blended, *engineSketchBlend(state));
 }
 
 // Brightness, contrast and saturation as the chain above sets them.
@@ -595,9 +790,14 @@ void BM_Png_Encode_4000x3000(benchmark::State& state) {
     BENCHMARK(BM_OpenCVPlain_##name)->Apply(sizeList)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 VELMORA_CHAIN_BENCHMARKS(SketchBlend, workingCopySizes);
+BENCHMARK(BM_OpenCVFused_SketchBlend)
+    ->Apply(workingCopySizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 VELMORA_CHAIN_BENCHMARKS(ColourAdjustments, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(ToonVignette, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(LiveHeavyChain, cameraSizes);
+BENCHMARK(BM_MemoryCopy)->Apply(workingCopySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Png_Encode_4000x3000)
     ->Arg(static_cast<int>(graphics::PngCompression::balanced))

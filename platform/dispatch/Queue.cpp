@@ -1,6 +1,7 @@
 #include "platform/dispatch/Queue.h"
 
 #include "platform/dispatch/DelayedBlocks.h"
+#include "platform/dispatch/ExitGate.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/ThreadPool.h"
 #include "platform/dispatch/Timer.h"
@@ -72,6 +73,7 @@ public:
     }
 
     void async(std::function<void()> block) override {
+        exit_gate::watchMainThreadEnd();
         std::lock_guard lock(m_worker->mutex);
         m_worker->blocks.push_back(std::move(block));
         m_worker->changed.notify_one();
@@ -98,11 +100,16 @@ private:
                 changed.wait(lock, [this] { return closing || !blocks.empty(); });
                 if (blocks.empty())
                     return;
+                if (!exit_gate::blockStarting()) {
+                    lock.unlock();
+                    exit_gate::parkForGood();
+                }
                 auto block = std::move(blocks.front());
                 blocks.pop_front();
                 lock.unlock();
                 block();
                 block = nullptr;
+                exit_gate::blockReturned();
                 lock.lock();
             }
         }

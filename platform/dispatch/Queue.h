@@ -12,6 +12,10 @@
 //    were added, on the queue's own worker thread, so a block waiting in sync() on
 //    another queue never starves a serial queue of a thread.
 //
+// When the main thread ends the process, blocks of the global and serial queues that
+// have not started never run, and the exit waits for those running to return
+// before static objects are destroyed (ExitGate.h).
+//
 // async() never runs the block before returning: handing a block to the main queue
 // always means a later turn of the main run loop. asyncAfter() hands the block to the
 // queue once the clock reaches the delay; the main queue's delayed blocks are timers

@@ -1,5 +1,7 @@
 #include "platform/dispatch/ThreadPool.h"
 
+#include "platform/dispatch/ExitGate.h"
+
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -56,6 +58,10 @@ ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()
                 const std::size_t lane = state->mostUrgentLaneLocked();
                 if (lane == laneCount)
                     return;
+                if (!exit_gate::blockStarting()) {
+                    lock.unlock();
+                    exit_gate::parkForGood();
+                }
                 auto task = std::move(state->lanes[lane].front());
                 state->lanes[lane].pop_front();
                 lock.unlock();
@@ -63,6 +69,7 @@ ThreadPool::ThreadPool(unsigned threadCount) : m_state(std::make_shared<State>()
                 task();
                 task = nullptr;
                 qosOfThisTask.reset();
+                exit_gate::blockReturned();
                 lock.lock();
             }
         }).detach();
@@ -76,6 +83,7 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::submit(QoS qos, std::function<void()> task) {
+    exit_gate::watchMainThreadEnd();
     std::lock_guard lock(m_state->mutex);
     m_state->lanes[laneOf(qos)].push_back(std::move(task));
     m_state->workArrived.notify_one();

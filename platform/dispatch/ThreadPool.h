@@ -7,9 +7,9 @@
 // first. Within a lane tasks start in submission order. A task already running is
 // never interrupted, so urgent work waits at most for a worker to finish its task.
 //
-// The workers are detached: quitting the program never waits for a long task, and
-// a task still running at exit keeps the pool's shared state alive until it
-// returns.
+// The workers are detached and keep the pool's shared state alive. When the main
+// thread ends the process, tasks still waiting never start and the exit waits for
+// the running ones to return before static objects are destroyed (ExitGate.h).
 //
 //===----------------------------------------------------------------------===//
 #pragma once

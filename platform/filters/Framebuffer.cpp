@@ -112,11 +112,27 @@ Framebuffer::~Framebuffer() {
         StorageRecycler::shared().give(storageBytes(m_width, m_height), std::move(m_storage));
 }
 
+namespace {
+
+// The last other holder of a pooled buffer released it on another thread: its
+// writes must be seen before the buffer is reused.
+void seeLastHolderWrites(const std::shared_ptr<Framebuffer>& buffer) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not model fences. Locking a weak reference reads the
+    // count the holder released with an acquiring exchange, which it does model.
+    static_cast<void>(std::weak_ptr<Framebuffer>(buffer).lock());
+#else
+    static_cast<void>(buffer);
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
+} // namespace
+
 std::shared_ptr<Framebuffer> FramebufferPool::acquire(int width, int height) {
     for (auto& buffer : m_buffers) {
         if (buffer.use_count() == 1 && buffer->width() == width && buffer->height() == height) {
-            // The last other holder released it on another thread; see its writes.
-            std::atomic_thread_fence(std::memory_order_acquire);
+            seeLastHolderWrites(buffer);
             buffer->setSmoothlyScaled(false);
             return buffer;
         }

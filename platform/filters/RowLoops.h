@@ -9,10 +9,13 @@
 // floating-point contraction (no fused multiply-add), and the loops hold no
 // floating-point reductions, so vector width never changes a rounding.
 //
+// Under ThreadSanitizer the loops are plain: the loader's resolvers of the
+// variants run before the sanitizer's run time is set up, and crash there.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define VELMORA_ROW_LOOP                                                                           \
     __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
 #else

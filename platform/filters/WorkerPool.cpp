@@ -32,8 +32,11 @@ struct WorkerPool::Job {
 };
 
 WorkerPool& WorkerPool::shared() {
-    static WorkerPool pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1));
-    return pool;
+    // Never destroyed: a thread the program does not own may still render as the
+    // process ends, and must not find the pool's threads joined under it.
+    static auto* const pool =
+        new WorkerPool(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1));
+    return *pool;
 }
 
 WorkerPool::WorkerPool(int workerCount) {

@@ -24,7 +24,8 @@ namespace filters {
 
 class WorkerPool {
 public:
-    // The pool of the process: one thread fewer than the machine has cores.
+    // The pool of the process: one thread fewer than the machine has cores. It is
+    // never destroyed, so it serves until the process ends.
     static WorkerPool& shared();
 
     explicit WorkerPool(int workerCount);

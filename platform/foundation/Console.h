@@ -4,7 +4,8 @@
 // to stderr and appended to Logs/console.log under the home folder (the folder
 // and file are created on demand). A log that cannot be written is skipped
 // silently: the console never stops the program. Lines from several threads
-// never interleave.
+// never interleave. Lines printed while the process's static objects are
+// destroyed go to stderr only.
 //
 // Tests read what was printed with a ConsoleCapture: while one lives it collects
 // every line in order, and stderr stays quiet so test output remains readable.
