@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace components {
@@ -52,6 +53,34 @@ std::shared_ptr<ui::Button> textButton(const std::string& title, bool bold) {
                                                                   : graphics::FontWeight::regular));
     button->setContentEdgeInsets({0, 8, 0, 8});
     return button;
+}
+
+// An unturned crop of a photo stored upright is its rows' bytes: copied directly,
+// a 24 MP photo takes a few milliseconds where drawing it through cairo takes a
+// hundred and more, while the person waits for the editor. Null when the crop
+// needs drawing (a turn, a stored orientation, a box reaching past the photo).
+graphics::ImagePtr copiedRows(const graphics::Image& photo, const graphics::Rect& rect, int angle) {
+    const auto& source = photo.bitmap();
+    if (angle != 0 || photo.orientation() != graphics::Orientation::up || !source)
+        return nullptr;
+    const auto isWhole = [](double value) {
+        return value == std::floor(value);
+    };
+    if (!isWhole(rect.minX()) || !isWhole(rect.minY()) || !isWhole(rect.width()) ||
+        !isWhole(rect.height()) || rect.minX() < 0 || rect.minY() < 0 ||
+        rect.maxX() > source->width() || rect.maxY() > source->height())
+        return nullptr;
+    const int width = static_cast<int>(rect.width());
+    const int height = static_cast<int>(rect.height());
+    auto copy = graphics::Bitmap::makeUninitialized(width, height, source->alphaInfo());
+    if (!copy)
+        return nullptr;
+    const auto left = static_cast<std::size_t>(rect.minX()) * graphics::Bitmap::bytesPerPixel;
+    const auto rowBytes = static_cast<std::size_t>(width) * graphics::Bitmap::bytesPerPixel;
+    const int top = static_cast<int>(rect.minY());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(copy->row(y), source->row(top + y) + left, rowBytes);
+    return graphics::Image::make(std::move(copy), photo.scale(), graphics::Orientation::up);
 }
 
 } // namespace
@@ -122,6 +151,8 @@ foundation::Result<graphics::ImagePtr> CropViewController::croppedImage() const 
     const auto rect = imageCropFrame();
     if (rect.isEmpty())
         return foundation::Error{foundation::ErrorKind::invalidInput, "the crop is empty"};
+    if (auto copied = copiedRows(*m_image, rect, angle()))
+        return copied;
     auto canvasContext = graphics::BitmapContext::make(static_cast<int>(rect.width()),
                                                        static_cast<int>(rect.height()),
                                                        m_image->bitmap()->alphaInfo());
