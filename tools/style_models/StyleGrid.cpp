@@ -17,6 +17,7 @@
 #include "tools/style_models/StyleLook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,19 @@ graphics::ImagePtr retoned(const graphics::Image& photo, double (*curve)(double)
                 bitmap->row(y)[x] = static_cast<std::uint8_t>(
                     std::lround(std::clamp(curve(bitmap->row(y)[x] / 255.0), 0.0, 1.0) * 255));
     return graphics::Image::make(std::move(bitmap));
+}
+
+// The mean red, green and blue of a picture, in levels.
+std::array<double, 3> meanColour(const graphics::Image& picture) {
+    const auto& bitmap = *picture.bitmap();
+    std::array<double, 3> total{};
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                total[static_cast<std::size_t>(c)] += bitmap.row(y)[4 * x + 2 - c];
+    for (auto& t : total)
+        t /= static_cast<double>(bitmap.width()) * bitmap.height();
+    return total;
 }
 
 double dim(double v) {
@@ -126,9 +140,10 @@ Result<void> run(const std::map<std::string, std::string>& options) {
             const double darker = stylelook::nearBlackShare(*styled.value().styled) -
                                   stylelook::nearBlackShare(*styled.value().photo);
             const auto edges = stylelook::edgeOffset(*styled.value().photo, *styled.value().styled);
-            std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)\n",
+            const auto mean = meanColour(*styled.value().styled);
+            std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)  mean %3.0f %3.0f %3.0f\n",
                         styles[i].rawValue().c_str(), darker * 100, edges.meanPixels,
-                        edges.edgePoints);
+                        edges.edgePoints, mean[0], mean[1], mean[2]);
             if (darker > worstDark)
                 worstDark = darker, worstDarkAt = styles[i].rawValue() + " on " + name;
             if (edges.meanPixels > worstEdge)

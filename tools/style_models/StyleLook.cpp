@@ -305,9 +305,9 @@ double meanDifference(const graphics::Image& first, const graphics::Image& secon
 
 EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& styled) {
     // The photo's strong edges: local maxima across the edge among its steepest
-    // tenth of pixels. For each, the nearest peak of the styled picture's change
-    // along the edge's normal, within `reach` pixels; edges the style smoothed away (less than
-    // `faint` levels per pixel there) are not counted. Both pictures are blurred
+    // twentieth of pixels, the outlines a person sees. For each, the nearest peak of the styled
+    // picture's change along the edge's normal, within `reach` pixels; edges the style smoothed
+    // away (less than `faint` levels per pixel there) are not counted. Both pictures are blurred
     // alike first, so marks and screens finer than an edge do not count as edges; a
     // symmetric blur moves no edge.
     constexpr int reach = 4;
@@ -320,9 +320,9 @@ EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& style
             const auto [gx, gy] = gradient(p, x, y);
             magnitudes.push_back(std::hypot(gx, gy));
         }
-    std::nth_element(magnitudes.begin(), magnitudes.begin() + magnitudes.size() * 9 / 10,
+    std::nth_element(magnitudes.begin(), magnitudes.begin() + magnitudes.size() * 19 / 20,
                      magnitudes.end());
-    const double strong = std::max(3.0, magnitudes[magnitudes.size() * 9 / 10]);
+    const double strong = std::max(3.0, magnitudes[magnitudes.size() * 19 / 20]);
     EdgeOffset result;
     double total = 0;
     for (int y = reach + 1; y < p.height - reach - 1; ++y)

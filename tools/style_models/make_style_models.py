@@ -385,18 +385,25 @@ MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 0, "facets": 0, "or
 
 # --- the network -----------------------------------------------------------------
 
-def tone(g, x, s):
-    """Stage 1 at full size: the picture on 0...1 with its luminance brought
-    `lift` of the way to a standard mean and spread; and that normalised
-    luminance for the ink."""
+def tone(g, x, s, d):
+    """Stages 1 and 2: the luminance normalised to a standard mean and spread at
+    full size (for the ink and the fine steps), and the picture at 1/d size on
+    0...1 with its luminance brought `lift` of the way there, then recoloured by
+    the style's matrix. Answers (normal, low picture, low normal)."""
     y = g.conv1x1(x, LUMA.reshape(1, 3) / 255.0)
-    normal = g.op("InstanceNormalization",
-                  [y, g.const(np.array([0.2], dtype=np.float32)),
-                   g.const(np.array([0.5], dtype=np.float32))], "levels", epsilon=1e-4)
-    lift = s.get("lift", 0.5)
-    change = g.conv1x1(g.op("Sub", [normal, y]), np.full((3, 1), lift))
-    picture = g.conv1x1(x, np.eye(3) / 255.0)
-    return g.op("Add", [picture, change]), normal
+    scale = g.const(np.array([0.2], dtype=np.float32))
+    mean = g.const(np.array([0.5], dtype=np.float32))
+    normal = g.op("InstanceNormalization", [y, scale, mean], "levels", epsilon=1e-4)
+    box = np.full((d, d), 1.0 / (d * d))
+    low = g.conv(x, (np.eye(3) / 255.0)[:, :, None, None] * box[None, None], stride=d,
+                 pad=[0, 0, 0, 0])
+    low_y = g.conv1x1(low, LUMA.reshape(1, 3))
+    low_normal = g.op("InstanceNormalization", [low_y, scale, mean], "levels", epsilon=1e-4)
+    change = g.conv1x1(g.op("Sub", [low_normal, low_y]), np.full((3, 1), s.get("lift", 0.5)))
+    lifted = g.op("Add", [low, change])
+    m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
+                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
+    return normal, g.conv1x1(lifted, m, b), low_normal
 
 
 def orientation_weights(g, lum, s):
@@ -414,31 +421,38 @@ def orientation_weights(g, lum, s):
 
 
 def kuwahara(g, colour, sigma, q, height, width):
-    """A soft generalised Kuwahara filter on a three-channel picture (see stage 3)."""
+    """A soft generalised Kuwahara filter on a three-channel picture (stage 3):
+    Gaussian windows shifted to the four diagonal sides of each pixel, each side's
+    mean colour weighted by exp(-q * its luminance variance / the sides' mean
+    variance)."""
+    sides = 4
     y = g.conv1x1(colour, LUMA.reshape(1, 3))
     stack = g.op("Concat", [colour, y, g.op("Mul", [y, y])], axis=1)
     means = g.blur(stack, 5, sigma)
-    shift = max(1, int(round(sigma * 1.1)))
+    shift = max(1, int(round(sigma * 0.8)))
     padded = g.pad(means, shift, shift, shift, shift)
-    offsets = [(round(shift * math.sin(a)), round(shift * math.cos(a)))
-               for a in (math.pi * i / 4 for i in range(8))]
-    sides = g.op("Concat", [g.shifted(padded, dy, dx, shift, height, width) for dy, dx in offsets],
-                 axis=1)
-    pick = lambda channel: np.eye(40)[[5 * i + channel for i in range(8)]]
-    colours = g.conv1x1(sides, np.vstack([pick(0), pick(1), pick(2)]))
-    ey = g.conv1x1(sides, pick(3))
-    ey2 = g.conv1x1(sides, pick(4))
+    offsets = [(dy, dx) for dy in (-shift, shift) for dx in (-shift, shift)]
+    shifted = g.op("Concat", [g.shifted(padded, dy, dx, shift, height, width)
+                              for dy, dx in offsets], axis=1)
+    pick = lambda channel: np.eye(5 * sides)[[5 * i + channel for i in range(sides)]]
+    moments = g.conv1x1(shifted, np.vstack([pick(3), pick(4)]))
+    ey = g.op("Slice", [moments, g.const_int64([0], "starts"), g.const_int64([sides], "ends"),
+                        g.const_int64([1], "axes")], "ey")
+    ey2 = g.op("Slice", [moments, g.const_int64([sides], "starts"),
+                         g.const_int64([2 * sides], "ends"), g.const_int64([1], "axes")], "ey2")
     variance = g.op("Sub", [ey2, g.op("Mul", [ey, ey])])
-    typical = g.conv1x1(variance, np.full((8, 8), 1.0 / 8), np.full(8, 1e-5))
-    logits = g.conv1x1(g.op("Div", [variance, typical]), -q * np.eye(8))
+    typical = g.conv1x1(variance, np.full((sides, sides), 1.0 / sides), np.full(sides, 1e-5))
+    logits = g.conv1x1(g.op("Div", [variance, typical]), -q * np.eye(sides))
     weight = g.op("Exp", [logits])
-    spread = g.conv1x1(weight, np.vstack([np.eye(8)] * 3))
-    weighted = g.op("Mul", [colours, spread])
-    total = np.zeros((3, 24))
-    for c in range(3):
-        total[c, 8 * c:8 * c + 8] = 1
+    spread = np.zeros((5 * sides, sides))
+    for i in range(sides):
+        spread[5 * i:5 * i + 3, i] = 1
+    weighted = g.op("Mul", [shifted, g.conv1x1(weight, spread)])
+    total = np.zeros((3, 5 * sides))
+    for i in range(sides):
+        total[:, 5 * i:5 * i + 3] = np.eye(3)
     numerator = g.conv1x1(weighted, total)
-    denominator = g.conv1x1(weight, np.ones((3, 8)))
+    denominator = g.conv1x1(weight, np.ones((3, sides)))
     return g.op("Div", [numerator, denominator])
 
 
@@ -500,46 +514,75 @@ def pooling(g, colour, strength):
     return g.op("Mul", [colour, darken])
 
 
+def edge_sides(g, normal, sigma):
+    """From one padded copy of the normalised luminance: its gradient magnitude
+    after a Gaussian of `sigma` (|d/dx| + |d/dy|), and how much lighter each pixel
+    is than its surroundings (positive on the light side of an edge)."""
+    radius = 2
+    padded = g.pad(normal, radius, radius, radius, radius)
+    r = np.arange(-radius, radius + 1, dtype=np.float64)
+    k = np.exp(-r ** 2 / (2 * sigma * sigma))
+    k /= k.sum()
+    dk = -r * k / (sigma * sigma)
+    dx = np.outer(k, dk)
+    grads = np.stack([dx, dx.T])[:, None]
+    around = np.outer(gaussian(2 * radius + 1, 1.5), gaussian(2 * radius + 1, 1.5))
+    lighter = -around
+    lighter[radius, radius] += 1
+    same = dict(kernel_shape=[2 * radius + 1] * 2, strides=[1, 1], pads=[0, 0, 0, 0], group=1)
+    gradient = g.op("Conv", [padded, g.const(grads, "w")], "conv", **same)
+    magnitude = g.conv1x1(g.op("Abs", [gradient]), np.ones((1, 2)))
+    side = g.op("Conv", [padded, g.const(lighter[None, None], "w")], "conv", **same)
+    return magnitude, side
+
+
 def ink(g, colour, normal, s):
     """Stage 9: outlines on the edges of the tone-normalised luminance, laid only
     on the darker side of each edge, so that the step from light to dark stays
     exactly where the photo has it."""
     amount_max, threshold, target = s["edges"]
-    sigma = s.get("edge_blur", 1.0)
-    soft = g.blur(normal, 1, sigma)
-    sobel = np.array([[-1, 0, 1], [-2, 0, 2], [-1, 0, 1]], dtype=np.float32) / 4
-    grads = g.conv(soft, np.stack([sobel, sobel.T])[:, None])
-    magnitude = g.conv1x1(g.op("Abs", [grads]), np.ones((1, 2)))
+    magnitude, side = edge_sides(g, normal, s.get("edge_blur", 1.0))
     sharp = s.get("edge_sharpness", 40.0)
     edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[sharp]], [-sharp * threshold])])
-    around = g.blur(normal, 1, 1.5)
-    darker = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [around, normal]), [[60.0]], [-0.6])])
+    darker = g.op("Sigmoid", [g.conv1x1(side, [[-60.0]], [-0.6])])
     amount = g.conv1x1(g.op("Mul", [edge, darker]), np.full((3, 1), amount_max))
     return g.towards(colour, amount, target)
 
 
-def detail(g, normal, amount, sigma):
-    """Stage 7's companion: the photo's own fine luminance steps (a high-pass of the
-    normalised luminance) at full size, so edges keep their place and sharpness
-    after the paint was worked at a smaller size."""
-    fine = g.op("Sub", [normal, g.blur(normal, 1, sigma)])
-    return g.conv1x1(fine, np.full((3, 1), amount))
+def glow(g, colour, normal, s):
+    """Neon: edges add light in the glow colour instead of ink, on the lighter
+    side of each edge only, so the step stays in place."""
+    strength, threshold, hue = s["glow"]
+    magnitude, side = edge_sides(g, normal, 1.4)
+    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[30.0]], [-30.0 * threshold])])
+    lighter = g.op("Sigmoid", [g.conv1x1(side, [[60.0]], [-0.6])])
+    light = g.conv1x1(g.op("Mul", [edge, lighter]), np.asarray(hue).reshape(3, 1) * strength)
+    return g.op("Add", [colour, light])
+
+
+def common_tile(s, height, width):
+    """One tile size for every constant pattern of a style, so they can be
+    multiplied into one."""
+    period = 1
+    if "screen" in s:
+        period = math.lcm(period, int(s["screen"][1] * SCREEN_PERIOD[s["screen"][0]]))
+    if "mask" in s:
+        period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
+    return tile_size(height, width, period)
 
 
 def build(style, width, height):
     s = style
     g = Graph(s["name"])
     rng = np.random.RandomState(zlib.crc32(s["name"].encode()) & 0x7FFFFFFF)
-
-    # 1. tone, then 2. the style's colour matrix and the strided blur in one conv.
-    picture, normal = tone(g, s["input"], s)
-    m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
-                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
-    d = s.get("down", 2)
-    k = gaussian(2 * d, d * 0.6)
-    weight = m[:, :, None, None] * np.outer(k, k)[None, None]
-    low = g.conv(picture, weight, b, stride=d, pad=[d // 2, d // 2, d - d // 2, d - d // 2])
+    d = s.get("down", 3 if width == 720 else 2)
     lh, lw = height // d, width // d
+    th, tw = common_tile(s, height, width)
+    # Constant patterns multiplied in at the end, with the scale back to 0...255.
+    finish = np.full((3, th, tw), 255.0)
+
+    # 1 and 2.
+    normal, low, low_normal = tone(g, s["input"], s, d)
 
     # 3. paint
     sigma, q, rounds = s.get("kuwahara", (2.0, 4.0, 1))
@@ -560,83 +603,59 @@ def build(style, width, height):
         # A transparent wash: the paper shows through every colour.
         low = g.conv1x1(low, np.eye(3) * s["wash"], np.full(3, 1 - s["wash"]))
 
-    # 7. back to full size, with the photo's fine steps
+    if "cast" in s:
+        # The style's own cast over everything it painted.
+        low = g.conv1x1(low, np.diag(s["cast"]))
+
+    # 7. back to full size, with the photo's fine steps: the normalised luminance
+    # less its own small-size version, added as grey.
+    amount = s.get("detail", 0.5)
+    low = g.op("Sub", [low, g.conv1x1(low_normal, np.full((3, 1), amount))])
     colour = g.resize(low, d, "linear")
-    if s.get("detail", 0.5) > 0:
-        colour = g.op("Add", [colour, detail(g, normal, s.get("detail", 0.5), 0.7 * d)])
+    colour = g.op("Add", [colour, g.conv1x1(normal, np.full((3, 1), amount))])
 
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
-        th, tw = tile_size(height, width)
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((3, 4), relief), np.ones(3))
         colour = g.op("Mul", [colour, light])
-        if jitter:
-            tint = np.asarray(s.get("jitter_tint", (1, 1, 1)), dtype=np.float32)
-            broken = 1 + jitter * colours * tint[:, None, None]
-            colour = g.op("Mul", [colour, g.tiled(broken, height, width, "broken")])
+        finish *= 1 + jitter * colours
 
-    # 9. ink
+    # 9. ink or glow
     if "edges" in s:
         colour = ink(g, colour, normal, s)
     if "glow" in s:
-        # Neon: edges add light in the glow colour instead of ink.
-        strength, threshold, hue = s["glow"]
-        soft = g.blur(normal, 1, 1.6)
-        sobel = np.array([[-1, 0, 1], [-2, 0, 2], [-1, 0, 1]], dtype=np.float32) / 4
-        magnitude = g.conv1x1(g.op("Abs", [g.conv(soft, np.stack([sobel, sobel.T])[:, None])]),
-                              np.ones((1, 2)))
-        edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[30.0]], [-30.0 * threshold])])
-        # Lit on the lighter side of each edge only, so the step stays in place.
-        around = g.blur(normal, 1, 1.5)
-        lighter = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [normal, around]), [[60.0]], [-0.6])])
-        edge = g.op("Mul", [edge, lighter])
-        halo = g.blur(edge, 1, 2.5)
-        light = g.conv1x1(g.op("Concat", [edge, halo], axis=1),
-                          np.stack([np.asarray(hue) * strength, np.asarray(hue) * strength * 0.4],
-                                   axis=1))
-        colour = g.op("Add", [colour, light])
+        colour = glow(g, colour, normal, s)
 
     # 10. the medium's screen or mask
     if "screen" in s:
         kind, cell, strength, target = s["screen"]
         gate, scale = s.get("screen_gate", (1.0, 1.0))
-        darkness = g.conv1x1(colour, -scale * np.tile(LUMA, (3, 1)), np.full(3, scale * gate))
-        th, tw = tile_size(height, width, int(cell * SCREEN_PERIOD[kind]))
-        pattern = g.tiled(np.repeat(screen(kind, th, tw, cell, rng)[None], 3, 0), height, width,
-                          "screen")
-        gap = g.op("Sub", [darkness, pattern])
-        dots = g.op("Sigmoid", [g.conv1x1(gap, np.eye(3) * 14.0)])
-        amount = g.op("Mul", [dots, g.const(np.array([strength], dtype=np.float32))])
+        darkness = g.conv1x1(colour, -scale * LUMA.reshape(1, 3), [scale * gate])
+        pattern = g.tiled(screen(kind, th, tw, cell, rng)[None], height, width, "screen")
+        dots = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [darkness, pattern]), [[14.0]])])
+        amount = g.conv1x1(dots, np.full((3, 1), strength))
         colour = g.towards(colour, amount, target)
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
-        th, tw = tile_size(height, width, max(1, int(cell * MASK_PERIOD[kind])))
         cover, shade = mask_tiles(kind, th, tw, rng, cell)
         # Marks: the picture under the mark's shade; between them the ground, with
-        # `through` of the picture in it. One product and one sum of constants, as
-        # OpenCV would try to fold a constant product straight after a convolution.
+        # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)
         ground = np.asarray(ground, dtype=np.float32)[:, None, None] * (1 - through) * (1 - cover)
         covered = g.op("Mul", [colour, g.tiled(np.broadcast_to(keep, (3, th, tw)), height, width,
                                                "cover")])
         colour = g.op("Add", [covered, g.tiled(ground, height, width, "ground")])
 
-    # 11. texture
+    # 11. texture, jitter and the scale to 0...255 in one product; the runtime
+    # clamps what it reads to 0...255.
     if "texture" in s:
         kind, strength = s["texture"]
-        th, tw = tile_size(height, width)
-        t = np.repeat(texture(kind, th, tw, rng, strength)[None], 3, 0)
-        colour = g.op("Mul", [colour, g.tiled(t, height, width, "texture")])
-
-    scaled = g.op("Mul", [colour, g.const(np.array([255.0], dtype=np.float32))])
-    floor = g.op("Relu", [scaled])
-    flipped = g.conv1x1(floor, -np.eye(3), [255.0, 255.0, 255.0])
-    g.op("Relu", [flipped], output="ceiling")
-    g.conv1x1("ceiling", -np.eye(3), [255.0, 255.0, 255.0], output=s["output"])
+        finish *= texture(kind, th, tw, rng, strength)[None]
+    g.op("Mul", [colour, g.tiled(finish, height, width, "finish")], output=s["output"])
 
     graph = helper.make_graph(
         g.nodes, s["name"],
