@@ -8,7 +8,7 @@
 // photo, how far its edges sit from the photo's, and the closest pair of styles.
 //
 // Usage: style_grid --bucket <folder> --out <grid.png> [--samples <folder>]
-//                   [--side <pixels>] [--styles Name,Name,...]
+//                   [--side <pixels>] [--styles Name,Name,...] [--fixtures no]
 #include "effects/NSTDemoModel.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/BitmapContext.h"
@@ -61,7 +61,7 @@ double foggy(double v) {
     return 0.7 + (v - 0.7) * 0.25;
 }
 
-std::vector<stylelook::NamedPicture> pictures(const std::string& samples) {
+std::vector<stylelook::NamedPicture> pictures(const std::string& samples, bool withFixtures) {
     std::vector<stylelook::NamedPicture> all;
     if (!samples.empty()) {
         std::vector<std::filesystem::path> files;
@@ -78,8 +78,9 @@ std::vector<stylelook::NamedPicture> pictures(const std::string& samples) {
             all.push_back({all[i].name + " fogged", retoned(*flat, foggy)});
         }
     }
-    for (auto& fixture : stylelook::lookFixtures())
-        all.push_back(std::move(fixture));
+    if (withFixtures)
+        for (auto& fixture : stylelook::lookFixtures())
+            all.push_back(std::move(fixture));
     return all;
 }
 
@@ -100,7 +101,9 @@ Result<void> run(const std::map<std::string, std::string>& options) {
                          ? std::clamp(std::atoi(options.at("--side").c_str()), 16, 1024)
                          : 160;
     const auto styles = chosenStyles(options.contains("--styles") ? options.at("--styles") : "");
-    const auto photos = pictures(options.contains("--samples") ? options.at("--samples") : "");
+    const auto photos =
+        pictures(options.contains("--samples") ? options.at("--samples") : "",
+                 !options.contains("--fixtures") || options.at("--fixtures") != "no");
 
     std::vector<stylelook::StyleRunner> runners;
     for (const auto style : styles) {

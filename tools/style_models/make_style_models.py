@@ -14,8 +14,8 @@ shape. The stages, each switched and tuned per style in styles.py:
      each pixel give eight local mean colours and luminance variances; each mean
      is weighted by exp(-q * variance / mean variance), so the flattest side
      wins. Areas become flat patches of paint while edges stay where they are;
-  4. optionally colour dragged along the picture's contours (line kernels in four
-     orientations, chosen by a softmax over directional derivative energies);
+  4. the picture's contour directions: four orientation weights from a softmax
+     over directional derivative energies (for stage 8);
   5. palette: a soft nearest-colour mapping onto the style's palette and a tone
      ramp (luminance to colour), mixed with the painted colour;
   6. watercolour pooling: pigment darkens where the wash changes;
@@ -155,16 +155,6 @@ def gaussian(size, sigma):
     r = np.arange(size, dtype=np.float64) - (size - 1) / 2
     g = np.exp(-(r ** 2) / (2 * sigma * sigma))
     return g / g.sum()
-
-
-def line_kernel(size, angle, width=0.7):
-    """A normalised smoothing stroke of `size` pixels along `angle` (radians)."""
-    c = (size - 1) / 2
-    y, x = np.mgrid[0:size, 0:size].astype(np.float64) - c
-    along = x * math.cos(angle) + y * math.sin(angle)
-    across = -x * math.sin(angle) + y * math.cos(angle)
-    k = np.exp(-(across ** 2) / (2 * width * width)) * np.exp(-(along ** 2) / (2 * (c + 0.5) ** 2))
-    return k / k.sum()
 
 
 def derivative_kernel(size, angle):
@@ -456,24 +446,6 @@ def kuwahara(g, colour, sigma, q, height, width):
     return g.op("Div", [numerator, denominator])
 
 
-def smear(g, colour, weights4, length, width):
-    """Colour dragged along the chosen orientations (stage 4)."""
-    expand = np.zeros((12, 4), dtype=np.float32)
-    for c in range(3):
-        for o in range(4):
-            expand[c * 4 + o, o] = 1
-    weights12 = g.conv1x1(weights4, expand)
-    lines = np.zeros((12, 1, length, length), dtype=np.float32)
-    for c in range(3):
-        for o, a in enumerate(ANGLES):
-            lines[c * 4 + o, 0] = line_kernel(length, a, width)
-    smeared = g.conv(colour, lines, group=3)
-    collapse = np.zeros((3, 12), dtype=np.float32)
-    for c in range(3):
-        collapse[c, c * 4:(c + 1) * 4] = 1
-    return g.conv1x1(g.op("Mul", [weights12, smeared]), collapse)
-
-
 def palette_map(g, colour, s):
     """Stage 5: the painted colour mixed with its nearest palette colours and its
     tone ramp colour."""
@@ -589,12 +561,8 @@ def build(style, width, height):
     for _ in range(rounds):
         low = kuwahara(g, low, sigma, q, lh, lw)
 
-    weights4 = None
-    if "strokes" in s or "smear" in s:
+    if "strokes" in s:
         weights4 = orientation_weights(g, g.conv1x1(low, LUMA.reshape(1, 3)), s)
-    # 4. colour dragged along the contours
-    if "smear" in s:
-        low = smear(g, low, weights4, *s["smear"])
     # 5 and 6.
     low = palette_map(g, low, s)
     if "pooling" in s:
