@@ -82,23 +82,24 @@ DESIGNS = {
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
-        description="Ink wash", cast=(1.43, 1.38, 1.26), gray=True, lift=0.5, contrast=1.3,
+        description="Ink wash", cast=(1.44, 1.39, 1.27), gray=True, lift=0.5, contrast=1.3,
         kuwahara=(2.5, 3.0, 1),
         ramp=hex_palette("4a4a4e", "6e6e72", "a8a6a0", "e4e0d6", "f8f5ee"),
         ramp_beta=25, keep=0.0, pooling=3.0,
         edges=(0.7, 0.1, (0.2, 0.2, 0.22)), edge_blur=1.4, texture=("rice", 0.08)),
     # Impressionist: broken colour in short thick dabs, violet shadows, warm light.
     "ArtFilter10": dict(
-        description="Impressionist dabs", cast=(1.07, 1.19, 0.63), lift=0.5, saturation=1.5,
+        description="Impressionist dabs", detail=0.9, cast=(0.92, 1.17, 0.53), lift=0.7,
+        saturation=1.5,
         tint=(1.04, 1.02, 0.95),
         kuwahara=(1.5, 4.0, 1),
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
-                            "78b36b", "3f7d4f", "c6e2a9", "f6f2e7", "8e6fb5"),
-        beta=40, keep=0.35, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f2d98c", "fff3c4"),
-        ramp_weight=0.25, strokes=("dab", 16, 9, 2.0, 0.14, 0.08), texture=("canvas", 0.05)),
+                            "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
+        beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f2d98c", "fff3c4"),
+        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.14, 0.08), texture=("canvas", 0.05)),
     # Pointillism: dots of pure colour side by side on a light ground.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.5, cast=(1.15, 1.41, 1.19), lift=0.5, contrast=1.1,
+        description="Pointillism", detail=1.5, cast=(1.17, 1.41, 1.2), lift=0.5, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b"),
@@ -112,12 +113,11 @@ DESIGNS = {
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", cast=(1.24, 1.76, 0.54), lift=0.5, saturation=2.0, contrast=1.15,
-        swap=[2, 0, 1],
+        description="Fauvism", cast=(1.58, 1.54, 0.5), lift=0.5, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "3a6b8a", "8338ec", "ff006e",
                             "06d6a0", "ffd166", "fb5607", "3a86ff"),
-        beta=40, keep=0.55, strokes=("oil", 20, 8, 1.8, 0.12, 0.10),
+        beta=40, keep=0.3, strokes=("oil", 20, 8, 1.8, 0.12, 0.10),
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
@@ -155,7 +155,7 @@ DESIGNS = {
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
-        description="Cubist muse", detail=0.9, cast=(1.48, 0.96, 1.37), down=4, lift=0.5,
+        description="Cubist muse", detail=0.9, cast=(1.45, 0.96, 1.39), down=4, lift=0.5,
         contrast=1.2, saturation=1.2,
         tint=(0.95, 0.85, 1.2),
         kuwahara=(3.0, 8.0, 1),
@@ -164,7 +164,7 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.2, cast=(1.64, 0.78, 0.5), lift=0.5, contrast=1.15,
+        description="Tile mosaic", detail=1.2, cast=(1.74, 0.76, 0.5), lift=0.5, contrast=1.15,
         saturation=1.3, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
@@ -179,7 +179,7 @@ DESIGNS = {
         edges=(0.4, 0.1, (0.1, 0.1, 0.25)), texture=("canvas", 0.05)),
     # Udnie: pale flowing planes of blue-grey, pink and ochre.
     "UdnieModel": dict(
-        description="Abstract planes", cast=(1.13, 1.14, 1.79), down=4, lift=0.5,
+        description="Abstract planes", cast=(1.12, 1.14, 1.8), down=4, lift=0.5,
         saturation=1.4, contrast=1.1,
         tint=(0.95, 1.0, 1.25), kuwahara=(3.0, 7.0, 1),
         palette=hex_palette("5d7391", "8fa3bf", "c4cfdf", "e2b8b0", "c9a46a", "efe6d4", "6c5a6e"),
@@ -198,7 +198,7 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.3, 0.18, 0.14)), texture=("canvas", 0.07)),
     # Grey tree: greys and beige crossed by black branching lines.
     "GrayTreeStyle": dict(
-        description="Grey tree", cast=(0.99, 0.97, 0.88), gray=True, lift=0.6, contrast=1.3,
+        description="Grey tree", cast=(0.93, 0.97, 1.05), gray=True, lift=0.6, contrast=1.3,
         kuwahara=(2.0, 4.0, 1),
         ramp=hex_palette("4d4a40", "7d7560", "aa9c72", "d2bf88", "ece0b8"),
         keep=0.0, strokes=("oil", 24, 5, 1.6, 0.10, 0.0),
