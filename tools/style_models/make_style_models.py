@@ -337,7 +337,7 @@ def mask_tiles(kind, h, w, rng, cell):
         grain = periodic_noise(rng, h, w, 0.6)
         drag = sum(np.roll(np.roll(grain, i, 0), -i, 1) for i in range(-7, 8)) / 4
         tooth = drag / (drag.std() + 1e-9) + 0.5 * periodic_noise(rng, h, w, 6)
-        return np.clip((tooth + 1.1) * 1.2, 0, 1), np.ones((h, w))
+        return np.clip((tooth + 1.6) * 1.2, 0, 1), np.ones((h, w))
     if kind == "tiles":
         # Mosaic tesserae: square tiles with grout between and a shade each.
         gx = np.minimum(x % cell, cell - 1 - (x % cell))

@@ -50,11 +50,11 @@ DESIGNS = {
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=0.9, cast=(1.29, 0.96, 1.25), lift=0.5, contrast=1.0,
+        description="Soft pastel", detail=0.9, cast=(1.25, 0.95, 1.24), lift=0.5, contrast=1.0,
         saturation=1.0, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("8f6f98", "c87e98", "f0a898", "f8d4b0", "fdf4e4"), ramp_weight=0.6,
-        keep=0.4, strokes=("oil", 22, 5, 2.0, 0.06, 0.05),
+        keep=0.4, strokes=("oil", 30, 8, 1.6, 0.12, 0.06),
         mask=("chalk", 1, (0.42, 0.5, 0.6), 0.2), texture=("grain", 0.08)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
     "ArtFilter6": dict(
@@ -113,7 +113,7 @@ DESIGNS = {
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", cast=(1.58, 1.54, 0.5), lift=0.5, saturation=2.0, contrast=1.15,
+        description="Fauvism", cast=(1.59, 1.54, 0.5), lift=0.5, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "3a6b8a", "8338ec", "ff006e",
                             "06d6a0", "ffd166", "fb5607", "3a86ff"),
