@@ -50,7 +50,7 @@ DESIGNS = {
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=0.9, cast=(1.25, 0.95, 1.24), lift=0.5, contrast=1.0,
+        description="Soft pastel", detail=0.9, cast=(1.22, 0.95, 1.23), lift=0.5, contrast=1.0,
         saturation=1.0, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("8f6f98", "c87e98", "f0a898", "f8d4b0", "fdf4e4"), ramp_weight=0.6,
@@ -231,7 +231,7 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.35, 0.3, 0.5)), texture=("paper", 0.03)),
     # Old man: a blue-period monochrome in long strokes.
     "OldManStyle": dict(
-        description="Blue period", cast=(0.79, 0.93, 0.81), gray=True, lift=0.6, contrast=1.2,
+        description="Blue period", cast=(0.79, 0.96, 0.71), gray=True, lift=0.6, contrast=1.2,
         kuwahara=(2.0, 4.0, 1),
         ramp=hex_palette("163f4a", "1f6070", "35868f", "78b2b0", "c4e0d8"),
         keep=0.0, strokes=("oil", 26, 8, 1.8, 0.16, 0.04),
