@@ -6,12 +6,11 @@
 // Usage: render_style_thumbnails --bucket <folder> --sample <photo> --out <folder>
 //                                [--sheet <file.png>] [--side <pixels>]
 #include "effects/NSTDemoModel.h"
-#include "effects/PixelBufferImage.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
-#include "platform/ml/Model.h"
+#include "tools/style_models/StyleLook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,37 +29,11 @@ int thumbnailSide = defaultSide;
 using foundation::Error;
 using foundation::Result;
 
-// The photo scaled to cover width x height and cropped to its middle.
-graphics::ImagePtr coverCrop(const graphics::Image& photo, int width, int height) {
-    auto canvas = graphics::BitmapContext::make(width, height, graphics::AlphaInfo::noneSkipFirst);
-    const auto size = photo.size();
-    const double factor = std::max(width / size.width, height / size.height);
-    const double w = size.width * factor, h = size.height * factor;
-    canvas->context().drawImage(photo,
-                                graphics::Rect::make((width - w) / 2, (height - h) / 2, w, h));
-    return canvas->makeImage();
-}
-
 Result<graphics::ImagePtr> runStyle(const std::filesystem::path& file,
                                     const graphics::Image& photo) {
-    const auto compiled = VELMORA_TRY(ml::Model::compileModel(foundation::Url::fileURL(file)));
-    auto model = VELMORA_TRY(ml::Model::load(compiled));
-    std::error_code ignored;
-    std::filesystem::remove_all(compiled.filePath().parent_path(), ignored);
-    const auto& d = model->description();
-    auto input = pixelBuffer(*coverCrop(photo, d.inputWidth, d.inputHeight));
-    if (!input)
-        return Error("cannot make the input picture");
-    std::map<std::string, ml::FeatureValue> values;
-    values.emplace(d.inputName, ml::FeatureValue::withPixelBuffer(input));
-    const auto output = VELMORA_TRY(model->prediction(ml::DictionaryFeatureProvider(values)));
-    const auto value = output->featureValueForName(d.outputName);
-    if (!value)
-        return Error("the model gave no \"" + d.outputName + "\"");
-    auto styled = imageFromPixelBuffer(*value->imageBufferValue());
-    if (!styled)
-        return Error("cannot read the styled picture");
-    return coverCrop(*styled, thumbnailSide, thumbnailSide);
+    const auto runner = VELMORA_TRY(stylelook::StyleRunner::load(file));
+    const auto styled = VELMORA_TRY(runner.run(photo));
+    return stylelook::coverCrop(*styled.styled, thumbnailSide, thumbnailSide);
 }
 
 Result<void> writePng(const graphics::Image& image, const std::filesystem::path& path) {
@@ -82,7 +55,8 @@ Result<void> run(const std::map<std::string, std::string>& options) {
     const std::filesystem::path out = options.at("--out");
     std::filesystem::create_directories(out);
 
-    std::vector<graphics::ImagePtr> sheet{coverCrop(*photo.value(), thumbnailSide, thumbnailSide)};
+    std::vector<graphics::ImagePtr> sheet{
+        stylelook::coverCrop(*photo.value(), thumbnailSide, thumbnailSide)};
     for (const auto style : NSTDemoModel::allCases()) {
         const auto& name = style.rawValue();
         auto thumbnail = runStyle(

@@ -2,26 +2,36 @@
 """Writes the 27 painting-style models into a bucket folder.
 
 No trained style-transfer weights exist for this program, so every network is
-designed by hand: a real convolutional net whose weights are chosen, not learnt.
-Each one takes a 1x3xHxW picture with values 0...255 (RGB) and answers one of the
-same shape, in stages:
+designed by hand: a convolutional graph whose weights are chosen, not learnt. Each
+takes a 1x3xHxW picture with values 0...255 (RGB) and answers one of the same
+shape. The stages, each switched and tuned per style in styles.py:
 
-  1. colour: a 1x1 convolution that sets the style's contrast, saturation and tint;
-  2. downsampling: a strided blur convolution to a half, quarter or eighth size;
-  3. brush strokes: colour smoothed along four orientations, each weighted by how
-     little the picture changes along it (a softmax over directional derivative
-     energies), so strokes follow the picture's own contours;
-  4. palette: a soft nearest-colour mapping onto the style's palette (logits
-     -beta * |x - p|^2 from two 1x1 convolutions, a softmax over the entries, a
-     1x1 convolution back to colour), mixed with the smoothed colour;
-  5. upsampling back to full size (linear, or nearest for tiles);
-  6. ink: Sobel edges of the original's luminance darken or colour the outlines;
-  7. a tone screen (hatching, halftone dots) gated by the original's darkness;
-  8. a canvas, paper or grain texture multiplied in as a constant;
-  9. clamped back to 0...255.
+  1. tone: the luminance is brought towards a standard mean and spread (an
+     InstanceNormalization), so a dark or flat photo is painted as readably as a
+     well-exposed one; then the style's contrast, saturation and tint;
+  2. downsampling by a strided blur convolution;
+  3. paint: a soft Kuwahara filter. Gaussian windows shifted eight ways around
+     each pixel give eight local mean colours and luminance variances; each mean
+     is weighted by exp(-q * variance / mean variance), so the flattest side
+     wins. Areas become flat patches of paint while edges stay where they are;
+  4. the picture's contour directions: four orientation weights from a softmax
+     over directional derivative energies (for stage 8);
+  5. palette: a soft nearest-colour mapping onto the style's palette and a tone
+     ramp (luminance to colour), mixed with the painted colour;
+  6. watercolour pooling: pigment darkens where the wash changes;
+  7. upsampling back to full size;
+  8. brush marks: seamless tiles of strokes drawn at four orientations (heights
+     lit from the upper left, streaks, per-stroke colour jitter), blended by the
+     same orientation weights so strokes follow the contours;
+  9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
+     the photo's own edges and appear on low-contrast photos too;
+ 10. the medium's screen or mask: hatching, halftone, pointillist dots, woodcut
+     lines, mosaic tiles, glass leading, gilded ornament;
+ 11. a paper, canvas or grain texture, then clamped back to 0...255.
 
-The graphs use only operators that OpenCV DNN 4.6 runs (opset 13). Everything is
-deterministic: the same script writes the same bytes.
+Operators used: Conv (grouped), Pad (reflect), Slice, Concat, Resize, Softmax
+(opset 13), InstanceNormalization, Exp, Div, Abs, Sigmoid, Relu, Add, Sub, Mul.
+Everything is deterministic: the same script writes the same bytes.
 
 Usage: make_style_models.py --out <folder> [--only Name ...]
 """
@@ -38,6 +48,7 @@ from onnx import TensorProto, helper, numpy_helper
 
 OPSET = 13
 LUMA = np.array([0.299, 0.587, 0.114], dtype=np.float32)
+ANGLES = [math.pi * i / 4 for i in range(4)]
 
 
 def hex_palette(*codes):
@@ -60,10 +71,19 @@ class Graph:
         self.initializers.append(numpy_helper.from_array(np.asarray(array, dtype=np.float32), name))
         return name
 
+    def const_int64(self, values, stem="i"):
+        name = self.fresh(stem)
+        self.initializers.append(numpy_helper.from_array(np.asarray(values, dtype=np.int64), name))
+        return name
+
     def op(self, kind, inputs, stem=None, output=None, **attrs):
         out = output or self.fresh(stem or kind.lower())
         self.nodes.append(helper.make_node(kind, inputs, [out], **attrs))
         return out
+
+    def pad(self, x, top, left, bottom, right):
+        pads = self.const_int64([0, 0, top, left, 0, 0, bottom, right], "pads")
+        return self.op("Pad", [x, pads], "pad", mode="reflect")
 
     def conv(self, x, weight, bias=None, stride=1, pad=None, group=1, output=None):
         """A convolution whose border is padded by reflection, so that the picture's
@@ -73,30 +93,38 @@ class Graph:
         if pad is None:
             pad = [kh // 2, kw // 2, (kh - 1) // 2, (kw - 1) // 2]
         if any(pad):
-            top, left, bottom, right = pad
-            pads = self.const_int64([0, 0, top, left, 0, 0, bottom, right])
-            x = self.op("Pad", [x, pads], "pad", mode="reflect")
+            x = self.pad(x, *pad)
         inputs = [x, self.const(weight, "w")]
         if bias is not None:
             inputs.append(self.const(np.asarray(bias, dtype=np.float32), "b"))
         return self.op("Conv", inputs, "conv", output, kernel_shape=[kh, kw],
                        strides=[stride, stride], pads=[0, 0, 0, 0], group=group)
 
-    def const_int64(self, values):
-        name = self.fresh("pads")
-        self.initializers.append(numpy_helper.from_array(np.asarray(values, dtype=np.int64), name))
-        return name
-
     def conv1x1(self, x, matrix, bias=None, output=None):
         matrix = np.asarray(matrix, dtype=np.float32)
         return self.conv(x, matrix.reshape(matrix.shape[0], matrix.shape[1], 1, 1), bias,
                          pad=[0, 0, 0, 0], output=output)
 
+    def blur(self, x, channels, sigma):
+        """A separable Gaussian blur, one channel at a time."""
+        radius = max(1, int(math.ceil(2.5 * sigma)))
+        k = gaussian(2 * radius + 1, sigma)
+        across = self.conv(x, np.tile(k.reshape(1, 1, 1, -1), (channels, 1, 1, 1)), group=channels)
+        return self.conv(across, np.tile(k.reshape(1, 1, -1, 1), (channels, 1, 1, 1)),
+                         group=channels)
+
+    def shifted(self, padded, dy, dx, margin, height, width):
+        starts = self.const_int64([margin + dy, margin + dx], "starts")
+        ends = self.const_int64([margin + dy + height, margin + dx + width], "ends")
+        axes = self.const_int64([2, 3], "axes")
+        return self.op("Slice", [padded, starts, ends, axes], "shift")
+
     def tiled(self, tile, height, width, stem):
-        """A 1x3xHxW constant laid out from a 3-channel tile by Concat."""
-        name = self.const(np.repeat(np.asarray(tile, dtype=np.float32)[None, None], 3, axis=1), stem)
-        rows = height // tile.shape[0]
-        columns = width // tile.shape[1]
+        """A 1xCxHxW constant laid out from a CxhXw tile by Concat."""
+        tile = np.asarray(tile, dtype=np.float32)
+        name = self.const(tile[None], stem)
+        rows = height // tile.shape[1]
+        columns = width // tile.shape[2]
         if rows > 1:
             name = self.op("Concat", [name] * rows, stem, axis=2)
         if columns > 1:
@@ -114,6 +142,12 @@ class Graph:
             attrs["nearest_mode"] = "floor"
         return self.op("Resize", [x, roi, scales], "resize", **attrs)
 
+    def towards(self, colour, amount, target):
+        """colour + amount * (target - colour): `amount` has three channels,
+        `target` is a constant colour."""
+        gap = self.conv1x1(colour, -np.eye(3), np.asarray(target, dtype=np.float32))
+        return self.op("Add", [colour, self.op("Mul", [amount, gap])])
+
 
 # --- kernels -------------------------------------------------------------------
 
@@ -121,16 +155,6 @@ def gaussian(size, sigma):
     r = np.arange(size, dtype=np.float64) - (size - 1) / 2
     g = np.exp(-(r ** 2) / (2 * sigma * sigma))
     return g / g.sum()
-
-
-def line_kernel(size, angle, width=0.7):
-    """A normalised smoothing stroke of `size` pixels along `angle` (radians)."""
-    c = (size - 1) / 2
-    y, x = np.mgrid[0:size, 0:size].astype(np.float64) - c
-    along = x * math.cos(angle) + y * math.sin(angle)
-    across = -x * math.sin(angle) + y * math.cos(angle)
-    k = np.exp(-(across ** 2) / (2 * width * width)) * np.exp(-(along ** 2) / (2 * (c + 0.5) ** 2))
-    return k / k.sum()
 
 
 def derivative_kernel(size, angle):
@@ -157,18 +181,18 @@ def colour_matrix(contrast, saturation, tint, gray=False, swap=None):
     return (m * t[:, None]), bias * t
 
 
-# --- textures and screens --------------------------------------------------------
+# --- tiles: textures, strokes and screens ------------------------------------------
 #
 # OpenCV DNN cannot broadcast a one-channel constant over a picture, and whole-size
-# three-channel constants would make every file large, so each pattern is drawn
-# as a seamless tile and laid out over the picture by Concat in the graph.
+# constants would make every file large, so each pattern is drawn as a seamless
+# tile and laid out over the picture by Concat in the graph.
 
 def tile_size(height, width, period=1):
-    """The smallest tile, an equal fraction of both sides, whose sides are whole
-    multiples of `period` pixels."""
-    for k in (8, 6, 5, 4, 3, 2):
+    """The smallest tile, an equal fraction of both sides, at least 96 pixels, whose
+    sides are whole multiples of `period` pixels."""
+    for k in (6, 5, 4, 3, 2):
         if height % k == 0 and width % k == 0 and (height // k) % period == 0 \
-                and (width // k) % period == 0 and height // k >= 64 and width // k >= 64:
+                and (width // k) % period == 0 and height // k >= 96 and width // k >= 96:
             return height // k, width // k
     return height, width
 
@@ -192,26 +216,67 @@ def wave(coordinate, period, length):
 def texture(kind, h, w, rng, strength):
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "canvas":
-        t = wave(x, 3.3, w) * wave(y, 3.3, h) * 0.5 + wave(x + y * w / h, 7.0, w) * 0.25 \
-            + 0.3 * periodic_noise(rng, h, w, 0.5)
+        t = wave(x, 3.0, w) * wave(y, 3.0, h) * 0.6 + 0.25 * periodic_noise(rng, h, w, 0.5)
     elif kind == "paper":
-        t = periodic_noise(rng, h, w, 1.5) * 0.6 + periodic_noise(rng, h, w, 12) * 0.8
+        t = periodic_noise(rng, h, w, 1.0) * 0.5 + periodic_noise(rng, h, w, 10) * 0.8
     elif kind == "grain":
         t = periodic_noise(rng, h, w, 0.3) * 0.7 + periodic_noise(rng, h, w, 1.0) * 0.6
-    elif kind == "wood":
-        warp = periodic_noise(rng, h, w, 14) * 2.0
-        t = np.sin(2 * math.pi * (round(h / 11.0) * y / h) + warp) + 0.3 * periodic_noise(rng, h, w, 0.4)
-    elif kind == "gold":
-        t = wave(x, 9, w) * wave(y, 9, h) + periodic_noise(rng, h, w, 3)
-    elif kind == "dabs":
-        t = periodic_noise(rng, h, w, 2.5) * 1.2 + wave(x - y * w / h, 8, w) * 0.4
+    elif kind == "rice":
+        fibres = periodic_noise(rng, h, w, 0.4)
+        t = np.roll(fibres, 1, axis=1) + fibres + np.roll(fibres, 2, axis=1) \
+            + periodic_noise(rng, h, w, 8) * 1.5
     else:
         raise ValueError(kind)
     t = t / (np.abs(t).max() + 1e-9)
     return (1.0 + strength * t).astype(np.float32)
 
 
-def screen(kind, h, w, cell):
+def stroke_tiles(h, w, rng, kind, length, width, density):
+    """Brush marks in four orientations over a seamless h x w tile, from the same
+    stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
+    zero mean), and per-stroke colour jitter at the first orientation (3 tiles)."""
+    count = int(density * h * w / (length * width))
+    cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
+    level = rng.uniform(0.5, 1.0, count)
+    phase = rng.uniform(0, 2 * math.pi, count)
+    colour = rng.standard_normal((count, 3))
+    turn = rng.uniform(-0.25, 0.25, count)
+    reach = int(math.ceil(length / 2 + width)) + 1
+    dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
+    shades = []
+    jitter = np.zeros((3, h, w))
+    for index, angle in enumerate(ANGLES):
+        height = np.zeros((h, w))
+        streak = np.zeros((h, w))
+        for i in range(count):
+            a = angle + turn[i]
+            ox, oy = dx - (cx[i] % 1), dy - (cy[i] % 1)
+            along = ox * math.cos(a) + oy * math.sin(a)
+            across = -ox * math.sin(a) + oy * math.cos(a)
+            if kind == "knife":
+                inside = (np.abs(along) < length / 2) & (np.abs(across) < width / 2)
+                bump = np.where(inside, 1.0 - 0.6 * (along / length + 0.5), 0.0)
+            elif kind == "dab":
+                r = (along / (length / 2)) ** 2 + (across / (width / 2)) ** 2
+                bump = np.sqrt(np.clip(1 - r, 0, 1))
+            else:
+                r = (along / (length / 2)) ** 4 + (across / (width / 2)) ** 2
+                bump = np.sqrt(np.clip(1 - r, 0, 1))
+            inside = bump > 0
+            ys = (int(cy[i]) + dy.astype(int)) % h
+            xs = (int(cx[i]) + dx.astype(int)) % w
+            height[ys[inside], xs[inside]] = level[i] * (0.6 + 0.4 * bump[inside])
+            bristle = np.sin(across * 2 * math.pi / max(1.5, width / 3.0) + phase[i])
+            streak[ys[inside], xs[inside]] = bristle[inside] * bump[inside]
+            if index == 0:
+                jitter[:, ys[inside], xs[inside]] = colour[i][:, None]
+        lit = (np.roll(np.roll(height, 1, 0), 1, 1) - np.roll(np.roll(height, -1, 0), -1, 1))
+        shade = lit / (np.abs(lit).max() + 1e-9) + 0.35 * streak
+        shades.append(shade - shade.mean())
+    return np.stack(shades).astype(np.float32), jitter.astype(np.float32)
+
+
+def screen(kind, h, w, cell, rng):
     """A tone-screen pattern in 0...1: where the darkness exceeds it, ink shows."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "halftone":
@@ -221,140 +286,351 @@ def screen(kind, h, w, cell):
     if kind == "hatch":
         one = np.abs(((x + y) / cell) % 1.0 - 0.5) * 2
         two = np.abs(((x - y) / cell) % 1.0 - 0.5) * 2
-        return np.minimum(0.25 + 0.75 * one, 0.55 + 0.45 * two)
-    if kind == "dots":
-        du = (x / cell) % 1.0 - 0.5
-        dv = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)) % 1.0 - 0.5
-        return np.clip(np.sqrt(du * du + dv * dv) / 0.55, 0, 1)
-    if kind == "grid":
-        gx = np.minimum(x % cell, cell - 1 - (x % cell))
-        gy = np.minimum(y % cell, cell - 1 - (y % cell))
-        return np.clip(np.minimum(gx, gy) / 1.2, 0, 1)
+        three = np.abs((y / cell) % 1.0 - 0.5) * 2
+        return np.minimum(np.minimum(0.2 + 0.8 * one, 0.5 + 0.5 * two), 0.75 + 0.25 * three)
+    if kind == "woodcut":
+        warp = periodic_noise(rng, h, w, 30) * 0.5 + periodic_noise(rng, h, w, 2) * 0.06
+        return np.abs((y / cell + warp) % 1.0 - 0.5) * 2
     raise ValueError(kind)
 
 
-SCREEN_PERIOD = {"halftone": 2, "hatch": 1, "dots": 2, "grid": 1}
+SCREEN_PERIOD = {"halftone": 2, "hatch": 1, "woodcut": 1}
+
+
+def cells(h, w, rng, size):
+    """A seamless Voronoi tiling: for every pixel its cell's random number and the
+    distance to the nearest cell border (in pixels)."""
+    count = max(4, int(h * w / (size * size)))
+    py, px = rng.uniform(0, h, count), rng.uniform(0, w, count)
+    value = rng.uniform(0, 1, count)
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    best = np.full((h, w), np.inf)
+    second = np.full((h, w), np.inf)
+    owner = np.zeros((h, w), dtype=int)
+    for i in range(count):
+        ddy = np.abs(y - py[i])
+        ddx = np.abs(x - px[i])
+        d = np.hypot(np.minimum(ddy, h - ddy), np.minimum(ddx, w - ddx))
+        closer = d < best
+        second = np.where(closer, best, np.minimum(second, d))
+        owner = np.where(closer, i, owner)
+        best = np.where(closer, d, best)
+    return value[owner], (second - best) / 2
+
+
+def mask_tiles(kind, h, w, rng, cell):
+    """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
+    and a multiplicative shade of the covered parts."""
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    if kind == "dots":
+        # Pointillist dots: a jittered lattice of round dabs with paper between.
+        du = (x / cell) % 1.0 - 0.5
+        dv = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)) % 1.0 - 0.5
+        wobble = periodic_noise(rng, h, w, 0.8) * 0.05
+        dot = np.clip((0.42 + wobble - np.sqrt(du * du + dv * dv)) * cell * 1.2, 0, 1)
+        # Each dot a slightly different pure hue: optical mixing, not blending.
+        hue = rng.standard_normal((3, h // cell + 2, w // cell + 2))
+        row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
+        return dot, 1 + 0.22 * hue[:, row, (x / cell).astype(int)]
+    if kind == "chalk":
+        # Pastel on toned paper: diagonal chalk strokes catch the paper's tooth.
+        grain = periodic_noise(rng, h, w, 0.6)
+        drag = sum(np.roll(np.roll(grain, i, 0), -i, 1) for i in range(-7, 8)) / 4
+        tooth = drag / (drag.std() + 1e-9) + 0.5 * periodic_noise(rng, h, w, 6)
+        return np.clip((tooth + 1.6) * 1.2, 0, 1), np.ones((h, w))
+    if kind == "tiles":
+        # Mosaic tesserae: square tiles with grout between and a shade each.
+        gx = np.minimum(x % cell, cell - 1 - (x % cell))
+        gy = np.minimum(y % cell, cell - 1 - (y % cell))
+        tile = np.clip(np.minimum(gx, gy) / 0.8, 0, 1)
+        shade = rng.uniform(0.82, 1.12, (h // cell + 1, w // cell + 1))
+        shade = shade[(y // cell).astype(int), (x // cell).astype(int)]
+        bevel = 1 + 0.06 * np.clip((x % cell) - (y % cell), -2, 2) / 2
+        return tile, shade * bevel
+    if kind == "leading":
+        # Stained glass: cells of glass between lead cames.
+        value, border = cells(h, w, rng, cell)
+        glass = np.clip((border - 0.9) / 0.8, 0, 1)
+        mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
+        return glass, (0.9 + 0.2 * value) * mottle
+    if kind == "facets":
+        # Cubist planes: angular cells each lit a little differently.
+        value, border = cells(h, w, rng, cell)
+        edge = np.clip(border / 1.2, 0, 1)
+        return 0.55 + 0.45 * edge, 0.85 + 0.3 * value
+    if kind == "ornament":
+        # Gilded ornament: spirals and small squares pressed into gold leaf.
+        u, v = x % cell - cell / 2, y % cell - cell / 2
+        r = np.hypot(u, v)
+        spiral = np.abs(np.sin(r * 2 * math.pi / (cell / 3.2) + np.arctan2(v, u))) > 0.8
+        square = (np.abs(u) > cell * 0.38) | (np.abs(v) > cell * 0.38)
+        ornament = np.where(spiral | square, 0.0, 1.0)
+        return 0.35 + 0.65 * ornament, 1 + 0.1 * periodic_noise(rng, h, w, 1.2)
+    raise ValueError(kind)
+
+
+# Masks drawn from wrapped cells repeat over any tile; the others every `cell` pixels.
+MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 0, "facets": 0, "ornament": 1}
 
 
 # --- the network -----------------------------------------------------------------
+
+def tone(g, x, s, d):
+    """Stages 1 and 2: the luminance normalised to a standard mean and spread at
+    full size (for the ink and the fine steps), and the picture at 1/d size on
+    0...1 with its luminance brought `lift` of the way there, then recoloured by
+    the style's matrix. Answers (normal, low picture, low normal)."""
+    y = g.conv1x1(x, LUMA.reshape(1, 3) / 255.0)
+    scale = g.const(np.array([0.2], dtype=np.float32))
+    mean = g.const(np.array([0.5], dtype=np.float32))
+    normal = g.op("InstanceNormalization", [y, scale, mean], "levels", epsilon=1e-4)
+    box = np.full((d, d), 1.0 / (d * d))
+    low = g.conv(x, (np.eye(3) / 255.0)[:, :, None, None] * box[None, None], stride=d,
+                 pad=[0, 0, 0, 0])
+    low_y = g.conv1x1(low, LUMA.reshape(1, 3))
+    low_normal = g.op("InstanceNormalization", [low_y, scale, mean], "levels", epsilon=1e-4)
+    change = g.conv1x1(g.op("Sub", [low_normal, low_y]), np.full((3, 1), s.get("lift", 0.5)))
+    lifted = g.op("Add", [low, change])
+    m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
+                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
+    return normal, g.conv1x1(lifted, m, b), low_normal
+
+
+def orientation_weights(g, lum, s):
+    """Per-pixel weights of the four stroke orientations: high along the direction
+    in which the picture changes least; a style's preferred direction on flat areas."""
+    size = 7
+    deriv = np.stack([derivative_kernel(size, a) for a in ANGLES])[:, None]
+    energy = g.op("Abs", [g.conv(lum, deriv)])
+    focus = -s.get("stroke_focus", 40.0)
+    spread = np.outer(gaussian(5, 1.5), gaussian(5, 1.5)) * focus
+    bias = np.zeros(4, dtype=np.float32)
+    bias[s.get("stroke_angle", 1)] = 0.6
+    logits = g.conv(energy, np.tile(spread, (4, 1, 1, 1)), bias, group=4)
+    return g.op("Softmax", [logits], axis=1)
+
+
+def kuwahara(g, colour, sigma, q, height, width):
+    """A soft generalised Kuwahara filter on a three-channel picture (stage 3):
+    Gaussian windows shifted to the four diagonal sides of each pixel, each side's
+    mean colour weighted by exp(-q * its luminance variance / the sides' mean
+    variance)."""
+    sides = 4
+    y = g.conv1x1(colour, LUMA.reshape(1, 3))
+    stack = g.op("Concat", [colour, y, g.op("Mul", [y, y])], axis=1)
+    means = g.blur(stack, 5, sigma)
+    shift = max(1, int(round(sigma * 0.8)))
+    padded = g.pad(means, shift, shift, shift, shift)
+    offsets = [(dy, dx) for dy in (-shift, shift) for dx in (-shift, shift)]
+    shifted = g.op("Concat", [g.shifted(padded, dy, dx, shift, height, width)
+                              for dy, dx in offsets], axis=1)
+    pick = lambda channel: np.eye(5 * sides)[[5 * i + channel for i in range(sides)]]
+    moments = g.conv1x1(shifted, np.vstack([pick(3), pick(4)]))
+    ey = g.op("Slice", [moments, g.const_int64([0], "starts"), g.const_int64([sides], "ends"),
+                        g.const_int64([1], "axes")], "ey")
+    ey2 = g.op("Slice", [moments, g.const_int64([sides], "starts"),
+                         g.const_int64([2 * sides], "ends"), g.const_int64([1], "axes")], "ey2")
+    variance = g.op("Sub", [ey2, g.op("Mul", [ey, ey])])
+    typical = g.conv1x1(variance, np.full((sides, sides), 1.0 / sides), np.full(sides, 1e-5))
+    logits = g.conv1x1(g.op("Div", [variance, typical]), -q * np.eye(sides))
+    weight = g.op("Exp", [logits])
+    spread = np.zeros((5 * sides, sides))
+    for i in range(sides):
+        spread[5 * i:5 * i + 3, i] = 1
+    weighted = g.op("Mul", [shifted, g.conv1x1(weight, spread)])
+    total = np.zeros((3, 5 * sides))
+    for i in range(sides):
+        total[:, 5 * i:5 * i + 3] = np.eye(3)
+    numerator = g.conv1x1(weighted, total)
+    denominator = g.conv1x1(weight, np.ones((3, sides)))
+    return g.op("Div", [numerator, denominator])
+
+
+def palette_map(g, colour, s):
+    """Stage 5: the painted colour mixed with its nearest palette colours and its
+    tone ramp colour."""
+    parts, mix = [colour], [s.get("keep", 0.3)]
+    if "palette" in s:
+        palette = np.asarray(s["palette"], dtype=np.float32)
+        beta = s.get("beta", 40.0)
+        near = g.conv1x1(colour, 2 * beta * palette, -beta * (palette ** 2).sum(axis=1))
+        far = g.conv1x1(g.op("Mul", [colour, colour]), np.full((len(palette), 3), -beta))
+        share = g.op("Softmax", [g.op("Add", [near, far])], axis=1)
+        parts.append(g.conv1x1(share, palette.T))
+        mix.append(s.get("palette_weight", 1 - mix[0]))
+    if "ramp" in s:
+        ramp = np.asarray(s["ramp"], dtype=np.float32)
+        levels = np.linspace(0, 1, len(ramp))
+        beta = s.get("ramp_beta", 30.0)
+        y = g.conv1x1(colour, LUMA.reshape(1, 3))
+        y2 = g.op("Mul", [y, y])
+        logits = g.conv1x1(g.op("Concat", [y, y2], axis=1),
+                           np.stack([2 * beta * levels, -beta * np.ones_like(levels)], axis=1),
+                           -beta * levels ** 2)
+        share = g.op("Softmax", [logits], axis=1)
+        parts.append(g.conv1x1(share, ramp.T))
+        mix.append(s.get("ramp_weight", 1 - sum(mix)))
+    if len(parts) == 1:
+        return colour
+    matrix = np.hstack([np.eye(3) * m for m in mix])
+    return g.conv1x1(g.op("Concat", parts, axis=1), matrix)
+
+
+def pooling(g, colour, strength):
+    """Stage 6: a wash darkens a little where it changes, as pigment gathers at the
+    rim of a drying wash."""
+    y = g.conv1x1(colour, LUMA.reshape(1, 3))
+    soft = g.blur(y, 1, 2.0)
+    rim = g.op("Abs", [g.op("Sub", [y, soft])])
+    darken = g.conv1x1(rim, np.full((3, 1), -strength), np.ones(3))
+    return g.op("Mul", [colour, darken])
+
+
+def edge_sides(g, normal, sigma):
+    """From one padded copy of the normalised luminance: its gradient magnitude
+    after a Gaussian of `sigma` (|d/dx| + |d/dy|), and how much lighter each pixel
+    is than its surroundings (positive on the light side of an edge)."""
+    radius = 2
+    padded = g.pad(normal, radius, radius, radius, radius)
+    r = np.arange(-radius, radius + 1, dtype=np.float64)
+    k = np.exp(-r ** 2 / (2 * sigma * sigma))
+    k /= k.sum()
+    dk = -r * k / (sigma * sigma)
+    dx = np.outer(k, dk)
+    grads = np.stack([dx, dx.T])[:, None]
+    around = np.outer(gaussian(2 * radius + 1, 1.5), gaussian(2 * radius + 1, 1.5))
+    lighter = -around
+    lighter[radius, radius] += 1
+    same = dict(kernel_shape=[2 * radius + 1] * 2, strides=[1, 1], pads=[0, 0, 0, 0], group=1)
+    gradient = g.op("Conv", [padded, g.const(grads, "w")], "conv", **same)
+    magnitude = g.conv1x1(g.op("Abs", [gradient]), np.ones((1, 2)))
+    side = g.op("Conv", [padded, g.const(lighter[None, None], "w")], "conv", **same)
+    return magnitude, side
+
+
+def ink(g, colour, normal, s):
+    """Stage 9: outlines on the edges of the tone-normalised luminance, laid only
+    on the darker side of each edge, so that the step from light to dark stays
+    exactly where the photo has it."""
+    amount_max, threshold, target = s["edges"]
+    magnitude, side = edge_sides(g, normal, s.get("edge_blur", 1.0))
+    sharp = s.get("edge_sharpness", 40.0)
+    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[sharp]], [-sharp * threshold])])
+    darker = g.op("Sigmoid", [g.conv1x1(side, [[-60.0]], [-0.6])])
+    amount = g.conv1x1(g.op("Mul", [edge, darker]), np.full((3, 1), amount_max))
+    return g.towards(colour, amount, target)
+
+
+def glow(g, colour, normal, s):
+    """Neon: edges add light in the glow colour instead of ink, on the lighter
+    side of each edge only, so the step stays in place."""
+    strength, threshold, hue = s["glow"]
+    magnitude, side = edge_sides(g, normal, 1.4)
+    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[30.0]], [-30.0 * threshold])])
+    lighter = g.op("Sigmoid", [g.conv1x1(side, [[60.0]], [-0.6])])
+    light = g.conv1x1(g.op("Mul", [edge, lighter]), np.asarray(hue).reshape(3, 1) * strength)
+    return g.op("Add", [colour, light])
+
+
+def common_tile(s, height, width):
+    """One tile size for every constant pattern of a style, so they can be
+    multiplied into one."""
+    period = 1
+    if "screen" in s:
+        period = math.lcm(period, int(s["screen"][1] * SCREEN_PERIOD[s["screen"][0]]))
+    if "mask" in s:
+        period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
+    return tile_size(height, width, period)
+
 
 def build(style, width, height):
     s = style
     g = Graph(s["name"])
     rng = np.random.RandomState(zlib.crc32(s["name"].encode()) & 0x7FFFFFFF)
-    x = s["input"]
+    d = s.get("down", 3 if width == 720 else 2)
+    lh, lw = height // d, width // d
+    th, tw = common_tile(s, height, width)
+    # Constant patterns multiplied in at the end, with the scale back to 0...255.
+    finish = np.full((3, th, tw), 255.0)
 
-    # 1 and 2. colour and downsampling in one strided convolution: the colour
-    # matrix (on 0...1 values) times a normalised blur kernel.
-    m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
-                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
-    d = s.get("down", 2)
-    k = gaussian(2 * d, d * 0.6)
-    blur = np.outer(k, k)
-    weight = (m / 255.0)[:, :, None, None] * blur[None, None]
-    low = g.conv(x, weight, b, stride=d, pad=[d // 2, d // 2, d - d // 2, d - d // 2])
-    for _ in range(s.get("pre_blur", 0)):
-        k5 = np.outer(gaussian(5, 1.2), gaussian(5, 1.2))
-        low = g.conv(low, np.tile(k5, (3, 1, 1, 1)), group=3)
+    # 1 and 2.
+    normal, low, low_normal = tone(g, s["input"], s, d)
 
-    # 3. brush strokes along the picture's own contours
-    stroke = s.get("stroke", 0)
-    if stroke:
-        angles = [math.pi * i / 4 for i in range(4)] if s.get("stroke_angle") is None else \
-            [math.radians(s["stroke_angle"])] * 4
-        lum = g.conv1x1(low, LUMA.reshape(1, 3))
-        deriv = np.stack([derivative_kernel(stroke, a) for a in angles])[:, None]
-        energy = g.op("Abs", [g.conv(lum, deriv)])
-        focus = -s.get("stroke_focus", 60.0)
-        spread = np.outer(gaussian(5, 1.5), gaussian(5, 1.5)) * focus
-        logits = g.conv(energy, np.tile(spread, (4, 1, 1, 1)), group=4)
-        weights4 = g.op("Softmax", [logits], axis=1)
-        expand = np.zeros((12, 4), dtype=np.float32)
-        for c in range(3):
-            for o in range(4):
-                expand[c * 4 + o, o] = 1
-        weights12 = g.conv1x1(weights4, expand)
-        lines = np.zeros((12, 1, stroke, stroke), dtype=np.float32)
-        for c in range(3):
-            for o, a in enumerate(angles):
-                lines[c * 4 + o, 0] = line_kernel(stroke, a, s.get("stroke_width", 0.7))
-        smeared = g.conv(low, lines, group=3)
-        chosen = g.op("Mul", [weights12, smeared])
-        collapse = np.zeros((3, 12), dtype=np.float32)
-        for c in range(3):
-            collapse[c, c * 4:(c + 1) * 4] = 1
-        low = g.conv1x1(chosen, collapse)
+    # 3. paint
+    sigma, q, rounds = s.get("kuwahara", (2.0, 4.0, 1))
+    for _ in range(rounds):
+        low = kuwahara(g, low, sigma, q, lh, lw)
 
-    # 4. soft nearest-palette mapping
-    palette = np.asarray(s["palette"], dtype=np.float32)
-    p = len(palette)
-    beta = s.get("beta", 14.0)
-    squares = g.op("Mul", [low, low])
-    near = g.conv1x1(low, 2 * beta * palette, -beta * (palette ** 2).sum(axis=1))
-    far = g.conv1x1(squares, np.full((p, 3), -beta, dtype=np.float32))
-    logits = g.op("Add", [near, far])
-    share = g.op("Softmax", [logits], axis=1)
-    painted = g.conv1x1(share, palette.T)
-    keep = s.get("keep", 0.2)
-    mixed = g.op("Concat", [painted, low], axis=1)
-    low = g.conv1x1(mixed, np.hstack([np.eye(3) * (1 - keep), np.eye(3) * keep]))
+    if "strokes" in s:
+        weights4 = orientation_weights(g, g.conv1x1(low, LUMA.reshape(1, 3)), s)
+    # 5 and 6.
+    low = palette_map(g, low, s)
+    if "pooling" in s:
+        low = pooling(g, low, s["pooling"])
+    if "wash" in s:
+        # A transparent wash: the paper shows through every colour.
+        low = g.conv1x1(low, np.eye(3) * s["wash"], np.full(3, 1 - s["wash"]))
 
-    # 5. back to full size
-    up = s.get("upsample", "linear")
-    colour = g.resize(low, d, up)
+    if "cast" in s:
+        # The style's own cast over everything it painted.
+        low = g.conv1x1(low, np.diag(s["cast"]))
 
-    # 6. ink outlines from the original's luminance
-    if s.get("edges", 0) > 0:
-        if s.get("edge_source") == "painted":
-            y_full = g.conv1x1(colour, LUMA.reshape(1, 3))
-        else:
-            y_full = g.conv1x1(x, LUMA.reshape(1, 3) / 255.0)
-    if s.get("edges", 0) > 0:
-        smooth = np.outer(gaussian(5, s.get("edge_blur", 1.0)), gaussian(5, s.get("edge_blur", 1.0)))
-        soft = g.conv(y_full, smooth[None, None])
-        sobel = np.array([[-1, 0, 1], [-2, 0, 2], [-1, 0, 1]], dtype=np.float32) / 4
-        grads = g.conv(soft, np.stack([sobel, sobel.T])[:, None])
-        magnitude = g.conv1x1(g.op("Abs", [grads]), np.ones((1, 2)))
-        sharp = s.get("edge_sharpness", 40.0)
-        edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[sharp]], [-sharp * s.get("edge_threshold", 0.08)])])
-        amount = g.conv1x1(edge, np.full((3, 1), s["edges"]))
-        ink = np.asarray(s.get("ink", (0.05, 0.04, 0.04)), dtype=np.float32)
-        towards = g.conv1x1(colour, -np.eye(3), ink)
-        colour = g.op("Add", [colour, g.op("Mul", [amount, towards])])
+    # 7. back to full size, with the photo's fine steps: the normalised luminance
+    # less its own small-size version, added as grey.
+    amount = s.get("detail", 0.5)
+    low = g.op("Sub", [low, g.conv1x1(low_normal, np.full((3, 1), amount))])
+    colour = g.resize(low, d, "linear")
+    colour = g.op("Add", [colour, g.conv1x1(normal, np.full((3, 1), amount))])
 
-    # 7. tone screen gated by darkness
+    # 8. brush marks following the contours
+    if "strokes" in s:
+        kind, length, stroke_width, density, relief, jitter = s["strokes"]
+        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density)
+        marks = g.op("Mul", [g.resize(weights4, d, "linear"),
+                             g.tiled(shades, height, width, "strokes")])
+        light = g.conv1x1(marks, np.full((3, 4), relief), np.ones(3))
+        colour = g.op("Mul", [colour, light])
+        finish *= 1 + jitter * colours
+
+    # 9. ink or glow
+    if "edges" in s:
+        colour = ink(g, colour, normal, s)
+    if "glow" in s:
+        colour = glow(g, colour, normal, s)
+
+    # 10. the medium's screen or mask
     if "screen" in s:
-        kind, cell, strength = s["screen"]
-        darkness = g.conv1x1(x, -np.tile(LUMA, (3, 1)) / 255.0, [1.0, 1.0, 1.0])
-        th, tw = tile_size(height, width, int(cell * SCREEN_PERIOD[kind]))
-        pattern = g.tiled(screen(kind, th, tw, cell), height, width, "screen")
-        gap = g.op("Sub", [darkness, pattern])
-        dots = g.op("Sigmoid", [g.op("Mul", [gap, g.const(np.array([12.0], dtype=np.float32))])])
-        amount = g.op("Mul", [dots, g.const(np.array([strength], dtype=np.float32))])
-        ink = np.asarray(s.get("screen_ink", (0.05, 0.05, 0.08)), dtype=np.float32)
-        towards = g.conv1x1(colour, -np.eye(3), ink)
-        colour = g.op("Add", [colour, g.op("Mul", [amount, towards])])
+        kind, cell, strength, target = s["screen"]
+        gate, scale = s.get("screen_gate", (1.0, 1.0))
+        darkness = g.conv1x1(colour, -scale * LUMA.reshape(1, 3), [scale * gate])
+        pattern = g.tiled(screen(kind, th, tw, cell, rng)[None], height, width, "screen")
+        dots = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [darkness, pattern]), [[14.0]])])
+        amount = g.conv1x1(dots, np.full((3, 1), strength))
+        colour = g.towards(colour, amount, target)
+    if "mask" in s:
+        kind, cell, ground, through = s["mask"]
+        cover, shade = mask_tiles(kind, th, tw, rng, cell)
+        # Marks: the picture under the mark's shade; between them the ground, with
+        # `through` of the picture in it.
+        keep = cover * shade + through * (1 - cover)
+        ground = np.asarray(ground, dtype=np.float32)[:, None, None] * (1 - through) * (1 - cover)
+        covered = g.op("Mul", [colour, g.tiled(np.broadcast_to(keep, (3, th, tw)), height, width,
+                                               "cover")])
+        colour = g.op("Add", [covered, g.tiled(ground, height, width, "ground")])
 
-    # 8. texture
+    # 11. texture, jitter and the scale to 0...255 in one product; the runtime
+    # clamps what it reads to 0...255.
     if "texture" in s:
         kind, strength = s["texture"]
-        th, tw = tile_size(height, width)
-        t = texture(kind, th, tw, rng, strength)
-        colour = g.op("Mul", [colour, g.tiled(t, height, width, "texture")])
-
-    # 9. back to 0...255, clamped
-    scaled = g.op("Mul", [colour, g.const(np.array([255.0], dtype=np.float32))])
-    floor = g.op("Relu", [scaled])
-    flipped = g.conv1x1(floor, -np.eye(3), [255.0, 255.0, 255.0])
-    g.op("Relu", [flipped], output="ceiling")
-    g.conv1x1("ceiling", -np.eye(3), [255.0, 255.0, 255.0], output=s["output"])
+        finish *= texture(kind, th, tw, rng, strength)[None]
+    g.op("Mul", [colour, g.tiled(finish, height, width, "finish")], output=s["output"])
 
     graph = helper.make_graph(
         g.nodes, s["name"],
         [helper.make_tensor_value_info(s["input"], TensorProto.FLOAT, [1, 3, height, width])],
         [helper.make_tensor_value_info(s["output"], TensorProto.FLOAT, [1, 3, height, width])],
         g.initializers)
-    model = helper.make_model(graph, producer_name="velmora-style-models", producer_version="1",
+    model = helper.make_model(graph, producer_name="velmora-style-models", producer_version="2",
                               opset_imports=[helper.make_opsetid("", OPSET)])
     model.ir_version = 7
     model.doc_string = s["description"]

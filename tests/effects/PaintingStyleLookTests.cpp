@@ -1,0 +1,112 @@
+// The painting styles on photo-like pictures of several kinds: none darkens a
+// photo into a silhouette, no two look alike, and outlines stay on the photo's own
+// edges. The measures themselves are checked first on pictures whose answer is known.
+#include "effects/NSTDemoModel.h"
+#include "platform/graphics/Bitmap.h"
+#include "tests/platform/ml/TemporaryFolderEnvironment.h"
+#include "tools/style_models/StyleLook.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool temporaryFolder = mltest::TemporaryFolderEnvironment::registerOnce();
+
+// How much more of a photo a style may turn near black, as a share of the picture.
+constexpr double largestDarkening = 0.15;
+// The closest two styles may be on the same photo, in mean levels per channel.
+constexpr double smallestMeanDifference = 25;
+// How far a style's edges may sit from the photo's, in pixels.
+constexpr double largestEdgeOffset = 1.0;
+
+// The picture moved right and down by `by` pixels.
+graphics::ImagePtr shifted(const graphics::Image& picture, int by) {
+    const auto& in = *picture.bitmap();
+    auto out = graphics::Bitmap::make(in.width(), in.height(), graphics::AlphaInfo::noneSkipFirst);
+    for (int y = 0; y < in.height(); ++y)
+        for (int x = 0; x < in.width(); ++x) {
+            const int fromX = std::clamp(x - by, 0, in.width() - 1);
+            const int fromY = std::clamp(y - by, 0, in.height() - 1);
+            for (int c = 0; c < 4; ++c)
+                out->row(y)[4 * x + c] = in.row(fromY)[4 * fromX + c];
+        }
+    return graphics::Image::make(std::move(out));
+}
+
+TEST(PaintingStyleLook, EdgeOffsetFindsAShiftAndNoneInACopy) {
+    for (const auto& [name, picture] : stylelook::lookFixtures()) {
+        const auto same = stylelook::edgeOffset(*picture, *picture);
+        EXPECT_GT(same.edgePoints, 100) << name;
+        EXPECT_LT(same.meanPixels, 0.05) << name;
+        EXPECT_GT(stylelook::edgeOffset(*picture, *shifted(*picture, 3)).meanPixels, 2.0) << name;
+    }
+}
+
+TEST(PaintingStyleLook, NearBlackShareAndMeanDifferenceOfKnownPictures) {
+    const auto fixtures = stylelook::lookFixtures();
+    const auto& portrait = *fixtures.front().picture;
+    const auto black = graphics::Image::make(
+        graphics::Bitmap::make(portrait.bitmap()->width(), portrait.bitmap()->height(),
+                               graphics::AlphaInfo::noneSkipFirst));
+    EXPECT_DOUBLE_EQ(stylelook::nearBlackShare(*black), 1.0);
+    EXPECT_DOUBLE_EQ(stylelook::meanDifference(portrait, portrait), 0.0);
+    EXPECT_GT(stylelook::meanDifference(portrait, *black), 100.0);
+}
+
+struct Looks {
+    std::string style;
+    std::vector<stylelook::StyledPicture> onFixtures;
+};
+
+std::vector<Looks> everyStyleOnEveryFixture(const std::vector<stylelook::NamedPicture>& fixtures) {
+    std::vector<Looks> all;
+    for (const auto style : NSTDemoModel::allCases()) {
+        auto runner = stylelook::StyleRunner::load(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                                   "bucket" / (style.rawValue() + ".mlmodel"));
+        EXPECT_TRUE(runner) << style.rawValue();
+        if (!runner)
+            continue;
+        Looks looks{style.rawValue(), {}};
+        for (const auto& fixture : fixtures) {
+            auto styled = runner.value().run(*fixture.picture);
+            EXPECT_TRUE(styled) << style.rawValue() << " on " << fixture.name;
+            if (styled)
+                looks.onFixtures.push_back(styled.value());
+        }
+        all.push_back(std::move(looks));
+    }
+    return all;
+}
+
+TEST(PaintingStyleLook, StylesKeepPhotosReadableDistinctAndOnTheirEdges) {
+    const auto fixtures = stylelook::lookFixtures();
+    const auto looks = everyStyleOnEveryFixture(fixtures);
+    ASSERT_EQ(looks.size(), NSTDemoModel::allCases().size());
+    for (std::size_t f = 0; f < fixtures.size(); ++f) {
+        std::vector<graphics::ImagePtr> squares;
+        for (const auto& style : looks) {
+            ASSERT_EQ(style.onFixtures.size(), fixtures.size()) << style.style;
+            const auto& styled = style.onFixtures[f];
+            const std::string where = style.style + " on the " + fixtures[f].name;
+            EXPECT_LE(stylelook::nearBlackShare(*styled.styled) -
+                          stylelook::nearBlackShare(*styled.photo),
+                      largestDarkening)
+                << where;
+            EXPECT_LE(stylelook::edgeOffset(*styled.photo, *styled.styled).meanPixels,
+                      largestEdgeOffset)
+                << where;
+            squares.push_back(stylelook::coverCrop(*styled.styled, 240, 240));
+        }
+        for (std::size_t i = 0; i < squares.size(); ++i)
+            for (std::size_t j = i + 1; j < squares.size(); ++j)
+                EXPECT_GE(stylelook::meanDifference(*squares[i], *squares[j]),
+                          smallestMeanDifference)
+                    << looks[i].style << " and " << looks[j].style << " on the "
+                    << fixtures[f].name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+//===- tools/style_models/StyleLook.h - Judging what the styles give ------===//
+//
+// What a person checks when looking at the painting styles, as numbers, and the
+// pictures to check them on:
+//
+//  - lookFixtures(): photo-like pictures of the kinds that trouble a style (a
+//    portrait, an overcast street, a landscape, a dark room, a foggy scene), drawn
+//    here so tests need no photographs;
+//  - StyleRunner: one style model file, loaded once and run on photos cropped to
+//    the model's size, answering the photo as the model saw it and the styled
+//    picture;
+//  - nearBlackShare(): how much of a picture is near black (luminance under 40);
+//  - meanDifference(): mean absolute difference per channel, in 8-bit levels;
+//  - edgeOffset(): how far, in pixels, the styled picture's edges sit from the
+//    photo's strong edges, measured along each edge's normal.
+//
+//===----------------------------------------------------------------------===//
+#pragma once
+
+#include "platform/foundation/Result.h"
+#include "platform/graphics/Image.h"
+#include "platform/ml/Model.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stylelook {
+
+struct NamedPicture {
+    std::string name;
+    graphics::ImagePtr picture;
+};
+
+std::vector<NamedPicture> lookFixtures();
+
+// The photo scaled to cover width x height and cropped to its middle.
+graphics::ImagePtr coverCrop(const graphics::Image& photo, int width, int height);
+
+struct StyledPicture {
+    graphics::ImagePtr photo;
+    graphics::ImagePtr styled;
+};
+
+class StyleRunner {
+public:
+    static foundation::Result<StyleRunner> load(const std::filesystem::path& modelFile);
+    foundation::Result<StyledPicture> run(const graphics::Image& photo) const;
+
+private:
+    explicit StyleRunner(std::shared_ptr<ml::Model> model) : m_model(std::move(model)) {}
+    std::shared_ptr<ml::Model> m_model;
+};
+
+double nearBlackShare(const graphics::Image& picture);
+
+double meanDifference(const graphics::Image& first, const graphics::Image& second);
+
+struct EdgeOffset {
+    double meanPixels = 0; // mean distance of the styled edge from the photo's
+    int edgePoints = 0;    // strong photo edge points measured
+};
+
+EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& styled);
+
+} // namespace stylelook
