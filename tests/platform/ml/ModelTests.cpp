@@ -3,7 +3,7 @@
 // prediction.
 #include "platform/foundation/DataFiles.h"
 #include "platform/ml/Model.h"
-#include "platform/ml/OnnxGraphInfo.h"
+#include "platform/ml/OnnxModelCheck.h"
 #include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
 #include <filesystem>
@@ -236,15 +236,19 @@ TEST(PixelBuffer, PixelsAreReachableOnlyWhileLocked) {
     EXPECT_FALSE(buffer->isLocked());
 }
 
-TEST(OnnxGraphInfo, ReadsTheDeclaredPictureShapes) {
+TEST(OnnxModelCheck, ProvesTheDeclaredPictureShapes) {
     const auto bytes = foundation::readFile(testModel("InvertWide")).value();
-    const auto info = ml::readOnnxGraphInfo(bytes.bytes());
-    ASSERT_TRUE(info.ok()) << info.error().message;
-    EXPECT_EQ(info.value().opsetVersion, 13);
-    ASSERT_EQ(info.value().inputs.size(), 1u);
-    EXPECT_EQ(info.value().inputs[0].dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
-    EXPECT_EQ(info.value().outputs[0].name, "out");
-    EXPECT_EQ(info.value().weightBytes, (9u + 3u) * 4u);
+    const auto model = ml::readOnnxModel(bytes.bytes());
+    ASSERT_TRUE(model.ok()) << model.error().message;
+    ASSERT_EQ(model.value().opsets.size(), 1u);
+    EXPECT_EQ(model.value().opsets[0].second, 13);
+    const auto checked = ml::checkOnnxModel(model.value());
+    ASSERT_TRUE(checked.ok()) << checked.error().message;
+    EXPECT_EQ(checked.value().input.dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
+    EXPECT_EQ(checked.value().output.name, "out");
+    EXPECT_EQ(checked.value().output.dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
+    EXPECT_EQ(checked.value().weightBytes, (9u + 3u) * 4u);
+    EXPECT_EQ(checked.value().valueBytes, 2u * 3u * 16u * 48u * 4u);
 }
 
 } // namespace
