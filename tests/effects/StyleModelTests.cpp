@@ -136,19 +136,26 @@ TEST(HandleModelDownload, TheFileDecidesOverAFailedStatus) {
     EXPECT_EQ(answer.provider->outputName, "stylizedImage");
 }
 
-TEST(HandleModelDownload, AFileThatIsNoModelFailsToCreateAndSaysSo) {
+TEST(HandleModelDownload, AFileThatIsNoModelFailsToCreateSaysSoAndIsSetAside) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("velmora-broken-" + std::to_string(::getpid()) + ".mlmodel");
+    auto aside = path;
+    aside += ".refused";
     std::ofstream(path) << "<html>Service Unavailable</html>";
     foundation::ConsoleCapture console;
     const auto answer =
         handle(foundation::Url::fileURL(path), Status::ModelExisted, NSTDemoModel::artFilter2);
+    const bool keptAside = std::filesystem::exists(aside) && !std::filesystem::exists(path);
     std::filesystem::remove(path);
+    std::filesystem::remove(aside);
     EXPECT_EQ(answer.provider, nullptr);
     EXPECT_EQ(answer.error, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);
-    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_TRUE(keptAside) << "the store would answer the broken file forever";
+    ASSERT_EQ(console.lines().size(), 2u);
     EXPECT_TRUE(console.lines()[0].starts_with("** createCorrespondingModelProvider: "))
         << console.lines()[0];
+    EXPECT_TRUE(console.lines()[1].find(" set aside as ") != std::string::npos)
+        << console.lines()[1];
 }
 
 TEST(HandleModelDownload, AModelOfAnotherGroupFailsToCreateNothingElse) {
