@@ -179,6 +179,22 @@ TEST(MLModelProvider, StylesAPictureBackToItsOwnSize) {
     EXPECT_EQ(styled.value()->scale(), 1);
 }
 
+TEST(MLModelProvider, LeavesNoCompiledCopyInTheTemporaryFolder) {
+    const auto compiledFolders = [] {
+        int count = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            count += entry.path().filename().string().starts_with("velmora-compiled-");
+        return count;
+    };
+    const int before = compiledFolders();
+    for (int run = 0; run < 3; ++run)
+        ASSERT_TRUE(createCorrespondingModelProvider(bundledModel(NSTDemoModel::MuseModel),
+                                                     NSTDemoModel::MuseModel)
+                        .ok());
+    EXPECT_EQ(compiledFolders(), before);
+}
+
 TEST(MLModelProvider, AnOutputUnderAnotherNameIsAnError) {
     auto provider = createCorrespondingModelProvider(bundledModel(NSTDemoModel::CandyModel),
                                                      NSTDemoModel::CandyModel);

@@ -62,6 +62,22 @@ TEST(Model, CompilesIntoATemporaryFolderNamedAfterTheModel) {
     std::filesystem::remove_all(folder.parent_path());
 }
 
+TEST(Model, RemovesOnlyItsOwnCompiledForms) {
+    auto compiled = Model::compileModel(Url::fileURL(testModel("Invert")));
+    ASSERT_TRUE(compiled.ok()) << compiled.error().message;
+    const auto temporary = compiled.value().filePath().parent_path();
+    // Folders that are not a compiled form made by compileModel() stay.
+    const auto other = std::filesystem::temp_directory_path() / "velmora-other" / "A.mlmodelc";
+    std::filesystem::create_directories(other);
+    Model::removeCompiledModel(Url::fileURL(other));
+    Model::removeCompiledModel(Url::fileURL(temporary));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    Model::removeCompiledModel(compiled.value());
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    std::filesystem::remove_all(other.parent_path());
+}
+
 TEST(Model, DescribesItsInputAndOutput) {
     const auto model = loadModel("InvertWide");
     const auto& d = model->description();
