@@ -119,24 +119,32 @@ void FirebaseStorageManager::removeStalePartialsOnce() {
 
 void FirebaseStorageManager::setModelAside(const foundation::Url& model,
                                            const std::string& reason) {
-    if (!model.isFileURL())
+    const auto documents = foundation::FileManager::defaultManager().documentsDirectory(false);
+    if (!model.isFileURL() || !documents)
         return;
     const auto path = model.filePath();
     std::error_code error;
-    auto aside = path;
-    aside += asideExtension;
-    for (int n = 2; std::filesystem::exists(aside, error) && n < 1000; ++n) {
-        aside = path;
-        aside += std::string(asideExtension) + "-" + std::to_string(n);
-    }
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        foundation::consolePrint("** " + path.filename().string() +
-                                 " cannot be set aside: " + error.message());
+    // Only the store's own models; a file elsewhere is not the store's to move.
+    if (!std::filesystem::equivalent(path.parent_path(), *documents, error))
+        return;
+    // A link under a free name, then the model's name goes: an earlier copy set
+    // aside is never replaced.
+    for (int n = 1; n < 1000; ++n) {
+        auto aside = path;
+        aside += std::string(asideExtension) + (n == 1 ? "" : "-" + std::to_string(n));
+        std::filesystem::create_hard_link(path, aside, error);
+        if (error == std::errc::file_exists)
+            continue;
+        if (!error)
+            std::filesystem::remove(path, error);
+        if (error)
+            break;
+        foundation::consolePrint("** " + path.filename().string() + " set aside as " +
+                                 aside.filename().string() + ": " + reason);
         return;
     }
-    foundation::consolePrint("** " + path.filename().string() + " set aside as " +
-                             aside.filename().string() + ": " + reason);
+    foundation::consolePrint("** " + path.filename().string() + " cannot be set aside" +
+                             (error ? ": " + error.message() : ""));
 }
 
 std::optional<foundation::Url>

@@ -69,8 +69,9 @@ public:
 
     void loadMLModel(const std::string& name, OnFilterLoaded onFilterLoaded);
 
-    // Renames a model that proved unusable out of the way, with a console line
-    // giving `reason`; the store then downloads it again when next asked.
+    // Renames a model of Documents that proved unusable out of the way, with a
+    // console line giving `reason`; the store then downloads it again when next
+    // asked. Files outside Documents are left alone.
     static void setModelAside(const foundation::Url& model, const std::string& reason);
 
     // A store of its own, for tests; the program uses shared(). Events of its

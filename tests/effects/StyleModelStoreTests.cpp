@@ -421,6 +421,14 @@ TEST_F(StyleModelStore, AModelSetAsideTwiceKeepsBothCopies) {
     EXPECT_FALSE(std::filesystem::exists(documents() / "Muse.mlmodel"));
 }
 
+TEST_F(StyleModelStore, OnlyModelsInDocumentsAreSetAside) {
+    const auto elsewhere = home.folder() / "Muse.mlmodel";
+    std::ofstream(elsewhere) << "kept";
+    FirebaseStorageManager::setModelAside(Url::fileURL(elsewhere), "test");
+    EXPECT_EQ(fileContents(elsewhere), "kept");
+    EXPECT_FALSE(std::filesystem::exists(home.folder() / "Muse.mlmodel.refused"));
+}
+
 TEST_F(StyleModelStore, PartialDownloadsOfProcessesThatAreGoneAreRemovedAtTheFirstRequest) {
     std::filesystem::create_directories(documents());
     // 4194305 is above the largest process number Linux hands out.

@@ -6,6 +6,7 @@
 #include "effects/StyleModelProviders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/graphics/BitmapContext.h"
 #include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
@@ -137,8 +138,9 @@ TEST(HandleModelDownload, TheFileDecidesOverAFailedStatus) {
 }
 
 TEST(HandleModelDownload, AFileThatIsNoModelFailsToCreateSaysSoAndIsSetAside) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("velmora-broken-" + std::to_string(::getpid()) + ".mlmodel");
+    const auto documents =
+        foundation::FileManager::defaultManager().documentsDirectory(true).value();
+    const auto path = documents / "ArtFilter2.mlmodel";
     auto aside = path;
     aside += ".refused";
     std::ofstream(path) << "<html>Service Unavailable</html>";
