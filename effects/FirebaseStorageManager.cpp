@@ -58,13 +58,7 @@ std::shared_ptr<FirebaseStorageManager> FirebaseStorageManager::make() {
 
 void FirebaseStorageManager::loadMLModel(const std::string& name, OnFilterLoaded onFilterLoaded) {
     const auto expected = expectationFor(name);
-    auto cached = localModelURL(name);
-    // Proven here, on the caller's queue: a file once accepted may have been
-    // damaged since, or kept by a version of the program that checked less.
-    std::optional<foundation::Error> refusal;
-    if (cached && expected)
-        if (auto checked = ml::checkModelFile(cached->filePath(), *expected); !checked)
-            refusal = std::move(checked).error();
+    const auto cached = localModelURL(name);
     CallerAnswer answer;
     onMainQueue([&] {
         m_onFilterLoaded = std::move(onFilterLoaded);
@@ -74,10 +68,6 @@ void FirebaseStorageManager::loadMLModel(const std::string& name, OnFilterLoaded
             m_loadMLModelStatus = LoadMLModelStatus::DownloadFailed;
             answer = answerAtOnce(std::nullopt);
             return;
-        }
-        if (cached && refusal) {
-            setModelAside(*cached, refusal->message);
-            cached.reset();
         }
         if (cached) {
             answer = answerAtOnce(cached);

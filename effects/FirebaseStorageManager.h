@@ -18,13 +18,13 @@
 // (ml::tryModelFile(): proven to be a model of the style's input and output names
 // and size, then compiled and run once in a helper process, on a worker queue).
 // So a failed, cancelled, timed-out, interrupted or refused download never leaves
-// a file that a later request would take for the model. A cached model is proven
-// again (without the helper) before it is answered; one that fails is set aside,
-// renamed "<name>.mlmodel.refused" (or ".refused-2", ...) with a console line, and
-// the model is downloaded again. A model that a caller could not compile or load
-// is set aside the same way through setModelAside(), so the next request fetches
-// it once more. Partial files that a process left when it died are removed when
-// the store serves its first request. Downloaded models are never deleted.
+// a file that a later request would take for the model. A cached model is answered
+// as it is (compiling proves it again before the runtime reads it); one that a
+// caller could not compile or load is set aside through setModelAside(), renamed
+// "<name>.mlmodel.refused" (or ".refused-2", ...) with a console line, so the next
+// request fetches the model once more. Partial files that a process left when it
+// died are removed when the store serves its first request. Downloaded models are
+// never deleted.
 //
 // A download that a newer request superseded, or that an answer ended, is cancelled
 // and its events answer nothing: they only set the status and write their console

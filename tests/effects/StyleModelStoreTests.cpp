@@ -4,6 +4,7 @@
 // refused may be left under a model's name in Documents, and the next request
 // must behave as for a style never downloaded.
 #include "effects/FirebaseStorageManager.h"
+#include "effects/StyleModelProviders.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/Queue.h"
@@ -392,22 +393,31 @@ TEST_F(StyleModelStore, ARefusedDownloadSaysWhy) {
     })) << testing::PrintToString(lines);
 }
 
-TEST_F(StyleModelStore, ADamagedCachedModelIsSetAsideAndFetchedAgain) {
+TEST_F(StyleModelStore, ACachedModelThatFailsToLoadIsSetAsideAndFetchedAgain) {
     std::filesystem::create_directories(documents());
     std::ofstream(documents() / "ArtFilter1.mlmodel") << "<html>not a model</html>";
     ScopedBucket bucket(server.url("/bucket"));
-    const auto answer = request("ArtFilter1");
-    EXPECT_EQ(answer->calls, 0) << "a damaged model must not be answered";
-    waitFor(answer);
-    EXPECT_EQ(answer->status, Status::DownloadSuccess);
+    const auto cached = request("ArtFilter1");
+    ASSERT_EQ(cached->calls, 1);
+    ASSERT_EQ(cached->status, Status::ModelExisted);
+    std::optional<ModelProviderError> error;
+    handleModelDownload(
+        cached->url, cached->status, NSTDemoModel::artFilter1,
+        [&](std::unique_ptr<MLModelProvider>, std::optional<ModelProviderError> e) { error = e; });
+    EXPECT_EQ(error, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);
+    const auto lines = console.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+        return line.starts_with("** ArtFilter1.mlmodel set aside as ArtFilter1.mlmodel.refused: ");
+    })) << testing::PrintToString(lines);
+
+    const auto again = request("ArtFilter1");
+    EXPECT_EQ(again->calls, 0) << "a model that failed must not be answered again";
+    waitFor(again);
+    EXPECT_EQ(again->status, Status::DownloadSuccess);
     EXPECT_TRUE(fileContents(documents() / "ArtFilter1.mlmodel") == model);
     EXPECT_EQ(fileContents(documents() / "ArtFilter1.mlmodel.refused"), "<html>not a model</html>");
     EXPECT_EQ(documentsFiles(),
               (std::vector<std::string>{"ArtFilter1.mlmodel", "ArtFilter1.mlmodel.refused"}));
-    const auto lines = console.lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
-        return line.starts_with("** ArtFilter1.mlmodel set aside as ArtFilter1.mlmodel.refused: ");
-    }));
 }
 
 TEST_F(StyleModelStore, AModelSetAsideTwiceKeepsBothCopies) {
