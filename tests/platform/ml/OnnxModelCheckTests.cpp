@@ -275,4 +275,19 @@ INSTANTIATE_TEST_SUITE_P(
                                            node("Mul", {"in", "k"}, {"out"})})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Style models with 32 bits flipped on which the network builder crashed (SIGSEGV)
+// before the checker existed; kept with the fuzzer's corpus.
+TEST(OnnxModelCheck, RefusesDamagedModelsThatCrashedTheBuilder) {
+    const auto corpus = std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "corpus" / "models";
+    for (const char* name :
+         {"crashed-ArtFilter15-flipped", "crashed-Muse-flipped", "crashed-OldManStyle-flipped"}) {
+        const auto bytes = foundation::readFile(corpus / name);
+        ASSERT_TRUE(bytes.ok()) << name;
+        const auto model = ml::readOnnxModel(bytes.value().bytes());
+        const auto checked = model ? ml::checkOnnxModel(model.value())
+                                   : foundation::Result<ml::CheckedOnnxModel>(model.error());
+        EXPECT_FALSE(checked.ok()) << name;
+    }
+}
+
 } // namespace
