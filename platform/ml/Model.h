@@ -1,6 +1,6 @@
 //===- platform/ml/Model.h - Style models run by OpenCV DNN ----------------===//
 //
-// A model file is an ONNX graph (opset 13 or earlier) with one picture input of
+// A model file is an ONNX graph (operator sets 11 to 13) with one picture input of
 // shape 1x3xHxW and one output of shape 1x3xH'xW', both float RGB with values
 // 0...255. The runtime works in three steps, as the phone platform's does:
 //
