@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
@@ -88,6 +89,18 @@ Result<std::filesystem::path> makeCompiledFolder(const std::string& baseName) {
     if (error)
         return Error(ErrorKind::io, folder.string() + ": " + error.message());
     return folder;
+}
+
+// The compiled form lives in a private temporary folder until it is loaded, and a
+// load proves it again: it is written plainly, not flushed to the disk, which
+// would cost more than proving and building the model together.
+Result<void> writeCompiled(const std::filesystem::path& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
+        return Error(ErrorKind::io, "cannot write " + path.string());
+    return {};
 }
 
 // ARGB bytes to planar RGB floats 0...255.
@@ -174,10 +187,9 @@ Result<Url> Model::compileModel(const Url& modelUrl) {
                                  {"output", d.outputName},
                                  {"width", d.inputWidth},
                                  {"height", d.inputHeight}};
-    VELMORA_TRY(foundation::writeAtomically(folder / graphFileName,
-                                            foundation::Data(std::move(bytes).value())));
-    VELMORA_TRY(foundation::writeAtomically(folder / descriptionFileName,
-                                            foundation::Data::fromString(json.dump())));
+    VELMORA_TRY(writeCompiled(folder / graphFileName, bytes.value().data(), bytes.value().size()));
+    const auto text = json.dump();
+    VELMORA_TRY(writeCompiled(folder / descriptionFileName, text.data(), text.size()));
     return Url::fileURL(folder);
 }
 
