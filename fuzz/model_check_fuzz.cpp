@@ -14,14 +14,28 @@
 
 namespace {
 
-// One scratch file per fuzzing process, for the steps that read files.
+// One scratch folder per fuzzing process, for the steps that read files; removed
+// when the process ends.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("velmora-model-fuzz-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::filesystem::path file() const { return m_folder / "Fuzzed.mlmodel"; }
+
+private:
+    std::filesystem::path m_folder;
+};
+
 const std::filesystem::path& scratchFile() {
-    static const std::filesystem::path path = [] {
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("velmora-model-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder / "Fuzzed.mlmodel";
-    }();
+    static const ScratchFolder folder;
+    static const std::filesystem::path path = folder.file();
     return path;
 }
 
