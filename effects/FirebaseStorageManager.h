@@ -7,21 +7,34 @@
 // connection, or receives nothing for five seconds (on the dispatch clock). Each
 // answer carries a status; the store serves one request at a time, and a newer
 // request takes over the pending one, whose answer closure is then never called.
+// A name that is no style is answered at once with DownloadFailed.
 //
 // The store's state lives on the main queue: a request from another queue does its
 // bookkeeping there synchronously, then answers a cached file on its own queue.
 //
-// A download goes into a temporary file beside its target and takes the model's
-// name only once it has succeeded, so a failed, cancelled, timed-out or interrupted
-// download never leaves a file that a later request would take for the model. A
-// download that a newer request superseded, or that an answer ended, is cancelled
+// Nothing from the bucket is trusted. A download goes into a partial file beside
+// its target (PartialDownloads.h), is stopped past maximumModelBytes, and takes the
+// model's name only once it has succeeded and the model has been tried
+// (ml::tryModelFile(): proven to be a model of the style's input and output names
+// and size, then compiled and run once in a helper process, on a worker queue).
+// So a failed, cancelled, timed-out, interrupted or refused download never leaves
+// a file that a later request would take for the model. A cached model is answered
+// as it is (compiling proves it again before the runtime reads it); one that a
+// caller could not compile or load is set aside through setModelAside(), renamed
+// "<name>.mlmodel.refused" (or ".refused-2", ...) with a console line, so the next
+// request fetches the model once more. Partial files that a process left when it
+// died are removed when the store serves its first request. Downloaded models are
+// never deleted.
+//
+// A download that a newer request superseded, or that an answer ended, is cancelled
 // and its events answer nothing: they only set the status and write their console
-// line. Downloaded models are never deleted.
+// line.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/foundation/Url.h"
+#include "platform/ml/ModelTrial.h"
 #include "platform/net/Storage.h"
 
 #include <cstdint>
@@ -49,10 +62,17 @@ public:
 
     // Seconds without progress after which a download answers DownloadTimeOut.
     static constexpr double inactivityTimeOut = 5.0;
+    // The longest model downloaded: far above the largest style model (under 0.4 MB).
+    static constexpr std::uint64_t maximumModelBytes = 64ull << 20;
 
     static FirebaseStorageManager& shared();
 
     void loadMLModel(const std::string& name, OnFilterLoaded onFilterLoaded);
+
+    // Renames a model of Documents that proved unusable out of the way, with a
+    // console line giving `reason`; the store then downloads it again when next
+    // asked. Files outside Documents are left alone.
+    static void setModelAside(const foundation::Url& model, const std::string& reason);
 
     // A store of its own, for tests; the program uses shared(). Events of its
     // downloads that arrive after it is gone are dropped.
@@ -65,11 +85,18 @@ private:
     using CallerAnswer = std::function<void()>;
 
     std::optional<foundation::Url> localModelURL(const std::string& name) const;
-    CallerAnswer downloadModel(const std::string& fileName, DownloadCompletion completion);
+    CallerAnswer downloadModel(const std::string& fileName, const ml::ModelExpectation& expected,
+                               DownloadCompletion completion);
+    // Ends the request at once; the answer runs on the caller's queue.
+    CallerAnswer answerAtOnce(std::optional<foundation::Url> url);
+    void removeStalePartialsOnce();
     void checkConnection(std::uint64_t download);
     void restartTimeOut(std::uint64_t download);
     void reset();
 
+    // Tries the arrived model on a worker queue, then accepts or refuses it.
+    void downloadArrived(std::uint64_t download, const std::filesystem::path& partial,
+                         const std::filesystem::path& target, const ml::ModelExpectation& expected);
     void downloadSucceeded(std::uint64_t download, const std::filesystem::path& partial,
                            const std::filesystem::path& target);
     void downloadFailed(std::uint64_t download);
@@ -87,6 +114,7 @@ private:
     // Numbers the downloads; only the latest one's events may answer.
     std::uint64_t m_currentDownload = 0;
     std::uint64_t m_downloadCount = 0;
+    bool m_removedStalePartials = false;
 };
 
 // Kept beside the store for the phone platform's layout; it has no members and

@@ -8,7 +8,10 @@ foundation::Result<std::unique_ptr<MLModelProvider>>
 MLModelProvider::make(const foundation::Url& url, std::string inputName, std::string outputName,
                       graphics::Size pixelBufferSize) {
     const auto compiled = VELMORA_TRY(ml::Model::compileModel(url));
-    auto model = VELMORA_TRY(ml::Model::load(compiled));
+    auto loaded = ml::Model::load(compiled);
+    // The network holds everything it needs; the compiled form is not kept.
+    ml::Model::removeCompiledModel(compiled);
+    auto model = VELMORA_TRY(std::move(loaded));
     return std::make_unique<MLModelProvider>(std::move(model), std::move(inputName),
                                              std::move(outputName), pixelBufferSize);
 }

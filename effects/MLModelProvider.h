@@ -2,7 +2,7 @@
 //
 // A provider compiles and loads one model file and styles one picture with it.
 // Nothing is kept between runs: each run compiles the file again, and the compiled
-// form is left in its temporary folder.
+// form is removed from the temporary folder as soon as the model is loaded.
 //
 // predict() squeezes the picture into the model's pixel size, whatever its aspect
 // ratio, runs the model, and stretches the result back to the picture's size in

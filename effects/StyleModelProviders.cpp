@@ -61,7 +61,9 @@ void handleModelDownload(const std::optional<foundation::Url>& url, Status statu
         }
     }
     auto provider = createCorrespondingModelProvider(*url, model);
-    if (!provider)
+    if (!provider) {
+        FirebaseStorageManager::setModelAside(*url, provider.error().message);
         return completion(nullptr, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);
+    }
     completion(std::move(provider).value(), std::nullopt);
 }

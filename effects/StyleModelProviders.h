@@ -4,7 +4,9 @@
 // error; createCorrespondingModelProvider() knows each style's feature names and
 // pixel size. A URL always decides: with one, a provider is built whatever the
 // status said; without one, the status alone picks the error (none for the two
-// statuses that should have come with a file).
+// statuses that should have come with a file). A file that does not compile or
+// load is set aside (FirebaseStorageManager::setModelAside()), so the store fetches
+// the model again on the next request instead of answering the broken file forever.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -31,30 +31,20 @@ graphics::ImagePtr photoAt(int width, int height) {
     return canvas->makeImage();
 }
 
-void removeCompiled(const foundation::Url& compiled) {
-    std::error_code ignored;
-    std::filesystem::remove_all(compiled.filePath().parent_path(), ignored);
-}
-
 void compileLoadPredict(benchmark::State& state, NSTDemoModel style) {
     const auto layout = styleModelLayout(style);
     const auto photo = photoAt(static_cast<int>(layout.pixelBufferSize.width),
                                static_cast<int>(layout.pixelBufferSize.height));
     for (auto _ : state) {
-        // The provider's own steps, keeping the compiled folder's address to clean up.
-        auto compiled = ml::Model::compileModel(modelUrl(style));
-        if (!compiled) {
-            state.SkipWithError(compiled.error().message.c_str());
+        // The provider's own steps: compile, load (removing the compiled form), predict.
+        auto provider = MLModelProvider::make(modelUrl(style), layout.inputName, layout.outputName,
+                                              layout.pixelBufferSize);
+        if (!provider) {
+            state.SkipWithError(provider.error().message.c_str());
             return;
         }
-        auto model = ml::Model::load(compiled.value());
-        MLModelProvider provider(model.value(), layout.inputName, layout.outputName,
-                                 layout.pixelBufferSize);
-        auto styled = provider.predict(*photo);
+        auto styled = provider.value()->predict(*photo);
         benchmark::DoNotOptimize(styled);
-        state.PauseTiming();
-        removeCompiled(compiled.value());
-        state.ResumeTiming();
     }
 }
 
@@ -62,7 +52,7 @@ void predictOnly(benchmark::State& state, NSTDemoModel style) {
     const auto layout = styleModelLayout(style);
     auto compiled = ml::Model::compileModel(modelUrl(style));
     auto model = ml::Model::load(compiled.value()).value();
-    removeCompiled(compiled.value());
+    ml::Model::removeCompiledModel(compiled.value());
     auto buffer = pixelBuffer(*photoAt(static_cast<int>(layout.pixelBufferSize.width),
                                        static_cast<int>(layout.pixelBufferSize.height)));
     std::map<std::string, ml::FeatureValue> values;
@@ -97,7 +87,7 @@ void editorRunTwelveMegapixels(benchmark::State& state, NSTDemoModel style) {
     const auto compiled = ml::Model::compileModel(modelUrl(style)).value();
     MLModelProvider provider(ml::Model::load(compiled).value(), layout.inputName, layout.outputName,
                              layout.pixelBufferSize);
-    removeCompiled(compiled);
+    ml::Model::removeCompiledModel(compiled);
     auto saturation = std::make_shared<filters::SaturationAdjustment>();
     saturation->setSaturation(1.4f);
     for (auto _ : state) {

@@ -1,11 +1,12 @@
 #include "platform/ml/Model.h"
 
 #include "platform/foundation/DataFiles.h"
-#include "platform/ml/OnnxGraphInfo.h"
+#include "platform/ml/OnnxModelCheck.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
@@ -23,31 +24,19 @@ using foundation::Url;
 
 constexpr const char* graphFileName = "model.onnx";
 constexpr const char* descriptionFileName = "description.json";
-constexpr std::int64_t newestOpset = 13;
-
-Result<ModelDescription> describe(const OnnxGraphInfo& info) {
-    if (info.opsetVersion < 7 || info.opsetVersion > newestOpset)
-        return Error(ErrorKind::unsupported, "the graph uses operator set " +
-                                                 std::to_string(info.opsetVersion) +
-                                                 "; the runtime takes 7 to 13");
-    if (info.inputs.size() != 1 || info.outputs.size() != 1)
-        return Error(ErrorKind::unsupported, "the graph has " + std::to_string(info.inputs.size()) +
-                                                 " inputs and " +
-                                                 std::to_string(info.outputs.size()) +
-                                                 " outputs; a style model has one of each");
-    const auto& input = info.inputs.front();
+constexpr const char* compiledExtension = ".mlmodelc";
+constexpr const char* compiledFolderPrefix = "velmora-compiled-";
+Result<ModelDescription> describe(const CheckedOnnxModel& checked) {
+    const auto& input = checked.input;
     const auto& dims = input.dims;
-    if (input.elementType != 1 || dims.size() != 4 || dims[0] != 1 || dims[1] != 3 ||
-        dims[2] <= 0 || dims[3] <= 0)
+    if (dims[0] != 1 || dims[1] != 3)
         return Error(ErrorKind::unsupported,
                      "the input \"" + input.name + "\" is not a float picture of shape 1x3xHxW");
     if (dims[2] > PixelBuffer::maximumSide || dims[3] > PixelBuffer::maximumSide)
         return Error(ErrorKind::tooLarge, "the input \"" + input.name + "\" is " +
                                               std::to_string(dims[3]) + " x " +
                                               std::to_string(dims[2]) + " pixels");
-    if (info.outputs.front().elementType != 1)
-        return Error(ErrorKind::unsupported, "the output is not of float values");
-    return ModelDescription{input.name, info.outputs.front().name, static_cast<int>(dims[3]),
+    return ModelDescription{input.name, checked.output.name, static_cast<int>(dims[3]),
                             static_cast<int>(dims[2])};
 }
 
@@ -70,21 +59,12 @@ Result<cv::dnn::Net> buildNetwork(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-Result<void> checkMemory(cv::dnn::Net& net, const ModelDescription& d, const OnnxGraphInfo& info) {
-    size_t weights = 0, blobs = 0;
-    try {
-        net.getMemoryConsumption(cv::dnn::MatShape{1, 3, d.inputHeight, d.inputWidth}, weights,
-                                 blobs);
-    } catch (const cv::Exception& e) {
-        return Error(ErrorKind::unsupported, "the graph's shapes do not fit together: " + e.msg);
-    }
-    const std::uint64_t needed =
-        std::max<std::uint64_t>(weights + blobs, info.weightBytes + info.declaredTensorBytes);
-    if (needed > Model::memoryLimitBytes)
-        return Error(ErrorKind::tooLarge,
-                     "the graph needs " + std::to_string(needed >> 20) + " MiB; models may use " +
-                         std::to_string(Model::memoryLimitBytes >> 20) + " MiB");
-    return {};
+// What the runtime needs to know of a file, once it is proven safe to build.
+Result<ModelDescription> checkedDescription(std::span<const std::uint8_t> bytes) {
+    const auto model = VELMORA_TRY(readOnnxModel(bytes));
+    const auto checked = VELMORA_TRY(checkOnnxModel(
+        model, {.memoryBytes = Model::memoryLimitBytes, .maximumSide = PixelBuffer::maximumSide}));
+    return describe(checked);
 }
 
 Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
@@ -99,15 +79,28 @@ Result<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
 
 Result<std::filesystem::path> makeCompiledFolder(const std::string& baseName) {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-compiled-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / (std::string(compiledFolderPrefix) + "XXXXXX"))
+            .string();
     if (!mkdtemp(pattern.data()))
         return Error(ErrorKind::io, "cannot make a temporary folder for the compiled model");
-    const auto folder = std::filesystem::path(pattern) / (baseName + ".mlmodelc");
+    const auto folder = std::filesystem::path(pattern) / (baseName + compiledExtension);
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     if (error)
         return Error(ErrorKind::io, folder.string() + ": " + error.message());
     return folder;
+}
+
+// The compiled form lives in a private temporary folder until it is loaded, and a
+// load proves it again: it is written plainly, not flushed to the disk, which
+// would cost more than proving and building the model together.
+Result<void> writeCompiled(const std::filesystem::path& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out)
+        return Error(ErrorKind::io, "cannot write " + path.string());
+    return {};
 }
 
 // ARGB bytes to planar RGB floats 0...255.
@@ -184,17 +177,9 @@ Result<Url> Model::compileModel(const Url& modelUrl) {
     auto bytes = readBytes(path);
     if (!bytes)
         return std::move(bytes).error().prefixed(context);
-    auto info = readOnnxGraphInfo(bytes.value());
-    if (!info)
-        return std::move(info).error().prefixed(context);
-    auto description = describe(info.value());
+    auto description = checkedDescription(bytes.value());
     if (!description)
         return std::move(description).error().prefixed(context);
-    auto net = buildNetwork(bytes.value());
-    if (!net)
-        return std::move(net).error().prefixed(context);
-    if (auto fits = checkMemory(net.value(), description.value(), info.value()); !fits)
-        return std::move(fits).error().prefixed(context);
 
     const auto folder = VELMORA_TRY(makeCompiledFolder(path.stem().string()));
     const auto& d = description.value();
@@ -202,10 +187,9 @@ Result<Url> Model::compileModel(const Url& modelUrl) {
                                  {"output", d.outputName},
                                  {"width", d.inputWidth},
                                  {"height", d.inputHeight}};
-    VELMORA_TRY(foundation::writeAtomically(folder / graphFileName,
-                                            foundation::Data(std::move(bytes).value())));
-    VELMORA_TRY(foundation::writeAtomically(folder / descriptionFileName,
-                                            foundation::Data::fromString(json.dump())));
+    VELMORA_TRY(writeCompiled(folder / graphFileName, bytes.value().data(), bytes.value().size()));
+    const auto text = json.dump();
+    VELMORA_TRY(writeCompiled(folder / descriptionFileName, text.data(), text.size()));
     return Url::fileURL(folder);
 }
 
@@ -227,11 +211,29 @@ Result<std::shared_ptr<Model>> Model::load(const Url& compiledUrl) {
     auto bytes = readBytes(folder / graphFileName);
     if (!bytes)
         return std::move(bytes).error().prefixed(context);
+    // The graph is proven again, cheaply: the compiled form is a file like any other.
+    const auto proven = checkedDescription(bytes.value());
+    if (!proven)
+        return proven.error().prefixed(context);
+    if (proven.value() != description)
+        return Error(ErrorKind::corrupt, context + "the compiled model's description is damaged");
     auto net = buildNetwork(bytes.value());
     if (!net)
         return std::move(net).error().prefixed(context);
     return std::make_shared<Model>(
         std::make_unique<Network>(std::move(net).value(), std::move(description)));
+}
+
+void Model::removeCompiledModel(const Url& compiledUrl) {
+    if (!compiledUrl.isFileURL())
+        return;
+    const auto folder = compiledUrl.filePath();
+    const auto temporary = folder.parent_path();
+    if (folder.extension() != compiledExtension ||
+        !temporary.filename().string().starts_with(compiledFolderPrefix))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(temporary, ignored);
 }
 
 Result<std::shared_ptr<FeatureProvider>> Model::prediction(const FeatureProvider& input) {

@@ -1,20 +1,25 @@
 //===- platform/ml/Model.h - Style models run by OpenCV DNN ----------------===//
 //
-// A model file is an ONNX graph (opset 13 or earlier) with one picture input of
+// A model file is an ONNX graph (operator sets 11 to 13) with one picture input of
 // shape 1x3xHxW and one output of shape 1x3xH'xW', both float RGB with values
 // 0...255. The runtime works in three steps, as the phone platform's does:
 //
-//  - compileModel() checks the file and prepares it for the runtime: a folder
-//    "<name>.mlmodelc" in a fresh temporary folder, holding the graph and its
-//    description. The compiled form stays there; nothing removes it.
-//  - load() builds the network from a compiled form.
+//  - compileModel() proves the file (checkOnnxModel(), OnnxModelCheck.h) and
+//    prepares it for the runtime: a folder "<name>.mlmodelc" in a fresh temporary
+//    folder, holding the graph and its description. It builds no network. The
+//    compiled form stays until removeCompiledModel() removes it; a caller that has
+//    loaded it no longer needs it.
+//  - load() proves the compiled graph again (cheap: no network is built for it)
+//    and builds the network, once.
 //  - prediction() runs one input provider through the network, on all cores.
 //
 // Every failure is an error value with a message, never a crash: a file that is not
-// ONNX or is cut short, a graph with other than one input and one output, an input
-// shape that is not 1x3xHxW, a graph whose weights and declared tensors would need
-// more than memoryLimitBytes, operators the runtime cannot build, an input feature
-// that is missing or of the wrong size, and an output holding NaN or infinite values.
+// ONNX or is cut short, weights whose bytes disagree with their shapes, attributes
+// out of range, shapes that do not fit together, a graph with other than one input
+// and one output, an input shape that is not 1x3xHxW, a graph whose weights and
+// values would need more than memoryLimitBytes, operators the runtime cannot build,
+// an input feature that is missing or of the wrong size, and an output holding NaN
+// or infinite values.
 //
 // A loaded model may be used from any thread; predictions on one model run one at
 // a time.
@@ -37,6 +42,8 @@ struct ModelDescription {
     std::string outputName;
     int inputWidth = 0;
     int inputHeight = 0;
+
+    friend bool operator==(const ModelDescription&, const ModelDescription&) = default;
 };
 
 class Model {
@@ -49,6 +56,9 @@ public:
 
     static foundation::Result<foundation::Url> compileModel(const foundation::Url& modelUrl);
     static foundation::Result<std::shared_ptr<Model>> load(const foundation::Url& compiledUrl);
+    // Removes a compiled form and the temporary folder compileModel() made for it;
+    // does nothing to any other folder.
+    static void removeCompiledModel(const foundation::Url& compiledUrl);
 
     const ModelDescription& description() const;
 

@@ -130,9 +130,8 @@ private:
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(m_request.body.size()));
         }
-        if (!m_destination)
-            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                             static_cast<curl_off_t>(m_request.maxBodyBytes));
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(m_request.maxBodyBytes));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::receive);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -152,15 +151,15 @@ private:
         if (m_cancelled)
             return abort(ErrorKind::cancelled, "cancelled: " + m_request.url);
         m_lastActivity = SteadyClock::now();
+        if (length > m_request.maxBodyBytes - m_received)
+            return abort(ErrorKind::tooLarge,
+                         "the answer from " + m_request.url + " is longer than " +
+                             std::to_string(m_request.maxBodyBytes) + " bytes");
         if (m_file) {
             if (std::fwrite(data, 1, length, m_file) != length)
                 return abort(ErrorKind::io, "cannot write " + m_destination->string() + ": " +
                                                 std::strerror(errno));
         } else {
-            if (m_body.size() + length > m_request.maxBodyBytes)
-                return abort(ErrorKind::tooLarge,
-                             "the answer from " + m_request.url + " is longer than " +
-                                 std::to_string(m_request.maxBodyBytes) + " bytes");
             m_body.append(data, length);
         }
         m_received += length;

@@ -65,7 +65,8 @@ struct HttpRequest {
     dispatch::Seconds timeout = 120;
     // Real seconds without a single byte received before the transfer is abandoned.
     dispatch::Seconds stallTimeout = 30;
-    // The longest body kept in memory; a download to a file ignores it.
+    // The longest body accepted, in memory or into a file; the transfer stops as
+    // soon as more arrives.
     std::uint64_t maxBodyBytes = 8u << 20;
 };
 

@@ -116,16 +116,25 @@ StorageTaskSnapshot failure(Error error, std::uint64_t completed = 0, std::uint6
 }
 
 // Copies a bucket folder's object in chunks, on a worker thread.
+Error tooLarge(const std::string& objectPath, std::uint64_t maxSize) {
+    return {ErrorKind::tooLarge,
+            "Object " + objectPath + " is longer than " + std::to_string(maxSize) + " bytes."};
+}
+
 void copyObject(const std::shared_ptr<DownloadTask>& task, std::filesystem::path source,
-                std::filesystem::path destination, std::string objectPath) {
+                std::filesystem::path destination, std::string objectPath, std::uint64_t maxSize) {
     std::thread([task, source = std::move(source), destination = std::move(destination),
-                 objectPath = std::move(objectPath)] {
+                 objectPath = std::move(objectPath), maxSize] {
         std::error_code error;
         if (!std::filesystem::is_regular_file(source, error)) {
             task->post(failure({ErrorKind::notFound, "Object " + objectPath + " does not exist."}));
             return;
         }
         const std::uint64_t total = std::filesystem::file_size(source, error);
+        if (total > maxSize) {
+            task->post(failure(tooLarge(objectPath, maxSize), 0, total));
+            return;
+        }
         std::FILE* in = std::fopen(source.c_str(), "rb");
         std::FILE* out = in ? std::fopen(destination.c_str(), "wb") : nullptr;
         if (!in || !out) {
@@ -151,6 +160,11 @@ void copyObject(const std::shared_ptr<DownloadTask>& task, std::filesystem::path
                     problem = Error(ErrorKind::io, source.string() + ": " + std::strerror(errno));
                 break;
             }
+            // A file still growing while it is copied is held to the same limit.
+            if (read > maxSize - copied) {
+                problem = tooLarge(objectPath, maxSize);
+                break;
+            }
             if (std::fwrite(chunk.data(), 1, read, out) != read) {
                 problem = Error(ErrorKind::io, destination.string() + ": " + std::strerror(errno));
                 break;
@@ -172,7 +186,7 @@ void copyObject(const std::shared_ptr<DownloadTask>& task, std::filesystem::path
 
 void fetchObject(const std::shared_ptr<DownloadTask>& task, const foundation::Url& bucket,
                  const std::filesystem::path& destination, const std::string& objectPath,
-                 dispatch::Queue& queue) {
+                 std::uint64_t maxSize, dispatch::Queue& queue) {
     foundation::Url url = bucket;
     std::size_t start = 0;
     while (start <= objectPath.size()) {
@@ -184,7 +198,10 @@ void fetchObject(const std::shared_ptr<DownloadTask>& task, const foundation::Ur
     // The transfer keeps the task until it ends, so that a cancelled task still
     // reports its end. Both handlers run on the callback queue.
     auto transfer = HttpClient::download(
-        {.url = url.absoluteString(), .timeout = httpTimeout, .stallTimeout = httpStallTimeout},
+        {.url = url.absoluteString(),
+         .timeout = httpTimeout,
+         .stallTimeout = httpStallTimeout,
+         .maxBodyBytes = maxSize},
         destination,
         {.onProgress =
              [task](const HttpProgress& p) {
@@ -223,8 +240,8 @@ StorageReference StorageReference::child(const std::string& path) const {
     return {m_storage, joined};
 }
 
-std::shared_ptr<StorageDownloadTask>
-StorageReference::write(const foundation::Url& localFile) const {
+std::shared_ptr<StorageDownloadTask> StorageReference::write(const foundation::Url& localFile,
+                                                             std::uint64_t maxSize) const {
     dispatch::Queue& queue = m_storage->callbackQueue();
     auto task = std::make_shared<DownloadTask>(
         queue, localFile.isFileURL() ? localFile.filePath() : std::filesystem::path());
@@ -237,9 +254,9 @@ StorageReference::write(const foundation::Url& localFile) const {
     else if (m_path.empty())
         task->post(failure({ErrorKind::invalidInput, "the bucket's root is not an object"}));
     else if (bucket->isFileURL())
-        copyObject(task, bucket->filePath() / m_path, localFile.filePath(), m_path);
+        copyObject(task, bucket->filePath() / m_path, localFile.filePath(), m_path, maxSize);
     else if (bucket->scheme() == "http" || bucket->scheme() == "https")
-        fetchObject(task, *bucket, localFile.filePath(), m_path, queue);
+        fetchObject(task, *bucket, localFile.filePath(), m_path, maxSize, queue);
     else
         task->post(
             failure({ErrorKind::unsupported, "buckets are file, http or https addresses, not " +

@@ -7,11 +7,13 @@
 //
 // Storage::storage() is the default instance, on the bucket of the configured
 // backend core ("storage_bucket" in BackendService-Info.json). A reference names an
-// object; write(toFile:) starts a download task that streams the object into a
-// local file, never holding it whole in memory:
+// object; write(toFile:maxSize:) starts a download task that streams the object into
+// a local file, never holding it whole in memory, and fails with `tooLarge` as soon
+// as the object turns out longer than the caller's limit (announced or not, so a
+// server that never stops sending is stopped there):
 //
 //     auto task = net::Storage::storage()->reference().child("a.mlmodel")
-//                     .write(foundation::Url::fileURL(path));
+//                     .write(foundation::Url::fileURL(path), 64 << 20);
 //     task->observe(net::StorageTaskStatus::progress, [](const auto& s) { ... });
 //     task->observe(net::StorageTaskStatus::success, [](const auto& s) { ... });
 //     task->observe(net::StorageTaskStatus::failure, [](const auto& s) { ... });
@@ -68,7 +70,8 @@ public:
     StorageReference child(const std::string& path) const;
     // The object's path from the bucket's root, "" for the root.
     const std::string& fullPath() const { return m_path; }
-    std::shared_ptr<StorageDownloadTask> write(const foundation::Url& localFile) const;
+    std::shared_ptr<StorageDownloadTask> write(const foundation::Url& localFile,
+                                               std::uint64_t maxSize) const;
 
 private:
     friend class Storage;

@@ -1,8 +1,10 @@
 // The style-model store against real buckets: the build's bucket folder and a
-// loopback HTTP server, with the five-second inactivity time-out on the manual
-// clock. After every failure nothing half-written may be left in Documents, and
-// the next request must behave as for a style never downloaded.
+// loopback HTTP server, friendly or hostile, with the five-second inactivity
+// time-out on the manual clock. After every failure nothing half-written or
+// refused may be left under a model's name in Documents, and the next request
+// must behave as for a style never downloaded.
 #include "effects/FirebaseStorageManager.h"
+#include "effects/StyleModelProviders.h"
 #include "platform/backend/BackendCore.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/Queue.h"
@@ -101,23 +103,24 @@ protected:
         backend::BackendCore::configure();
         net::NetworkMonitor::setAnswerForTesting(
             net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::wifi});
-        model = std::string(16 * 1024, '\0');
-        for (std::size_t i = 0; i < model.size(); ++i)
-            model[i] = static_cast<char>(i * 7);
+        model = fileContents(bundleBucket / "ArtFilter1.mlmodel");
+        paced = fileContents(bundleBucket / "ArtFilter7.mlmodel");
         auto& s = server.server;
         s.Get("/bucket/ArtFilter1.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
             ++hits;
             r.set_content(model, "application/octet-stream");
         });
-        s.Get("/bucket/Broken.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+        s.Get("/bucket/ArtFilter2.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
             ++hits;
             r.status = 500;
             r.set_content("server error", "text/plain");
         });
-        s.Get("/bucket/Corrupt.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+        // An error page served as a success.
+        s.Get("/bucket/ArtFilter6.mlmodel", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a model</html>", "text/html");
         });
-        s.Get("/bucket/Truncated.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+        // Announces 4096 bytes and sends 1000.
+        s.Get("/bucket/ArtFilter5.mlmodel", [](const httplib::Request&, httplib::Response& r) {
             r.set_content_provider(4096, "application/octet-stream",
                                    [](size_t offset, size_t, httplib::DataSink& sink) {
                                        if (offset > 0)
@@ -126,13 +129,38 @@ protected:
                                        return true;
                                    });
         });
-        // Four parts of 1 KiB, each sent when the gate opens for it.
-        s.Get("/bucket/Paced.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
-            r.set_content_provider(4096, "application/octet-stream",
+        // No length announced, and the body ends half-way: the transfer looks complete.
+        s.Get("/bucket/ArtFilter9.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream",
+                                           [this](size_t offset, httplib::DataSink& sink) {
+                                               if (offset >= model.size() / 2) {
+                                                   sink.done();
+                                                   return true;
+                                               }
+                                               return sink.write(model.data(), model.size() / 2);
+                                           });
+        });
+        // Another style's model under this style's name.
+        s.Get("/bucket/ArtFilter12.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(fileContents(bundleBucket / "Muse.mlmodel"), "application/octet-stream");
+        });
+        // A server that never stops sending.
+        s.Get("/bucket/ArtFilter13.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("application/octet-stream",
+                                           [](size_t, httplib::DataSink& sink) {
+                                               const std::string chunk(256 * 1024, 'm');
+                                               return sink.write(chunk.data(), chunk.size());
+                                           });
+        });
+        // ArtFilter7 in four parts, each sent when the gate opens for it.
+        s.Get("/bucket/ArtFilter7.mlmodel", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content_provider(paced.size(), "application/octet-stream",
                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                       if (!gate.waitFor(static_cast<int>(offset / 1024)))
+                                       const std::size_t part = (paced.size() + 3) / 4;
+                                       if (!gate.waitFor(static_cast<int>(offset / part)))
                                            return false;
-                                       sink.write(std::string(1024, 'p').data(), 1024);
+                                       sink.write(paced.data() + offset,
+                                                  std::min(part, paced.size() - offset));
                                        return true;
                                    });
         });
@@ -188,6 +216,7 @@ protected:
     foundation::ConsoleCapture console;
     Gate gate;
     std::string model;
+    std::string paced;
     std::atomic<int> hits = 0;
     // Stops before what its routes touch goes.
     nettest::LoopbackServer server;
@@ -201,7 +230,7 @@ bool printed(const foundation::ConsoleCapture& console, const std::string& line)
 
 TEST_F(StyleModelStore, AFileInDocumentsIsAnsweredAtOnceWithNothingElse) {
     std::filesystem::create_directories(documents());
-    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    std::filesystem::copy_file(bundleBucket / "Muse.mlmodel", documents() / "Muse.mlmodel");
     net::NetworkMonitor::setAnswerForTesting(
         net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::none});
 
@@ -218,7 +247,7 @@ TEST_F(StyleModelStore, AFileInDocumentsIsAnsweredAtOnceWithNothingElse) {
 
 TEST_F(StyleModelStore, ACachedAnswerComesOnTheCallersQueue) {
     std::filesystem::create_directories(documents());
-    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    std::filesystem::copy_file(bundleBucket / "Muse.mlmodel", documents() / "Muse.mlmodel");
     std::shared_ptr<Answer> answer;
     std::atomic<bool> returned = false;
     std::thread caller([&] {
@@ -249,7 +278,8 @@ TEST_F(StyleModelStore, DownloadsFromTheBundlesBucketFolder) {
 }
 
 TEST_F(StyleModelStore, AnObjectMissingFromTheFolderFails) {
-    const auto answer = request("ArtFilter3");
+    ScopedBucket bucket("empty-bucket");
+    const auto answer = request("ArtFilter1");
     waitFor(answer);
     EXPECT_EQ(answer->status, Status::DownloadFailed);
     EXPECT_FALSE(answer->url.has_value());
@@ -261,7 +291,7 @@ TEST_F(StyleModelStore, NoConnectionAnswersAndCancelsTheDownload) {
     ScopedBucket bucket(server.url("/bucket"));
     net::NetworkMonitor::setAnswerForTesting(
         net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::none});
-    const auto answer = request("Paced");
+    const auto answer = request("ArtFilter7");
     waitFor(answer);
     EXPECT_EQ(answer->status, Status::NoInternetConnection);
     EXPECT_FALSE(answer->url.has_value());
@@ -328,9 +358,13 @@ TEST_P(StyleModelStoreFailure, LeavesNothingAndTheNextRequestDownloadsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Http, StyleModelStoreFailure,
-                         ::testing::Values(BrokenDownload{"NotFound", "ArtFilter3"},
-                                           BrokenDownload{"ServerError", "Broken"},
-                                           BrokenDownload{"TruncatedBody", "Truncated"}),
+                         ::testing::Values(BrokenDownload{"NotFound", "ArtFilter8"},
+                                           BrokenDownload{"ServerError", "ArtFilter2"},
+                                           BrokenDownload{"TruncatedBody", "ArtFilter5"},
+                                           BrokenDownload{"HalfABodyWithoutLength", "ArtFilter9"},
+                                           BrokenDownload{"HtmlPageAsSuccess", "ArtFilter6"},
+                                           BrokenDownload{"AnotherStylesModel", "ArtFilter12"},
+                                           BrokenDownload{"BodyThatNeverEnds", "ArtFilter13"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StyleModelStore, ConnectionRefusedFails) {
@@ -347,19 +381,91 @@ TEST_F(StyleModelStore, ConnectionRefusedFails) {
     EXPECT_TRUE(documentsFiles().empty());
 }
 
-TEST_F(StyleModelStore, ACorruptModelIsKeptAsDownloaded) {
+TEST_F(StyleModelStore, ARefusedDownloadSaysWhy) {
     ScopedBucket bucket(server.url("/bucket"));
-    const auto answer = request("Corrupt");
+    const auto answer = request("ArtFilter12");
     waitFor(answer);
-    EXPECT_EQ(answer->status, Status::DownloadSuccess);
-    EXPECT_EQ(fileContents(documents() / "Corrupt.mlmodel"), "<html>not a model</html>");
-    EXPECT_EQ(request("Corrupt")->status, Status::ModelExisted);
+    EXPECT_EQ(answer->status, Status::DownloadFailed);
+    const auto lines = console.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("** ArtFilter12.mlmodel refused: ") &&
+               line.find("its style takes \"input1\" at 480 x 640") != std::string::npos;
+    })) << testing::PrintToString(lines);
+}
+
+TEST_F(StyleModelStore, ACachedModelThatFailsToLoadIsSetAsideAndFetchedAgain) {
+    std::filesystem::create_directories(documents());
+    std::ofstream(documents() / "ArtFilter1.mlmodel") << "<html>not a model</html>";
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto cached = request("ArtFilter1");
+    ASSERT_EQ(cached->calls, 1);
+    ASSERT_EQ(cached->status, Status::ModelExisted);
+    std::optional<ModelProviderError> error;
+    handleModelDownload(
+        cached->url, cached->status, NSTDemoModel::artFilter1,
+        [&](std::unique_ptr<MLModelProvider>, std::optional<ModelProviderError> e) { error = e; });
+    EXPECT_EQ(error, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);
+    const auto lines = console.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+        return line.starts_with("** ArtFilter1.mlmodel set aside as ArtFilter1.mlmodel.refused: ");
+    })) << testing::PrintToString(lines);
+
+    const auto again = request("ArtFilter1");
+    EXPECT_EQ(again->calls, 0) << "a model that failed must not be answered again";
+    waitFor(again);
+    EXPECT_EQ(again->status, Status::DownloadSuccess);
+    EXPECT_TRUE(fileContents(documents() / "ArtFilter1.mlmodel") == model);
+    EXPECT_EQ(fileContents(documents() / "ArtFilter1.mlmodel.refused"), "<html>not a model</html>");
+    EXPECT_EQ(documentsFiles(),
+              (std::vector<std::string>{"ArtFilter1.mlmodel", "ArtFilter1.mlmodel.refused"}));
+}
+
+TEST_F(StyleModelStore, AModelSetAsideTwiceKeepsBothCopies) {
+    std::filesystem::create_directories(documents());
+    for (const char* content : {"first", "second"}) {
+        std::ofstream(documents() / "Muse.mlmodel") << content;
+        FirebaseStorageManager::setModelAside(Url::fileURL(documents() / "Muse.mlmodel"), "test");
+    }
+    EXPECT_EQ(fileContents(documents() / "Muse.mlmodel.refused"), "first");
+    EXPECT_EQ(fileContents(documents() / "Muse.mlmodel.refused-2"), "second");
+    EXPECT_FALSE(std::filesystem::exists(documents() / "Muse.mlmodel"));
+}
+
+TEST_F(StyleModelStore, OnlyModelsInDocumentsAreSetAside) {
+    const auto elsewhere = home.folder() / "Muse.mlmodel";
+    std::ofstream(elsewhere) << "kept";
+    FirebaseStorageManager::setModelAside(Url::fileURL(elsewhere), "test");
+    EXPECT_EQ(fileContents(elsewhere), "kept");
+    EXPECT_FALSE(std::filesystem::exists(home.folder() / "Muse.mlmodel.refused"));
+}
+
+TEST_F(StyleModelStore, PartialDownloadsOfProcessesThatAreGoneAreRemovedAtTheFirstRequest) {
+    std::filesystem::create_directories(documents());
+    // 4194305 is above the largest process number Linux hands out.
+    for (const char* name : {"Muse.mlmodel.download-4194305-1", "Muse.mlmodel.download-1-1",
+                             "notes.txt", "Muse.mlmodel.download-4194305"})
+        std::ofstream(documents() / name) << "part";
+    std::filesystem::copy_file(bundleBucket / "Muse.mlmodel", documents() / "Muse.mlmodel");
+    EXPECT_EQ(request("Muse")->calls, 1);
+    EXPECT_EQ(documentsFiles(),
+              (std::vector<std::string>{"Muse.mlmodel", "Muse.mlmodel.download-1-1",
+                                        "Muse.mlmodel.download-4194305", "notes.txt"}));
+}
+
+TEST_F(StyleModelStore, ANameThatIsNoStyleIsAnsweredAtOnceWithoutADownload) {
+    ScopedBucket bucket(server.url("/bucket"));
+    const auto answer = request("ArtFilter3");
+    ASSERT_EQ(answer->calls, 1);
+    EXPECT_EQ(answer->status, Status::DownloadFailed);
+    EXPECT_FALSE(answer->url.has_value());
+    EXPECT_EQ(hits, 0);
+    EXPECT_TRUE(printed(console, "** No style model named ArtFilter3"));
 }
 
 TEST_F(StyleModelStore, ServerThatStallsTimesOutAfterFiveQuietSeconds) {
     ScopedBucket bucket(server.url("/bucket"));
     const double start = dispatch::now();
-    const auto answer = request("Paced");
+    const auto answer = request("ArtFilter7");
     waitForTimeOutAt(start + 5);
     gate.open(1);
     waitForTimeOutAt(start + 5); // the first part restarts the timer at the same date
@@ -382,7 +488,7 @@ TEST_F(StyleModelStore, ServerThatStallsTimesOutAfterFiveQuietSeconds) {
 
 TEST_F(StyleModelStore, ALateFailureLeavesItsStatusForTheNextAnswerWithoutAFile) {
     ScopedBucket bucket(server.url("/bucket"));
-    const auto answer = request("Paced");
+    const auto answer = request("ArtFilter7");
     waitForTimeOutAt(dispatch::now() + 5);
     clock.advance(5);
     ASSERT_EQ(answer->status, Status::DownloadTimeOut);
@@ -390,7 +496,7 @@ TEST_F(StyleModelStore, ALateFailureLeavesItsStatusForTheNextAnswerWithoutAFile)
         [&] { return printed(console, "** download failed"); }, 15));
 
     foundation::FileManager::defaultManager().simulateDocumentsFailure(true);
-    const auto next = request("Paced");
+    const auto next = request("ArtFilter7");
     foundation::FileManager::defaultManager().simulateDocumentsFailure(false);
     ASSERT_EQ(next->calls, 1);
     EXPECT_FALSE(next->url.has_value());
@@ -399,7 +505,7 @@ TEST_F(StyleModelStore, ALateFailureLeavesItsStatusForTheNextAnswerWithoutAFile)
 
 TEST_F(StyleModelStore, SlowServerThatKeepsSendingNeverTimesOut) {
     ScopedBucket bucket(server.url("/bucket"));
-    const auto answer = request("Paced");
+    const auto answer = request("ArtFilter7");
     waitForTimeOutAt(dispatch::now() + 5);
     for (int part = 0; part < 3; ++part) {
         clock.advance(4);
@@ -410,12 +516,12 @@ TEST_F(StyleModelStore, SlowServerThatKeepsSendingNeverTimesOut) {
     gate.open(1);
     waitFor(answer);
     EXPECT_EQ(answer->status, Status::DownloadSuccess);
-    EXPECT_TRUE(fileContents(documents() / "Paced.mlmodel") == std::string(4096, 'p'));
+    EXPECT_TRUE(fileContents(documents() / "ArtFilter7.mlmodel") == paced);
 }
 
 TEST_F(StyleModelStore, ANewerRequestTakesOverAndTheOlderNeverAnswers) {
     ScopedBucket bucket(server.url("/bucket"));
-    const auto older = request("Paced");
+    const auto older = request("ArtFilter7");
     waitForTimeOutAt(dispatch::now() + 5);
     const auto newer = request("ArtFilter1");
     waitFor(newer);
@@ -430,9 +536,9 @@ TEST_F(StyleModelStore, ANewerRequestTakesOverAndTheOlderNeverAnswers) {
 
 TEST_F(StyleModelStore, ACachedNewerRequestCancelsThePendingDownload) {
     std::filesystem::create_directories(documents());
-    std::ofstream(documents() / "Muse.mlmodel") << "cached";
+    std::filesystem::copy_file(bundleBucket / "Muse.mlmodel", documents() / "Muse.mlmodel");
     ScopedBucket bucket(server.url("/bucket"));
-    const auto older = request("Paced");
+    const auto older = request("ArtFilter7");
     waitForTimeOutAt(dispatch::now() + 5);
     const auto newer = request("Muse");
     ASSERT_EQ(newer->calls, 1);

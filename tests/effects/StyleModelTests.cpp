@@ -6,6 +6,7 @@
 #include "effects/StyleModelProviders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/graphics/BitmapContext.h"
 #include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
@@ -136,19 +137,27 @@ TEST(HandleModelDownload, TheFileDecidesOverAFailedStatus) {
     EXPECT_EQ(answer.provider->outputName, "stylizedImage");
 }
 
-TEST(HandleModelDownload, AFileThatIsNoModelFailsToCreateAndSaysSo) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("velmora-broken-" + std::to_string(::getpid()) + ".mlmodel");
+TEST(HandleModelDownload, AFileThatIsNoModelFailsToCreateSaysSoAndIsSetAside) {
+    const auto documents =
+        foundation::FileManager::defaultManager().documentsDirectory(true).value();
+    const auto path = documents / "ArtFilter2.mlmodel";
+    auto aside = path;
+    aside += ".refused";
     std::ofstream(path) << "<html>Service Unavailable</html>";
     foundation::ConsoleCapture console;
     const auto answer =
         handle(foundation::Url::fileURL(path), Status::ModelExisted, NSTDemoModel::artFilter2);
+    const bool keptAside = std::filesystem::exists(aside) && !std::filesystem::exists(path);
     std::filesystem::remove(path);
+    std::filesystem::remove(aside);
     EXPECT_EQ(answer.provider, nullptr);
     EXPECT_EQ(answer.error, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);
-    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_TRUE(keptAside) << "the store would answer the broken file forever";
+    ASSERT_EQ(console.lines().size(), 2u);
     EXPECT_TRUE(console.lines()[0].starts_with("** createCorrespondingModelProvider: "))
         << console.lines()[0];
+    EXPECT_TRUE(console.lines()[1].find(" set aside as ") != std::string::npos)
+        << console.lines()[1];
 }
 
 TEST(HandleModelDownload, AModelOfAnotherGroupFailsToCreateNothingElse) {
@@ -170,6 +179,22 @@ TEST(MLModelProvider, StylesAPictureBackToItsOwnSize) {
     ASSERT_TRUE(styled.ok()) << styled.error().message;
     EXPECT_EQ(styled.value()->pixelSize(), (graphics::Size{1000, 700}));
     EXPECT_EQ(styled.value()->scale(), 1);
+}
+
+TEST(MLModelProvider, LeavesNoCompiledCopyInTheTemporaryFolder) {
+    const auto compiledFolders = [] {
+        int count = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            count += entry.path().filename().string().starts_with("velmora-compiled-");
+        return count;
+    };
+    const int before = compiledFolders();
+    for (int run = 0; run < 3; ++run)
+        ASSERT_TRUE(createCorrespondingModelProvider(bundledModel(NSTDemoModel::MuseModel),
+                                                     NSTDemoModel::MuseModel)
+                        .ok());
+    EXPECT_EQ(compiledFolders(), before);
 }
 
 TEST(MLModelProvider, AnOutputUnderAnotherNameIsAnError) {

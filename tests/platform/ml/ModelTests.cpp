@@ -3,7 +3,7 @@
 // prediction.
 #include "platform/foundation/DataFiles.h"
 #include "platform/ml/Model.h"
-#include "platform/ml/OnnxGraphInfo.h"
+#include "platform/ml/OnnxModelCheck.h"
 #include "tests/platform/ml/TemporaryFolderEnvironment.h"
 
 #include <filesystem>
@@ -60,6 +60,22 @@ TEST(Model, CompilesIntoATemporaryFolderNamedAfterTheModel) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(folder.parent_path().parent_path(), std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder.parent_path());
+}
+
+TEST(Model, RemovesOnlyItsOwnCompiledForms) {
+    auto compiled = Model::compileModel(Url::fileURL(testModel("Invert")));
+    ASSERT_TRUE(compiled.ok()) << compiled.error().message;
+    const auto temporary = compiled.value().filePath().parent_path();
+    // Folders that are not a compiled form made by compileModel() stay.
+    const auto other = std::filesystem::temp_directory_path() / "velmora-other" / "A.mlmodelc";
+    std::filesystem::create_directories(other);
+    Model::removeCompiledModel(Url::fileURL(other));
+    Model::removeCompiledModel(Url::fileURL(temporary));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    Model::removeCompiledModel(compiled.value());
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    std::filesystem::remove_all(other.parent_path());
 }
 
 TEST(Model, DescribesItsInputAndOutput) {
@@ -236,15 +252,19 @@ TEST(PixelBuffer, PixelsAreReachableOnlyWhileLocked) {
     EXPECT_FALSE(buffer->isLocked());
 }
 
-TEST(OnnxGraphInfo, ReadsTheDeclaredPictureShapes) {
+TEST(OnnxModelCheck, ProvesTheDeclaredPictureShapes) {
     const auto bytes = foundation::readFile(testModel("InvertWide")).value();
-    const auto info = ml::readOnnxGraphInfo(bytes.bytes());
-    ASSERT_TRUE(info.ok()) << info.error().message;
-    EXPECT_EQ(info.value().opsetVersion, 13);
-    ASSERT_EQ(info.value().inputs.size(), 1u);
-    EXPECT_EQ(info.value().inputs[0].dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
-    EXPECT_EQ(info.value().outputs[0].name, "out");
-    EXPECT_EQ(info.value().weightBytes, (9u + 3u) * 4u);
+    const auto model = ml::readOnnxModel(bytes.bytes());
+    ASSERT_TRUE(model.ok()) << model.error().message;
+    ASSERT_EQ(model.value().opsets.size(), 1u);
+    EXPECT_EQ(model.value().opsets[0].second, 13);
+    const auto checked = ml::checkOnnxModel(model.value());
+    ASSERT_TRUE(checked.ok()) << checked.error().message;
+    EXPECT_EQ(checked.value().input.dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
+    EXPECT_EQ(checked.value().output.name, "out");
+    EXPECT_EQ(checked.value().output.dims, (std::vector<std::int64_t>{1, 3, 16, 48}));
+    EXPECT_EQ(checked.value().weightBytes, (9u + 3u) * 4u);
+    EXPECT_EQ(checked.value().valueBytes, 2u * 3u * 16u * 48u * 4u);
 }
 
 } // namespace

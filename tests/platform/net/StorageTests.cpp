@@ -45,9 +45,10 @@ protected:
 
     // Starts the download and pumps the main queue until it ends.
     StorageTaskSnapshot download(const std::shared_ptr<Storage>& storage, const std::string& path,
-                                 const std::filesystem::path& file) {
+                                 const std::filesystem::path& file,
+                                 std::uint64_t maxSize = 1 << 20) {
         std::optional<StorageTaskSnapshot> end;
-        auto task = storage->reference().child(path).write(Url::fileURL(file));
+        auto task = storage->reference().child(path).write(Url::fileURL(file), maxSize);
         task->observe(StorageTaskStatus::progress,
                       [this](const StorageTaskSnapshot& s) { progress.push_back(s); });
         task->observe(StorageTaskStatus::success, [&](const StorageTaskSnapshot& s) { end = s; });
@@ -113,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(Buckets, StorageMissingObject,
                                            MissingObject{"Http", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StorageTest, AnObjectOverTheLimitIsStoppedAndLeavesNoFile) {
+    for (const bool http : {false, true}) {
+        const auto bucket =
+            http ? Url::parse(server.url("/root")).value() : Url::fileURL(folder / "bucket");
+        const auto end =
+            download(Storage::forBucket(bucket), "styles/a b.mlmodel", folder / "copy", 100'000);
+        ASSERT_EQ(end.status, StorageTaskStatus::failure) << (http ? "http" : "folder");
+        EXPECT_EQ(end.error->kind, ErrorKind::tooLarge) << end.error->message;
+        EXPECT_FALSE(std::filesystem::exists(folder / "copy"));
+    }
+}
+
+// A server that never stops sending, without announcing a length.
+TEST_F(StorageTest, AnEndlessBodyIsStoppedAtTheLimit) {
+    nettest::LoopbackServer endless;
+    endless.server.Get("/root/endless.mlmodel", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/octet-stream",
+                                       [](size_t, httplib::DataSink& sink) {
+                                           const std::string chunk(64 * 1024, 'e');
+                                           return sink.write(chunk.data(), chunk.size());
+                                       });
+    });
+    endless.start();
+    const auto end = download(Storage::forBucket(Url::parse(endless.url("/root"))),
+                              "endless.mlmodel", folder / "copy", 1 << 20);
+    ASSERT_EQ(end.status, StorageTaskStatus::failure);
+    EXPECT_EQ(end.error->kind, ErrorKind::tooLarge) << end.error->message;
+    EXPECT_FALSE(std::filesystem::exists(folder / "copy"));
+}
+
 TEST_F(StorageTest, WithoutABucketEveryDownloadFails) {
     const auto end = download(Storage::forBucket(std::nullopt), "a.mlmodel", folder / "copy");
     ASSERT_EQ(end.status, StorageTaskStatus::failure);
@@ -122,7 +153,8 @@ TEST_F(StorageTest, WithoutABucketEveryDownloadFails) {
 TEST_F(StorageTest, CancelEndsWithACancelledFailure) {
     const auto storage = Storage::forBucket(Url::fileURL(folder / "bucket"));
     std::optional<StorageTaskSnapshot> end;
-    auto task = storage->reference().child("styles/a b.mlmodel").write(Url::fileURL(folder / "c"));
+    auto task =
+        storage->reference().child("styles/a b.mlmodel").write(Url::fileURL(folder / "c"), 1 << 20);
     task->cancel();
     task->observe(StorageTaskStatus::failure, [&](const StorageTaskSnapshot& s) { end = s; });
     task->observe(StorageTaskStatus::success, [&](const StorageTaskSnapshot& s) { end = s; });
@@ -134,7 +166,8 @@ TEST_F(StorageTest, CancelEndsWithACancelledFailure) {
 
 TEST_F(StorageTest, AnObserverAddedAfterTheEndStillHearsIt) {
     const auto storage = Storage::forBucket(Url::fileURL(folder / "bucket"));
-    auto task = storage->reference().child("styles/a b.mlmodel").write(Url::fileURL(folder / "c"));
+    auto task =
+        storage->reference().child("styles/a b.mlmodel").write(Url::fileURL(folder / "c"), 1 << 20);
     bool ended = false;
     task->observe(StorageTaskStatus::success, [&](const StorageTaskSnapshot&) { ended = true; });
     ASSERT_TRUE(dispatch::RunLoop::main().runUntil([&] { return ended; }));
