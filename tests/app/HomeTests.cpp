@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/PresentationController.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/TransparentPicture.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,19 +39,6 @@ graphics::ImagePtr plainPicture(int width, int height, graphics::Orientation ori
             p[3] = 255;
         }
     return graphics::Image::make(std::move(bitmap), 1, orientation);
-}
-
-// Clear on its left half, opaque red on its right: a transparent PNG as people
-// have them.
-graphics::ImagePtr halfClearPicture(int width, int height) {
-    auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::premultipliedFirst);
-    for (int y = 0; y < height; ++y)
-        for (int x = width / 2; x < width; ++x) {
-            auto* p = bitmap->row(y) + 4 * x;
-            p[2] = 255;
-            p[3] = 255;
-        }
-    return graphics::Image::make(std::move(bitmap));
 }
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes) {
@@ -445,7 +433,8 @@ TEST_F(HomeTest, CancellingTheCropGoesBackHomeWithNothingPushed) {
 TEST_F(HomeTest, ATransparentPictureIsCroppedAndEditedOnWhite) {
     launch();
     const auto file = pictures / "clear.png";
-    writeFile(file, graphics::encodePng(*halfClearPicture(40, 30)).value().asStringView());
+    writeFile(file,
+              graphics::encodePng(*testsupport::halfClearPicture(40, 30)).value().asStringView());
     ASSERT_NE(openLibraryPicker("Art Cartoon"), nullptr);
     pickFile(file);
     auto crop = std::dynamic_pointer_cast<components::CropViewController>(stack().back());
@@ -472,7 +461,7 @@ TEST_F(HomeTest, ATransparentPictureIsCroppedAndEditedOnWhite) {
 }
 
 TEST(HomeHandOff, ATransparentPictureReachesTheEditorOnWhite) {
-    const auto prepared = HomeVC::preparedForEditor(halfClearPicture(20, 10));
+    const auto prepared = HomeVC::preparedForEditor(testsupport::halfClearPicture(20, 10));
     ASSERT_NE(prepared, nullptr);
     const auto* clear = prepared->bitmap()->row(5) + 4 * 2;
     EXPECT_GE(clear[0], 250);

@@ -6,22 +6,11 @@
 #include "effects/PixelBufferImage.h"
 #include "platform/ui/views/ImageView.h"
 #include "tests/editors/EditorsTestSupport.h"
+#include "tests/support/TransparentPicture.h"
 
 namespace {
 
 using editorstest::pixelAt;
-
-// Clear on its left half, opaque red on its right.
-graphics::ImagePtr halfClearPhoto(int width, int height) {
-    auto bitmap = graphics::Bitmap::make(width, height, graphics::AlphaInfo::premultipliedFirst);
-    for (int y = 0; y < height; ++y)
-        for (int x = width / 2; x < width; ++x) {
-            auto* p = bitmap->row(y) + 4 * x;
-            p[2] = 255;
-            p[3] = 255;
-        }
-    return graphics::Image::make(std::move(bitmap));
-}
 
 void expectWhiteThenRed(const graphics::Image& picture, const char* where) {
     ASSERT_TRUE(picture.bitmap()) << where;
@@ -36,7 +25,7 @@ void expectWhiteThenRed(const graphics::Image& picture, const char* where) {
 }
 
 TEST(TransparentPhoto, TheStyleModelsBufferLaysItOnWhite) {
-    const auto buffer = pixelBuffer(*halfClearPhoto(16, 8));
+    const auto buffer = pixelBuffer(*testsupport::halfClearPicture(16, 8));
     ASSERT_TRUE(buffer);
     const auto back = imageFromPixelBuffer(*buffer);
     ASSERT_TRUE(back);
@@ -46,7 +35,7 @@ TEST(TransparentPhoto, TheStyleModelsBufferLaysItOnWhite) {
 struct TransparentPhotoEditors : editorstest::EditorsFixture {};
 
 TEST_F(TransparentPhotoEditors, TheSketchEditorShowsItOnWhite) {
-    const auto editor = openEditor(halfClearPhoto(64, 48));
+    const auto editor = openEditor(testsupport::halfClearPicture(64, 48));
     const auto shown = editor->filteredImageView.lock()->image();
     ASSERT_TRUE(shown);
     expectWhiteThenRed(*shown, "sketch editor");
@@ -55,7 +44,7 @@ TEST_F(TransparentPhotoEditors, TheSketchEditorShowsItOnWhite) {
 
 TEST_F(TransparentPhotoEditors, TheStyleEditorWorksOnItOnWhite) {
     auto editor = std::make_shared<ArtCartoonVC>();
-    editor->imageSeleted = halfClearPhoto(64, 48);
+    editor->imageSeleted = testsupport::halfClearPicture(64, 48);
     editor->loadViewIfNeeded();
     ASSERT_TRUE(editor->imageOriginal);
     expectWhiteThenRed(*editor->imageOriginal, "style editor");
