@@ -3,16 +3,31 @@
 #include "platform/filters/PaintingFilters.h"
 
 #include "platform/filters/Framebuffer.h"
+#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace filters {
 namespace {
 
 using kernels::PaintingParameters;
+
+// Rows per band: every stage here is the same work per pixel, so bands of this
+// size keep all cores busy on a camera frame without scheduling costs showing.
+constexpr int bandRows = 16;
+
+// Runs body(first, last) over the pixel indices [first, last) of whole rows,
+// in bands on the shared pool. Each pixel's result depends only on the input
+// planes, so the bands never share a written value.
+void forEachPixelBand(int width, int height, FunctionRef<void(std::size_t, std::size_t)> body) {
+    parallelForRows(height, bandRows, [&](int first, int end) {
+        body(static_cast<std::size_t>(first) * width, static_cast<std::size_t>(end) * width);
+    });
+}
 
 constexpr float redWeight = 0.2125f, greenWeight = 0.7154f, blueWeight = 0.0721f;
 
@@ -33,17 +48,19 @@ Planes unpack(const Framebuffer& pixels) {
     const std::size_t count = static_cast<std::size_t>(planes.width) * planes.height;
     planes.r.resize(count), planes.g.resize(count), planes.b.resize(count);
     planes.alpha.resize(count);
-    for (int y = 0; y < planes.height; ++y) {
-        const std::uint8_t* p = pixels.row(y);
-        for (int x = 0; x < planes.width; ++x, p += 4) {
-            const std::size_t i = planes.at(x, y);
-            const float scale = p[3] == 0 ? 0.0f : 1.0f / p[3];
-            planes.b[i] = std::min(1.0f, p[0] * scale);
-            planes.g[i] = std::min(1.0f, p[1] * scale);
-            planes.r[i] = std::min(1.0f, p[2] * scale);
-            planes.alpha[i] = p[3];
+    parallelForRows(planes.height, bandRows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* p = pixels.row(y);
+            for (int x = 0; x < planes.width; ++x, p += 4) {
+                const std::size_t i = planes.at(x, y);
+                const float scale = p[3] == 0 ? 0.0f : 1.0f / p[3];
+                planes.b[i] = std::min(1.0f, p[0] * scale);
+                planes.g[i] = std::min(1.0f, p[1] * scale);
+                planes.r[i] = std::min(1.0f, p[2] * scale);
+                planes.alpha[i] = p[3];
+            }
         }
-    }
+    });
     return planes;
 }
 
@@ -53,17 +70,19 @@ std::uint8_t stored(float straight, std::uint8_t alpha) {
 }
 
 void pack(const Planes& planes, Framebuffer& out) {
-    for (int y = 0; y < planes.height; ++y) {
-        std::uint8_t* p = out.mutableRow(y);
-        for (int x = 0; x < planes.width; ++x, p += 4) {
-            const std::size_t i = planes.at(x, y);
-            const std::uint8_t a = planes.alpha[i];
-            p[0] = stored(planes.b[i], a);
-            p[1] = stored(planes.g[i], a);
-            p[2] = stored(planes.r[i], a);
-            p[3] = a;
+    parallelForRows(planes.height, bandRows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t* p = out.mutableRow(y);
+            for (int x = 0; x < planes.width; ++x, p += 4) {
+                const std::size_t i = planes.at(x, y);
+                const std::uint8_t a = planes.alpha[i];
+                p[0] = stored(planes.b[i], a);
+                p[1] = stored(planes.g[i], a);
+                p[2] = stored(planes.r[i], a);
+                p[3] = a;
+            }
         }
-    }
+    });
 }
 
 // The luminance below which `share` of the visible pixels lie.
@@ -106,11 +125,13 @@ void autoLevels(Planes& planes, const PaintingParameters& parameters) {
         const float stretched = std::pow(std::clamp((channel - low) * gain, 0.0f, 1.0f), gamma);
         channel += (stretched - channel) * amount;
     };
-    for (std::size_t i = 0; i < planes.r.size(); ++i) {
-        level(planes.r[i]);
-        level(planes.g[i]);
-        level(planes.b[i]);
-    }
+    forEachPixelBand(planes.width, planes.height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            level(planes.r[i]);
+            level(planes.g[i]);
+            level(planes.b[i]);
+        }
+    });
 }
 
 // Sums over rectangles in constant time: the table holds, at (x, y), the sum
@@ -144,40 +165,52 @@ void kuwahara(Planes& planes, const PaintingParameters& parameters) {
     const int radius = std::clamp(static_cast<int>(std::lround(parameters.radius)), 1, 16);
     const int width = planes.width, height = planes.height;
     std::vector<float> luminance(planes.r.size()), squares(planes.r.size());
-    for (std::size_t i = 0; i < luminance.size(); ++i) {
-        luminance[i] = planes.luminance(i);
-        squares[i] = luminance[i] * luminance[i];
-    }
-    const SummedArea red(width, height, planes.r), green(width, height, planes.g),
-        blue(width, height, planes.b), light(width, height, luminance),
-        lightSquared(width, height, squares);
-    Planes out = planes;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            double weights = 0, r = 0, g = 0, b = 0;
-            for (const int dy : {-1, 1}) {
-                for (const int dx : {-1, 1}) {
-                    const int left = std::clamp(dx < 0 ? x - radius : x, 0, width - 1);
-                    const int right = std::clamp(dx < 0 ? x : x + radius, 0, width - 1) + 1;
-                    const int top = std::clamp(dy < 0 ? y - radius : y, 0, height - 1);
-                    const int bottom = std::clamp(dy < 0 ? y : y + radius, 0, height - 1) + 1;
-                    const double count = static_cast<double>(right - left) * (bottom - top);
-                    const double mean = light.sum(left, top, right, bottom) / count;
-                    const double variance = std::max(
-                        0.0, lightSquared.sum(left, top, right, bottom) / count - mean * mean);
-                    const double weight = 1 / std::pow(variance + 1e-4, 2);
-                    weights += weight;
-                    r += weight * red.sum(left, top, right, bottom) / count;
-                    g += weight * green.sum(left, top, right, bottom) / count;
-                    b += weight * blue.sum(left, top, right, bottom) / count;
-                }
-            }
-            const std::size_t i = planes.at(x, y);
-            out.r[i] = static_cast<float>(r / weights);
-            out.g[i] = static_cast<float>(g / weights);
-            out.b[i] = static_cast<float>(b / weights);
+    forEachPixelBand(width, height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            luminance[i] = planes.luminance(i);
+            squares[i] = luminance[i] * luminance[i];
         }
-    }
+    });
+    // Each table is a running sum, one row after another; the five are built
+    // side by side instead.
+    const std::array<const std::vector<float>*, 5> sources{&planes.r, &planes.g, &planes.b,
+                                                           &luminance, &squares};
+    std::array<std::optional<SummedArea>, 5> tables;
+    WorkerPool::shared().run(static_cast<int>(tables.size()), [&](int k) {
+        tables[static_cast<std::size_t>(k)].emplace(width, height,
+                                                    *sources[static_cast<std::size_t>(k)]);
+    });
+    const SummedArea &red = *tables[0], &green = *tables[1], &blue = *tables[2],
+                     &light = *tables[3], &lightSquared = *tables[4];
+    Planes out = planes;
+    parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double weights = 0, r = 0, g = 0, b = 0;
+                for (const int dy : {-1, 1}) {
+                    for (const int dx : {-1, 1}) {
+                        const int left = std::clamp(dx < 0 ? x - radius : x, 0, width - 1);
+                        const int right = std::clamp(dx < 0 ? x : x + radius, 0, width - 1) + 1;
+                        const int top = std::clamp(dy < 0 ? y - radius : y, 0, height - 1);
+                        const int bottom = std::clamp(dy < 0 ? y : y + radius, 0, height - 1) + 1;
+                        const double count = static_cast<double>(right - left) * (bottom - top);
+                        const double mean = light.sum(left, top, right, bottom) / count;
+                        const double variance = std::max(
+                            0.0, lightSquared.sum(left, top, right, bottom) / count - mean * mean);
+                        const double weight = 1 / std::pow(variance + 1e-4, 2);
+                        weights += weight;
+                        r += weight * red.sum(left, top, right, bottom) / count;
+                        g += weight * green.sum(left, top, right, bottom) / count;
+                        b += weight * blue.sum(left, top, right, bottom) / count;
+                    }
+                }
+                const std::size_t i = planes.at(x, y);
+                out.r[i] = static_cast<float>(r / weights);
+                out.g[i] = static_cast<float>(g / weights);
+                out.b[i] = static_cast<float>(b / weights);
+            }
+        }
+    });
     planes = std::move(out);
 }
 
@@ -185,20 +218,24 @@ void kuwahara(Planes& planes, const PaintingParameters& parameters) {
 std::vector<float> sobelMagnitudes(const Planes& planes) {
     const int width = planes.width, height = planes.height;
     std::vector<float> luminance(planes.r.size()), magnitudes(planes.r.size());
-    for (std::size_t i = 0; i < luminance.size(); ++i)
-        luminance[i] = planes.luminance(i);
+    forEachPixelBand(width, height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            luminance[i] = planes.luminance(i);
+    });
     const auto at = [&](int x, int y) {
         return luminance[planes.at(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1))];
     };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float h = -at(x - 1, y - 1) - 2 * at(x - 1, y) - at(x - 1, y + 1) +
-                            at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1);
-            const float v = -at(x - 1, y - 1) - 2 * at(x, y - 1) - at(x + 1, y - 1) +
-                            at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1);
-            magnitudes[planes.at(x, y)] = std::sqrt(h * h + v * v);
+    parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const float h = -at(x - 1, y - 1) - 2 * at(x - 1, y) - at(x - 1, y + 1) +
+                                at(x + 1, y - 1) + 2 * at(x + 1, y) + at(x + 1, y + 1);
+                const float v = -at(x - 1, y - 1) - 2 * at(x, y - 1) - at(x + 1, y - 1) +
+                                at(x - 1, y + 1) + 2 * at(x, y + 1) + at(x + 1, y + 1);
+                magnitudes[planes.at(x, y)] = std::sqrt(h * h + v * v);
+            }
         }
-    }
+    });
     return magnitudes;
 }
 
@@ -206,38 +243,39 @@ void celShade(Planes& planes, const PaintingParameters& parameters) {
     const std::vector<float> magnitudes = sobelMagnitudes(planes);
     const float levels = std::max(1.0f, parameters.quantizationLevels);
     const float threshold = std::max(parameters.threshold, 1e-3f);
-    for (std::size_t i = 0; i < magnitudes.size(); ++i) {
-        const float luminance = planes.luminance(i);
-        const float scaled = luminance * levels;
-        const float band = std::floor(scaled);
-        const float step = scaled - band;
-        // Soft steps: a band's edge is a quick ramp, not a jagged threshold.
-        const float ramp = std::clamp((step - 0.4f) / 0.2f, 0.0f, 1.0f);
-        const float shaded =
-            std::min(1.0f, (band + ramp * ramp * (3 - 2 * ramp)) / levels + 0.5f / levels);
-        // The colour's difference from grey follows the shading, but at most
-        // 1.5 times: near black, noise would otherwise become strong colour.
-        const float chroma = std::min(1.5f, shaded / std::max(luminance, 1e-3f));
-        const float ink =
-            1 - std::clamp((magnitudes[i] - 0.7f * threshold) / (0.3f * threshold), 0.0f, 1.0f);
-        planes.r[i] = std::clamp(shaded + (planes.r[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
-        planes.g[i] = std::clamp(shaded + (planes.g[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
-        planes.b[i] = std::clamp(shaded + (planes.b[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
-    }
+    forEachPixelBand(planes.width, planes.height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            const float luminance = planes.luminance(i);
+            const float scaled = luminance * levels;
+            const float band = std::floor(scaled);
+            const float step = scaled - band;
+            // Soft steps: a band's edge is a quick ramp, not a jagged threshold.
+            const float ramp = std::clamp((step - 0.4f) / 0.2f, 0.0f, 1.0f);
+            const float shaded =
+                std::min(1.0f, (band + ramp * ramp * (3 - 2 * ramp)) / levels + 0.5f / levels);
+            // The colour's difference from grey follows the shading, but at most
+            // 1.5 times: near black, noise would otherwise become strong colour.
+            const float chroma = std::min(1.5f, shaded / std::max(luminance, 1e-3f));
+            const float ink =
+                1 - std::clamp((magnitudes[i] - 0.7f * threshold) / (0.3f * threshold), 0.0f, 1.0f);
+            planes.r[i] = std::clamp(shaded + (planes.r[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
+            planes.g[i] = std::clamp(shaded + (planes.g[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
+            planes.b[i] = std::clamp(shaded + (planes.b[i] - luminance) * chroma, 0.0f, 1.0f) * ink;
+        }
+    });
 }
 
 void toneSketch(Planes& planes, const PaintingParameters& parameters) {
     const std::vector<float> magnitudes = sobelMagnitudes(planes);
     const float tone = std::clamp(parameters.intensity, 0.0f, 1.0f);
-    for (int y = 0; y < planes.height; ++y) {
-        for (int x = 0; x < planes.width; ++x) {
-            const std::size_t i = planes.at(x, y);
+    forEachPixelBand(planes.width, planes.height, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
             const float line = std::clamp(1 - magnitudes[i] * parameters.edgeStrength, 0.0f, 1.0f);
             planes.r[i] = (1 + (planes.r[i] - 1) * tone) * line;
             planes.g[i] = (1 + (planes.g[i] - 1) * tone) * line;
             planes.b[i] = (1 + (planes.b[i] - 1) * tone) * line;
         }
-    }
+    });
 }
 
 } // namespace
