@@ -1,5 +1,6 @@
 #include "ads/AdsNative.h"
 #include "effects/ListSketchRefactor.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Home.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
@@ -67,15 +68,18 @@ struct HomeTest : AppFixture {
             shown->setStartFolder(pictures);
         return shown;
     }
-    // Picks `file` in the picker and waits for the crop view or an alert.
+    // Picks `file` in the picker and waits for the crop view or an alert. The file
+    // decodes on a worker thread, which manual time does not hasten: the answer is
+    // awaited in real time first, then the picker's dismissal runs on the clock.
     void pickFile(const std::filesystem::path& file) {
         auto shown = picker();
         ASSERT_NE(shown, nullptr);
         shown->pickFile(file);
-        ASSERT_TRUE(driver.runUntil([&] { return picker() == nullptr && !presentedIsHud(); }, 10));
+        ASSERT_TRUE(dispatch::RunLoop::main().runUntil([] { return !presentedIsHud(); }));
+        ASSERT_TRUE(driver.runUntil([&] { return picker() == nullptr; }));
         wait(0.5);
     }
-    bool presentedIsHud() const { return components::ProgressHUD::isVisible(); }
+    static bool presentedIsHud() { return components::ProgressHUD::isVisible(); }
     std::vector<ui::ViewControllerPtr> stack() const { return navigation()->viewControllers(); }
 };
 
