@@ -79,6 +79,15 @@ struct HomeTest : AppFixture {
         ASSERT_TRUE(driver.runUntil([&] { return picker() == nullptr; }));
         wait(0.5);
     }
+    // Opens the sketch card's picker and picks a plain 40 x 30 photo: the crop view shows.
+    void pickPlainPhotoForSketch() {
+        const auto file = pictures / "plain.png";
+        writeFile(file, graphics::encodePng(*plainPicture(40, 30, graphics::Orientation::up))
+                            .value()
+                            .asStringView());
+        ASSERT_NE(openLibraryPicker("Sketch"), nullptr);
+        pickFile(file);
+    }
     static bool presentedIsHud() { return components::ProgressHUD::isVisible(); }
     std::vector<ui::ViewControllerPtr> stack() const { return navigation()->viewControllers(); }
 };
@@ -402,12 +411,7 @@ TEST_F(HomeTest, TheCropViewLeavesTheStackOneSecondAfterTheEditorArrives) {
 
 TEST_F(HomeTest, GoingBackWithinTheSecondDoesNotBringTheEditorBack) {
     launch();
-    const auto file = pictures / "plain.png";
-    writeFile(file, graphics::encodePng(*plainPicture(40, 30, graphics::Orientation::up))
-                        .value()
-                        .asStringView());
-    ASSERT_NE(openLibraryPicker("Sketch"), nullptr);
-    pickFile(file);
+    ASSERT_NO_FATAL_FAILURE(pickPlainPhotoForSketch());
     ASSERT_TRUE(tapView("CropView.Done"));
     wait(0.35);
     ASSERT_EQ(stack().size(), 3u);
@@ -422,12 +426,7 @@ TEST_F(HomeTest, GoingBackWithinTheSecondDoesNotBringTheEditorBack) {
 
 TEST_F(HomeTest, CancellingTheCropGoesBackHomeWithNothingPushed) {
     launch();
-    const auto file = pictures / "plain.png";
-    writeFile(file, graphics::encodePng(*plainPicture(40, 30, graphics::Orientation::up))
-                        .value()
-                        .asStringView());
-    ASSERT_NE(openLibraryPicker("Sketch"), nullptr);
-    pickFile(file);
+    ASSERT_NO_FATAL_FAILURE(pickPlainPhotoForSketch());
     ASSERT_EQ(stack().size(), 2u);
     ASSERT_TRUE(tapView("CropView.Cancel"));
     wait(1.5);
