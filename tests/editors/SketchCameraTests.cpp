@@ -89,10 +89,16 @@ struct SketchCameraTest : adstest::AdsFixture {
     }
     std::shared_ptr<SketchCameraRenderView> preview() const { return camera->renderView.lock(); }
     std::uint64_t framesShown() const { return preview()->frames()->frameCount(); }
+    // How long a real-time wait for the camera's thread may take before the test
+    // calls it lost. A 1280 x 720 frame through a painting chain takes seconds
+    // under the thread sanitizer with other suites on every core, so the bound is
+    // generous; a healthy camera answers in milliseconds.
+    static constexpr double cameraPatience = 120;
     // Real time: the camera films on its own thread.
     bool waitForNewFrames(std::uint64_t count = 2) {
         const auto target = framesShown() + count;
-        return dispatch::RunLoop::main().runUntil([&] { return framesShown() >= target; }, 20);
+        return dispatch::RunLoop::main().runUntil([&] { return framesShown() >= target; },
+                                                  cameraPatience);
     }
     FilterDataModelPtr filterAt(int item) const {
         return ListSketchRefactor::shared().filters->at(static_cast<std::size_t>(item));
@@ -124,13 +130,13 @@ struct SketchCameraTest : adstest::AdsFixture {
         if (!button || !driver.tap(*button))
             return false;
         return dispatch::RunLoop::main().runUntil(
-            [&] { return std::filesystem::exists(captureFile()); }, 20);
+            [&] { return std::filesystem::exists(captureFile()); }, cameraPatience);
     }
     std::size_t picturesInAlbum() const { return photos::Asset::fetchAssets().count(); }
     // The album's save reports on the library's queue.
     bool waitForSave() {
         return dispatch::RunLoop::main().runUntil([&] { return printed("** Image was saved"); },
-                                                  20);
+                                                  cameraPatience);
     }
 };
 
