@@ -116,6 +116,13 @@ protected:
         event.window.event = id;
         SDL_PushEvent(&event);
     }
+    // Closes the window as a person does and runs it until its run ends.
+    void closeAndRun() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        window->run();
+    }
     void pushDrop(const std::filesystem::path& file) {
         SDL_Event event{};
         event.type = SDL_DROPFILE;
@@ -227,10 +234,7 @@ TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
     stepFor(0.3);
     EXPECT_EQ(window->framesDrawn(), frames) << "nothing changed, nothing drawn";
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    window->run();
+    closeAndRun();
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
     EXPECT_EQ(ui::Application::shared().keyWindow(), nullptr);
 }
@@ -244,10 +248,7 @@ TEST_F(WindowTest, ClosingLetsASaveInFlightFinishFirst) {
         components::ProgressHUD::dismiss();
     });
     window->step(0);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    window->run();
+    closeAndRun();
     EXPECT_TRUE(saved);
     EXPECT_EQ(shelltest::sceneEvents().back(), "disconnect");
 }
@@ -266,10 +267,7 @@ TEST_F(WindowTest, ClosingReleasesTheActivationSocketAtOnce) {
         components::ProgressHUD::dismiss();
     });
     window->step(0);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    window->run();
+    closeAndRun();
     EXPECT_FALSE(heldWhileClosing) << "a second start would wait on a closing window";
 }
 
@@ -277,11 +275,8 @@ TEST_F(WindowTest, ClosingDoesNotWaitOnARepeatingTimer) {
     // As an ad's impression check under a screen drawn over it keeps looking.
     auto check = dispatch::Timer::scheduledTimer(0.1, true, [](dispatch::Timer&) {});
     window->step(0);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
     const auto closing = std::chrono::steady_clock::now();
-    window->run();
+    closeAndRun();
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - closing;
     check->invalidate();
     EXPECT_LT(waited.count(), DesktopWindow::closingPatience / 3)
