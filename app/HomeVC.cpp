@@ -12,7 +12,7 @@
 #include "common/ImageHelpers.h"
 #include "effects/ListSketchRefactor.h"
 #include "platform/backend/Analytics.h"
-#include "platform/components/SideMenuController.h"
+#include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/app/Application.h"

@@ -26,8 +26,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/components/CropViewController.h"
-#include "platform/components/ImagePickerController.h"
+#include "platform/components/crop/CropViewController.h"
+#include "platform/components/picker/ImagePickerController.h"
 #include "platform/ui/controllers/ViewController.h"
 
 #include <memory>

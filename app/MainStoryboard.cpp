@@ -11,7 +11,7 @@
 #include "editors/EditorScenes.h"
 #include "editors/FilterImageVC.h"
 #include "editors/PictureFrameVC.h"
-#include "platform/components/SideMenuController.h"
+#include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/ui/controllers/NavigationController.h"
 
 namespace {

@@ -14,7 +14,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/components/WebView.h"
+#include "platform/components/web/WebView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 

@@ -1,6 +1,6 @@
 #include "app/SceneDelegate.h"
 
-#include "app/ShareHandOff.h"
+#include "app/SharedPictureReceiver.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ void SceneDelegate::registerClass() {
 }
 
 std::function<void(SceneDelegate&)>& SceneDelegate::activationWork() {
-    static std::function<void(SceneDelegate&)> work = runShareHandOff;
+    static std::function<void(SceneDelegate&)> work = receiveSharedPicture;
     return work;
 }
 

@@ -1,6 +1,6 @@
 //===- app/ShareExtensionEngineVC.h - The screen of a shared photo ----------===//
 //
-// Opened by the hand-off (ShareHandOff.h) above the home screen. Each time it
+// Opened by the hand-off (SharedPictureReceiver.h) above the home screen. Each time it
 // appears it takes the picture waiting in the shared defaults — removing the
 // key only once it has read an image there — and shows it in a separate main
 // queue block; with nothing waiting it keeps the picture it has. Its two
@@ -16,7 +16,7 @@
 #pragma once
 
 #include "app/SharedStorageManager.h"
-#include "platform/components/CropViewController.h"
+#include "platform/components/crop/CropViewController.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"

@@ -12,7 +12,7 @@
 #include "effects/FirebaseStorageManager.h"
 #include "effects/StyleModelProviders.h"
 #include "effects/TiledStylePrediction.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/Timer.h"

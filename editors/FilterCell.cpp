@@ -1,6 +1,6 @@
 #include "editors/FilterCell.h"
 
-#include "platform/components/AnimationView.h"
+#include "platform/components/animation/AnimationView.h"
 #include "platform/ui/animation/Animation.h"
 
 const std::shared_ptr<ui::View>& FilterCell::SelectedLayerOriginal() {

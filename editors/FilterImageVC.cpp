@@ -19,7 +19,7 @@
 #include "effects/FullResolutionLook.h"
 #include "effects/ImageAssets.h"
 #include "effects/WorkingCopy.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/animation/Animation.h"

@@ -7,7 +7,7 @@
 #include "editors/FrameCell.h"
 #include "editors/ResultImageVC.h"
 #include "effects/ImageAssets.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -8,7 +8,7 @@
 #include "editors/SketchCameraCell.h"
 #include "effects/ImageAssets.h"
 #include "effects/ListSketchRefactor.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/FileManager.h"

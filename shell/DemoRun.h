@@ -3,8 +3,9 @@
 // Takes every photograph of a folder along the program's picture road as far as
 // it is built: handed over as an editor receives it (upright, on white, at scale
 // 1) and reduced to the sketch editor's working copy. Each stage is written into
-// the output folder so a person can look at it, beside a contact sheet of every catalogue filter on the working copies of every
-// photograph that went through ("contact-sheet.png"; the console says where).
+// the output folder so a person can look at it, beside a contact sheet of every catalogue filter on
+// the working copies of every photograph that went through ("contact-sheet.png"; the console says
+// where).
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -1,6 +1,6 @@
 #include "shell/DesktopWindow.h"
 
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"

@@ -1,6 +1,6 @@
 #include "shell/PointerInput.h"
 
-#include "platform/components/ImagePickerController.h"
+#include "platform/components/picker/ImagePickerController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/driver/Driver.h"

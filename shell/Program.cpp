@@ -1,7 +1,7 @@
 #include "shell/Program.h"
 
 #include "platform/backend/BackendCore.h"
-#include "platform/components/DesktopShareActivities.h"
+#include "platform/components/desktop/DesktopShareActivities.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Home.h"
 #include "platform/media/CameraConfiguration.h"

@@ -10,7 +10,7 @@
 #include "editors/ArtCartoonVC.h"
 #include "editors/SketchCameraCell.h"
 #include "editors/SketchCameraVC.h"
-#include "platform/components/DeletionAlertConfirmation.h"
+#include "platform/components/prompts/DeletionAlertConfirmation.h"
 #include "platform/ui/app/Application.h"
 
 foundation::Result<void> launchVelmora() {

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Home.h"
 #include "shell/ActivationSocket.h"
-#include "shell/ShareHandOver.h"
+#include "shell/SharedPictureSender.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -82,7 +82,7 @@ int runShareTool(const std::vector<std::string>& arguments, std::ostream& out, s
         err << "velmora-share: no picture given\n" << usage;
         return 2;
     }
-    if (auto handed = handOverPicture(file); !handed) {
+    if (auto handed = sendSharedPicture(file); !handed) {
         err << "velmora-share: " << handed.error().message << "; nothing was shared\n";
         return 1;
     }

@@ -2,7 +2,7 @@
 //
 //     velmora-share [--home DIR] FILE
 //
-// Hands the picture over (ShareHandOver.h), then brings the program to it: a
+// Hands the picture over (SharedPictureSender.h), then brings the program to it: a
 // running window is asked to come to the front (ActivationSocket.h), which
 // makes its scene active and so opens the share screen; otherwise, in a
 // desktop session (DISPLAY or WAYLAND_DISPLAY set), `velmora` is started from

@@ -1,6 +1,6 @@
 #include "shell/TourRunner.h"
 
-#include "platform/components/ImagePickerController.h"
+#include "platform/components/picker/ImagePickerController.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataFiles.h"

@@ -1,6 +1,6 @@
 #include "shell/VisibleScreens.h"
 
-#include "platform/components/SideMenuController.h"
+#include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"

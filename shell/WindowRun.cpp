@@ -1,14 +1,14 @@
 #include "shell/WindowRun.h"
 
-#include "platform/components/DesktopShareActivities.h"
-#include "platform/components/DesktopURLOpener.h"
-#include "platform/components/PermissionAlertPrompt.h"
-#include "platform/components/TrackingAlertPrompt.h"
+#include "platform/components/desktop/DesktopShareActivities.h"
+#include "platform/components/desktop/DesktopURLOpener.h"
+#include "platform/components/prompts/PermissionAlertPrompt.h"
+#include "platform/components/prompts/TrackingAlertPrompt.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "shell/DesktopWindow.h"
-#include "shell/ShareHandOver.h"
+#include "shell/SharedPictureSender.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -68,7 +68,7 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
         foundation::consolePrint("velmora: other programs cannot reach this window: " +
                                  listener.error().message);
     shell.input().onDroppedElsewhere = [&shell](const std::filesystem::path& file) {
-        if (auto handed = handOverPicture(file); handed)
+        if (auto handed = sendSharedPicture(file); handed)
             shell.activate();
         else
             foundation::consolePrint("velmora: " + handed.error().message);

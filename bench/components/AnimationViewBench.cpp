@@ -2,8 +2,8 @@
 // icon at the size the filter strip shows it (35 points) and at a large size,
 // at scale 3, each benchmark iteration a new frame (so the view's kept frame
 // never serves).
-#include "platform/components/AnimationView.h"
-#include "platform/components/LottieAnimation.h"
+#include "platform/components/animation/AnimationView.h"
+#include "platform/components/animation/LottieAnimation.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/rendering/Renderer.h"
 

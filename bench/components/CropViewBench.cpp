@@ -2,8 +2,8 @@
 // its screen-sized copy of the photo, laying it out in a phone window and drawing
 // the window at the screen's scale (target: under 50 ms). The redraw of an
 // unchanged crop screen shows what each later frame costs.
-#include "platform/components/CropViewController.h"
 #include "platform/components/ScreenSizedCopy.h"
+#include "platform/components/crop/CropViewController.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/rendering/Renderer.h"

@@ -5,7 +5,7 @@
 // seam where that prompt lives, as for the photo and camera prompts
 // (platform/photos/PermissionPrompt.h). Requests (TrackingAuthorization.h) call
 // the current prompt's ask(); the window shell installs a real modal prompt
-// (platform/components/TrackingAlertPrompt.h) in place of the default.
+// (platform/components/prompts/TrackingAlertPrompt.h) in place of the default.
 //
 // The default prompt is a ScriptedTrackingPrompt for tests and scripted runs: it
 // answers from the environment variable VELMORA_TRACKING_POLICY ("authorized",

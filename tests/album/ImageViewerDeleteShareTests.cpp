@@ -1,6 +1,6 @@
 // Delete and Share in the paging viewer, against a photo library of the test's own.
 #include "ViewerTestSupport.h"
-#include "platform/components/DeletionAlertConfirmation.h"
+#include "platform/components/prompts/DeletionAlertConfirmation.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/photos/ChangeRequests.h"

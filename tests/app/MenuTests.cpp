@@ -1,6 +1,6 @@
 #include "app/AboutVC.h"
 #include "app/ExtensionBlockerItem.h"
-#include "platform/components/StoreReviewController.h"
+#include "platform/components/prompts/StoreReviewController.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/views/Label.h"
 #include "tests/app/AppTestSupport.h"

@@ -18,7 +18,7 @@
 #include "editors/EditorScenes.h"
 #include "platform/adsdk/MobileAds.h"
 #include "platform/backend/BackendCore.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"

@@ -21,7 +21,7 @@
 #include "effects/FilterDataModel.h"
 #include "effects/ListSketchRefactor.h"
 #include "platform/adsdk/MobileAds.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Device.h"

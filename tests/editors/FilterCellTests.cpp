@@ -1,6 +1,6 @@
 #include "editors/EditorScenes.h"
 #include "editors/FilterCell.h"
-#include "platform/components/AnimationView.h"
+#include "platform/components/animation/AnimationView.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/app/Nib.h"
 

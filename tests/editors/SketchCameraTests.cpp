@@ -9,7 +9,7 @@
 #include "editors/SketchCameraCell.h"
 #include "editors/SketchCameraVC.h"
 #include "effects/ListSketchRefactor.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/filters/PictureOutput.h"
 #include "platform/foundation/FileManager.h"

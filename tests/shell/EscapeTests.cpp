@@ -1,7 +1,7 @@
 // Escape in the window (the tour's back step) closes whatever is in front: an
 // alert or sheet through its cancel action, the share sheet, an open side menu,
 // a presented screen through its own close control.
-#include "platform/components/SideMenuController.h"
+#include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/ActivityViewController.h"

@@ -2,8 +2,8 @@
 #include "platform/foundation/Home.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/ActivationSocket.h"
-#include "shell/ShareHandOver.h"
 #include "shell/ShareTool.h"
+#include "shell/SharedPictureSender.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScopedHome.h"
 
@@ -49,7 +49,7 @@ std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
            pngChunk("IEND", "");
 }
 
-TEST(ShareHandOverTest, KnowsPicturesByTheirFirstBytes) {
+TEST(SharedPictureSenderTest, KnowsPicturesByTheirFirstBytes) {
     const struct {
         const char* label;
         std::string bytes;

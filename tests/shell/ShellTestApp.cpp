@@ -1,6 +1,6 @@
 #include "tests/shell/ShellTestApp.h"
 
-#include "platform/components/ImagePickerController.h"
+#include "platform/components/picker/ImagePickerController.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/AlertController.h"

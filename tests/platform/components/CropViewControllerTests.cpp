@@ -1,5 +1,5 @@
-#include "platform/components/CropCanvasView.h"
-#include "platform/components/CropViewController.h"
+#include "platform/components/crop/CropCanvasView.h"
+#include "platform/components/crop/CropViewController.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "tests/platform/components/ComponentTestSupport.h"

@@ -1,7 +1,7 @@
 // The share sheet on a Linux desktop: the pictures folder under names nothing
 // uses, the hand-overs to xdg-open and xdg-email (started through a fake
 // launcher), the copied path, and what is hidden where it cannot work.
-#include "platform/components/DesktopShareActivities.h"
+#include "platform/components/desktop/DesktopShareActivities.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageRenderer.h"

@@ -1,4 +1,4 @@
-#include "platform/components/PermissionAlertPrompt.h"
+#include "platform/components/prompts/PermissionAlertPrompt.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/media/CameraAuthorization.h"

@@ -1,4 +1,4 @@
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Label.h"

@@ -1,4 +1,4 @@
-#include "platform/components/SideMenuController.h"
+#include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Label.h"
 #include "tests/platform/components/ComponentTestSupport.h"

@@ -1,5 +1,5 @@
-#include "platform/components/DesktopURLOpener.h"
-#include "platform/components/StoreReviewController.h"
+#include "platform/components/desktop/DesktopURLOpener.h"
+#include "platform/components/prompts/StoreReviewController.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/app/Application.h"

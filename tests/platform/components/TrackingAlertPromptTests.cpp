@@ -1,4 +1,4 @@
-#include "platform/components/TrackingAlertPrompt.h"
+#include "platform/components/prompts/TrackingAlertPrompt.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/tracking/TrackingAuthorization.h"

@@ -1,5 +1,5 @@
-#include "platform/components/WebDocument.h"
-#include "platform/components/WebView.h"
+#include "platform/components/web/WebDocument.h"
+#include "platform/components/web/WebView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "tests/platform/components/ComponentTestSupport.h"

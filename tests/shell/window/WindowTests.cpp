@@ -1,7 +1,7 @@
 // The real SDL window on a virtual display: the test app is worked with SDL's own
 // mouse, key and window events, and what the window shows is read back.
-#include "platform/components/ImagePickerController.h"
-#include "platform/components/ProgressHUD.h"
+#include "platform/components/picker/ImagePickerController.h"
+#include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/Timer.h"
