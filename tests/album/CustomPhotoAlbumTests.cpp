@@ -11,6 +11,7 @@
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>
@@ -23,18 +24,14 @@ using photos::AuthorizationStatus;
 
 // Each test gets a photo library of its own (a fresh home), a key window whose root
 // controller presents the alerts, and a scripted permission prompt.
-struct CustomPhotoAlbumTest : ::testing::Test {
-    dispatch::ManualClockScope clock;
+struct CustomPhotoAlbumTest : ::testing::Test, testsupport::PhoneWindowFixture {
     std::shared_ptr<photos::ScriptedPermissionPrompt> prompt =
         std::make_shared<photos::ScriptedPermissionPrompt>();
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
     foundation::testing::ScopedHome home;
 
     CustomPhotoAlbumTest() {
         photos::setPermissionPrompt(prompt);
-        window->makeKeyAndVisible();
         window->setRootViewController(root);
     }
     ~CustomPhotoAlbumTest() override {

@@ -11,6 +11,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/views/ImageView.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,16 +39,14 @@ inline graphics::ImagePtr solidPicture(int width, int height, std::uint8_t r, st
 // manual clock. The screen below the viewer shows one thumbnail.
 struct ViewerFixture {
     dispatch::ManualClockScope clock;
-    foundation::ScreenMetrics previousScreen = foundation::Device::mainScreen();
-    std::shared_ptr<ui::Window> window;
+    testsupport::PhoneMainScreen phone;
+    std::shared_ptr<ui::Window> window = testsupport::phoneWindow();
     std::shared_ptr<ui::ViewController> home = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::ImageView> thumbnail = std::make_shared<ui::ImageView>();
     ui::Driver driver;
 
     ViewerFixture() : driver(nullptr) {
-        foundation::Device::setMainScreen({390, 844, 2});
-        window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-        window->setSafeAreaInsets({47, 0, 34, 0});
+        window->setSafeAreaInsets(testsupport::phoneSafeArea());
         window->makeKeyAndVisible();
         window->setRootViewController(home);
         home->view()->setBackgroundColor(graphics::Color::white());
@@ -55,10 +54,7 @@ struct ViewerFixture {
         home->view()->addSubview(thumbnail);
         driver = ui::Driver(window);
     }
-    ~ViewerFixture() {
-        window->setRootViewController(nullptr);
-        foundation::Device::setMainScreen(previousScreen);
-    }
+    ~ViewerFixture() { window->setRootViewController(nullptr); }
 
     std::shared_ptr<ImageCarouselViewController> viewer() const {
         return std::dynamic_pointer_cast<ImageCarouselViewController>(

@@ -31,6 +31,7 @@
 #include "platform/ui/controls/NavigationBar.h"
 #include "platform/ui/driver/Driver.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,6 +67,7 @@ inline SceneMap standInScenes(std::vector<std::string> identifiers = {
 
 struct AppFixture : ::testing::Test {
     dispatch::ManualClockScope clock;
+    testsupport::PhoneMainScreen phone;
     foundation::testing::ScopedHome home;
     foundation::ConsoleCapture console;
     std::shared_ptr<adstest::ScriptedAdSource> source =
@@ -75,7 +77,6 @@ struct AppFixture : ::testing::Test {
     ui::Driver driver;
 
     AppFixture() {
-        foundation::Device::setMainScreen({390, 844, 2});
         registerAdsNibs();
         adsdk::MobileAds::shared().setAdSource(source);
         adstest::AdsFixture::resetSharedState();
@@ -104,7 +105,6 @@ struct AppFixture : ::testing::Test {
         components::SideMenuController::preferences() = {};
         PolicyAndTermVC::setPolicyAddress(std::nullopt);
         backend::BackendCore::resetForTesting();
-        foundation::Device::setMainScreen({});
     }
 
     // Launches and lets the first turns of the main queue run (ads answered).

@@ -5,18 +5,13 @@
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct KeyWindow {
-    dispatch::ManualClockScope clock;
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-    KeyWindow() { window->makeKeyAndVisible(); }
-    ~KeyWindow() { window->setRootViewController(nullptr); }
-};
+using KeyWindow = testsupport::PhoneWindowFixture;
 
 TEST(ShowAlert, PresentsFromTheKeyWindowsRootAndOKRunsTheCompletion) {
     KeyWindow key;

@@ -1,10 +1,7 @@
 //===- tests/editors/ArtCartoonTestSupport.h - The style editor on a phone ===//
 //
-// A key window on a 390 x 844 phone (scale 2) whose root is a navigation
-// controller with a plain home screen, the storyboard "Main" with the style
-// editor and the editing screens it opens, a manual clock, a fresh home
-// (empty Documents, a photo library that grants access), the ads' nibs with a
-// scripted ad network and the ads switch off, and a connection to the
+// The editing screens on the phone (EditingScreensFixture.h) with the style
+// editor among them, its console lines captured, and a connection to the
 // internet. The store downloads from the build's bucket folder unless a test
 // points it elsewhere (`ScopedBucket`).
 //
@@ -33,6 +30,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/driver/Driver.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/editors/EditingScreensFixture.h"
 #include "tests/support/ScopedHome.h"
 
 #include <chrono>
@@ -90,75 +88,21 @@ private:
     std::filesystem::path m_bundle;
 };
 
-struct ArtCartoonFixture : ::testing::Test {
-    dispatch::ManualClockScope clock;
-    foundation::testing::ScopedHome home;
+struct ArtCartoonFixture : editorstest::EditingScreensFixture {
     foundation::ConsoleCapture console;
-    std::shared_ptr<adstest::ScriptedAdSource> ads = std::make_shared<adstest::ScriptedAdSource>();
-    std::shared_ptr<photos::ScriptedPermissionPrompt> prompt =
-        std::make_shared<photos::ScriptedPermissionPrompt>();
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-    std::shared_ptr<ui::ViewController> homeScreen = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> navigation;
-    ui::Driver driver{window};
 
-    ArtCartoonFixture() {
-        foundation::Device::setMainScreen({390, 844, 2});
+    ArtCartoonFixture() : EditingScreensFixture(artCartoonScenes()) {
         backend::BackendCore::configure();
         net::NetworkMonitor::setAnswerForTesting(
             net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::wifi});
-        registerAdsNibs();
         registerArtCartoonNibs();
-        adsdk::MobileAds::shared().setAdSource(ads);
-        adstest::AdsFixture::resetSharedState();
-        photos::setPermissionPrompt(prompt);
-        photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-
-        registerEditorNibs();
-        auto scenes = editorScenes();
-        scenes.merge(artCartoonScenes());
-        scenes["Home"] = {[this](ui::Storyboard&) { return homeScreen; }, {}};
-        ui::Storyboard::registerStoryboard("Main", "Home", std::move(scenes));
-
-        homeScreen->view()->setBackgroundColor(graphics::Color::white());
-        navigation = ui::NavigationController::withRoot(homeScreen);
-        window->setBackgroundColor(graphics::Color::white());
-        window->setSafeAreaInsets({47, 0, 34, 0});
-        window->makeKeyAndVisible();
-        window->setRootViewController(navigation);
+        showOnPhone();
     }
 
     ~ArtCartoonFixture() override {
         // Runs still on their way end before the screens and the clock go.
         waitUntil([] { return false; }, 0.3);
-        clock.advance(5);
-        if (auto presented = navigation->presentedViewController())
-            navigation->dismiss(false);
-        window->setRootViewController(nullptr);
-        adstest::AdsFixture::resetSharedState();
-        adsdk::MobileAds::shared().setAdSource(nullptr);
-        photos::setPermissionPrompt(nullptr);
         net::NetworkMonitor::setAnswerForTesting(std::nullopt);
-        foundation::Device::setMainScreen({});
-    }
-
-    // Runs what the main queue holds now.
-    void settle() { clock.advance(0); }
-
-    // Model runs, downloads and the library's changes take real time: pumps the main
-    // queue until `done`, for at most `seconds` of real time.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            dispatch::RunLoop::main().runUntil([&] { return done(); }, 0.01);
-            settle();
-        }
-        settle();
-        return true;
     }
 
     std::shared_ptr<ArtCartoonVC> openEditor(graphics::ImagePtr picture) {
@@ -205,18 +149,9 @@ struct ArtCartoonFixture : ::testing::Test {
         return editor.collectionView.lock();
     }
 
-    // Taps the strip's item, scrolling it into view first.
-    bool tapStyle(const ArtCartoonVC& editor, int item) {
-        auto list = strip(editor);
-        list->scrollToItem({0, item}, ui::CollectionViewScrollPosition::centeredHorizontally,
-                           false);
-        window->layoutIfNeeded();
-        auto cell = list->cellForItem({0, item});
-        if (!cell)
-            return false;
-        // The tap starts the run at once; the main queue is left for the test to pump.
-        return driver.tap(*cell);
-    }
+    // Taps the strip's item, scrolling it into view first. The tap starts the run
+    // at once; the main queue is left for the test to pump.
+    bool tapStyle(const ArtCartoonVC& editor, int item) { return tapCell(*strip(editor), item); }
 
     // Every successful run ends with its time on the console.
     int runsFinished() const {

@@ -54,7 +54,7 @@ TEST_F(EditorJourney, FilterSliderSaveResultHome) {
     ASSERT_TRUE(driver.tapBarButtonItem(*editor->navigationItem()->rightBarButtonItem()));
     clock.advance(FilterImageVC::saveDelay);
     EXPECT_TRUE(components::ProgressHUD::isVisible());
-    ASSERT_TRUE(waitForBackgroundWork([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return std::dynamic_pointer_cast<ResultImageVC>(navigation->topViewController()) != nullptr;
     }));
     clock.advance(1.5);
@@ -91,7 +91,7 @@ TEST_F(EditorJourney, FilterAddFrameSaveResultShareHome) {
     screenshot("6-frame-chosen");
 
     ASSERT_TRUE(driver.tapBarButtonItem(*frames->navigationItem()->rightBarButtonItem()));
-    ASSERT_TRUE(waitForBackgroundWork([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return std::dynamic_pointer_cast<ResultImageVC>(navigation->topViewController()) != nullptr;
     }));
     clock.advance(1.5);

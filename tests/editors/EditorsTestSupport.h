@@ -1,11 +1,8 @@
 //===- tests/editors/EditorsTestSupport.h - The editing screens on a phone ===//
 //
-// A key window on a 390 x 844 phone (scale 2) whose root is a navigation
-// controller with a plain home screen at its root, the storyboard "Main" with
-// the editing scenes, a manual clock, a fresh home with a photo library that
-// grants access, the ads' nibs with a scripted ad network, and the ads switch
-// off unless a test turns it on. The catalogue is a small one of the test's
-// own (`useTestCatalogue`) or the bundle's (`useBundleCatalogue`).
+// The editing screens on the phone (EditingScreensFixture.h), with the
+// navigation bar's titles as launch sets them. The catalogue is a small one of
+// the test's own (`useTestCatalogue`) or the bundle's (`useBundleCatalogue`).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -37,6 +34,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/driver/Driver.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/editors/EditingScreensFixture.h"
 #include "tests/support/ScopedHome.h"
 
 #include <chrono>
@@ -94,50 +92,18 @@ inline std::filesystem::path screenshotFolder() {
     return std::filesystem::path(EDITORS_SCREENSHOT_DIR);
 }
 
-struct EditorsFixture : ::testing::Test {
-    dispatch::ManualClockScope clock;
-    foundation::testing::ScopedHome home;
-    std::shared_ptr<adstest::ScriptedAdSource> ads = std::make_shared<adstest::ScriptedAdSource>();
-    std::shared_ptr<photos::ScriptedPermissionPrompt> prompt =
-        std::make_shared<photos::ScriptedPermissionPrompt>();
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-    std::shared_ptr<ui::ViewController> homeScreen = std::make_shared<ui::ViewController>();
-    std::shared_ptr<ui::NavigationController> navigation;
-    ui::Driver driver{window};
-
+struct EditorsFixture : EditingScreensFixture {
     EditorsFixture() {
-        foundation::Device::setMainScreen({390, 844, 2});
-        registerAdsNibs();
-        registerEditorNibs();
-        adsdk::MobileAds::shared().setAdSource(ads);
-        adstest::AdsFixture::resetSharedState();
-        photos::setPermissionPrompt(prompt);
-        photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        auto scenes = editorScenes();
-        scenes["Home"] = {[this](ui::Storyboard&) { return homeScreen; }, {}};
-        ui::Storyboard::registerStoryboard("Main", "Home", std::move(scenes));
         useTestCatalogue();
-        homeScreen->view()->setBackgroundColor(graphics::Color::white());
-        navigation = ui::NavigationController::withRoot(homeScreen);
         // As launch sets the bar's titles.
         auto& appearance = ui::NavigationBarAppearance::shared();
         appearance.titleFont = graphics::Font::named("CabinSketch-Bold", 18);
         appearance.titleColor = graphics::namedColor("App.Grey");
-        window->setBackgroundColor(graphics::Color::white());
-        window->setSafeAreaInsets({47, 0, 34, 0});
-        window->makeKeyAndVisible();
-        window->setRootViewController(navigation);
+        showOnPhone();
     }
     ~EditorsFixture() override {
-        clock.advance(5);
-        window->setRootViewController(nullptr);
-        adstest::AdsFixture::resetSharedState();
-        adsdk::MobileAds::shared().setAdSource(nullptr);
-        photos::setPermissionPrompt(nullptr);
         ListSketchRefactor::shared().filters.reset();
         ui::NavigationBarAppearance::shared() = {};
-        foundation::Device::setMainScreen({});
     }
 
     // Three filters: a plain one, one with saturation, one with a textured blend.
@@ -163,23 +129,6 @@ struct EditorsFixture : ::testing::Test {
 
     static void useBundleCatalogue() { ListSketchRefactor::shared().loadFilters(); }
 
-    // Runs what the main queue holds now.
-    void settle() { clock.advance(0); }
-
-    // Work on the global queues (preparing a photo, the library's changes) takes real
-    // time, not clock time: runs the main queue until `done`, for at most a minute.
-    bool waitForBackgroundWork(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            dispatch::RunLoop::main().runUntil([&] { return done(); }, 0.01);
-            settle();
-        }
-        settle();
-        return true;
-    }
-
     template <typename T> std::shared_ptr<T> instantiate(const char* identifier) {
         return ui::Storyboard::named("Main")->instantiate<T>(identifier);
     }
@@ -189,7 +138,7 @@ struct EditorsFixture : ::testing::Test {
         auto editor = instantiate<FilterImageVC>("FilterImageVC");
         editor->imageSeleted = photo;
         navigation->pushViewController(editor, false);
-        EXPECT_TRUE(waitForBackgroundWork([&] { return editor->imageSeleted != photo; }))
+        EXPECT_TRUE(waitUntil([&] { return editor->imageSeleted != photo; }))
             << "the editor prepares its photo";
         return editor;
     }
@@ -198,16 +147,9 @@ struct EditorsFixture : ::testing::Test {
         return std::dynamic_pointer_cast<ui::CollectionView>(screen.outlet("collectionView"));
     }
 
-    // Taps the strip's item (scrolling it into view first).
+    // Taps the strip's item (scrolling it into view first) and runs what it queued.
     bool tapItem(ui::ViewController& screen, int item) {
-        auto list = strip(screen);
-        list->scrollToItem({0, item}, ui::CollectionViewScrollPosition::centeredHorizontally,
-                           false);
-        window->layoutIfNeeded();
-        auto cell = list->cellForItem({0, item});
-        if (!cell)
-            return false;
-        const bool tapped = driver.tap(*cell);
+        const bool tapped = tapCell(*strip(screen), item);
         settle();
         return tapped;
     }

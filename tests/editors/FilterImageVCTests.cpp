@@ -216,8 +216,8 @@ TEST_F(FilterImageVCTest, ThreeSaveTapsATenthApartSaveOnePicture) {
     EXPECT_TRUE(editor->debouncer);
     EXPECT_TRUE(albumAssets().empty()) << "nothing before 0.25 s after the last tap";
     clock.advance(0.2);
-    waitForBackgroundWork([&] { return !albumAssets().empty(); });
-    waitForBackgroundWork([&] { return navigation->topViewController() != editor; });
+    waitUntil([&] { return !albumAssets().empty(); });
+    waitUntil([&] { return navigation->topViewController() != editor; });
     EXPECT_EQ(albumAssets().size(), 1u);
     EXPECT_FALSE(editor->debouncer);
 }
@@ -238,7 +238,7 @@ TEST_F(FilterImageVCTest, PhotoOf1200By900IsSavedAtThatPixelSize) {
     choose(1);
     tapSave();
     clock.advance(FilterImageVC::saveDelay);
-    ASSERT_TRUE(waitForBackgroundWork([&] { return !albumAssets().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !albumAssets().empty(); }));
     EXPECT_EQ(albumAssets().at(0).pixelWidth(), 1200);
     EXPECT_EQ(albumAssets().at(0).pixelHeight(), 900);
 }
@@ -249,7 +249,7 @@ TEST_F(FilterImageVCTest, ResultScreenGetsThePictureOnDisplay) {
     const auto displayed = shown();
     tapSave();
     clock.advance(FilterImageVC::saveDelay);
-    ASSERT_TRUE(waitForBackgroundWork([&] { return navigation->topViewController() != editor; }));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != editor; }));
     clock.advance(0.5);
     auto result = std::dynamic_pointer_cast<ResultImageVC>(navigation->topViewController());
     ASSERT_TRUE(result);
@@ -268,7 +268,7 @@ TEST_F(FilterImageVCTest, RefusedAccessShowsSaveFailedAndEnablesTheButtonsAgain)
     EXPECT_FALSE(editor->navigationItem()->rightBarButtonItem()->isEnabled());
     EXPECT_TRUE(editor->navigationItem()->rightBarButtonItems().at(1)->isEnabled());
     // The look runs on the photo off the main thread before the album asks.
-    ASSERT_TRUE(waitForBackgroundWork(
+    ASSERT_TRUE(waitUntil(
         [&] { return window->rootViewController()->presentedViewController() != nullptr; }));
     clock.advance(0.5);
     ASSERT_TRUE(driver.chooseAction("OK")); // "Request Photo Access"
@@ -295,8 +295,7 @@ TEST_F(FilterImageVCTest, ReturningKeepsTheAppliedLookAndAddFrameFramesIt) {
          [&] {
              tapSave();
              clock.advance(FilterImageVC::saveDelay);
-             ASSERT_TRUE(
-                 waitForBackgroundWork([&] { return navigation->topViewController() != editor; }));
+             ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != editor; }));
          }},
         {"after Add Frame",
          [&] {
@@ -310,7 +309,7 @@ TEST_F(FilterImageVCTest, ReturningKeepsTheAppliedLookAndAddFrameFramesIt) {
         navigation->popViewController(false);
         // Whatever background work the return might start has its chance to land.
         clock.advance(0.5);
-        waitForBackgroundWork([] { return true; });
+        waitUntil([] { return true; });
         EXPECT_EQ(shown(), look) << label;
         EXPECT_EQ(model().filteredImageFinalResult, look) << label;
         EXPECT_EQ(editor->indexRowSelected, (ui::IndexPath{0, 1})) << label;
@@ -358,7 +357,7 @@ TEST_F(FilterImageVCTest, ALargePhotoIsCoveredWhileItIsShrunk) {
     auto overlay = screen->view()->viewWithTag(FilterImageVC::LOADING_ADS_POPUP_TAG);
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(driver.viewWithTitle("Proccessing Image"));
-    ASSERT_TRUE(waitForBackgroundWork([&] { return screen->imageSeleted != photo; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->imageSeleted != photo; }));
     settle();
     EXPECT_FALSE(screen->view()->viewWithTag(FilterImageVC::LOADING_ADS_POPUP_TAG));
     EXPECT_EQ(screen->filteredImageView.lock()->image(), screen->imageSeleted);

@@ -80,7 +80,7 @@ struct FullResolutionSave : editorstest::EditorsFixture {
         EXPECT_TRUE(
             driver.tapBarButtonItem(*editor->navigationItem()->rightBarButtonItems().at(0)));
         clock.advance(FilterImageVC::saveDelay);
-        EXPECT_TRUE(waitForBackgroundWork([&] { return !albumAssets().empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !albumAssets().empty(); }));
         if (albumAssets().empty())
             return nullptr;
         auto saved = graphics::decodeImageFile(albumAssets().front().originalFile());

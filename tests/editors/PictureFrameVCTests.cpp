@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(AspectRatios, FrameComposition,
 TEST_F(PictureFrameVCTest, SaveComposesTheVisibleAreaAtTheFramesSizeAndOpensTheResult) {
     open();
     tapSave();
-    ASSERT_TRUE(waitForBackgroundWork([&] { return navigation->topViewController() != screen; }));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != screen; }));
     clock.advance(0.5);
     const auto assets = albumAssets();
     ASSERT_EQ(assets.size(), 1u);
@@ -153,9 +153,9 @@ TEST_F(PictureFrameVCTest, TwoQuickTapsOnSaveSaveOneCopyAndOpenOneResult) {
     EXPECT_TRUE(components::ProgressHUD::isVisible());
     driver.tapBarButtonItem(*screen->navigationItem()->rightBarButtonItem());
     settle();
-    ASSERT_TRUE(waitForBackgroundWork([&] { return navigation->topViewController() != screen; }));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != screen; }));
     clock.advance(0.5);
-    waitForBackgroundWork([] { return true; });
+    waitUntil([] { return true; });
     EXPECT_EQ(albumAssets().size(), 1u);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "one result screen";
     EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem()->isEnabled());
@@ -183,7 +183,7 @@ TEST_F(PictureFrameVCTest, AfterAFailedSaveTheNextSaveSnapshotsTheViewAgain) {
     scroll()->setContentOffset(scroll()->maximumContentOffset());
     window->layoutIfNeeded();
     tapSave();
-    ASSERT_TRUE(waitForBackgroundWork([&] { return !albumAssets().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !albumAssets().empty(); }));
     EXPECT_NE(screen->imageSeleted, firstSnapshot);
     EXPECT_NE(pixelAt(*screen->imageSeleted, 4, 4).r, firstCorner.r)
         << "the zoomed view, not the earlier snapshot";

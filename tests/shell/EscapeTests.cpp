@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/driver/Driver.h"
 #include "shell/VisibleScreens.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ protected:
     ui::ViewControllerPtr top() const { return window->topPresentedViewController(); }
 
     dispatch::ManualClockScope clock;
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+    std::shared_ptr<ui::Window> window = testsupport::phoneWindow();
     ui::Driver driver{window};
 };
 

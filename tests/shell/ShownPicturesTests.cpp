@@ -5,6 +5,7 @@
 #include "platform/ui/app/Window.h"
 #include "platform/ui/views/ImageView.h"
 #include "shell/ShownPictures.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ public:
 };
 
 TEST(ShownPicturesTest, AGridShowsItsPicturesOnlyOnceCellsHoldThem) {
-    const auto window = std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+    const auto window = testsupport::phoneWindow();
     const auto grid = std::make_shared<Grid>();
     const auto view = std::make_shared<ui::CollectionView>(
         graphics::Rect::make(0, 0, 390, 700), std::make_shared<ui::CollectionViewFlowLayout>());

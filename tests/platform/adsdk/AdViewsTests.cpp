@@ -5,6 +5,7 @@
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,8 +17,8 @@ using graphics::Rect;
 
 // An ad view 390 x 200 points inside a full-screen parent of the key window.
 struct Scene {
-    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(Rect::make(0, 0, 390, 844));
-    std::shared_ptr<ui::View> parent = std::make_shared<ui::View>(Rect::make(0, 0, 390, 844));
+    std::shared_ptr<ui::Window> window = testsupport::phoneWindow();
+    std::shared_ptr<ui::View> parent = std::make_shared<ui::View>(testsupport::phoneBounds());
     std::shared_ptr<ui::View> ad = std::make_shared<ui::View>(Rect::make(0, 100, 390, 200));
 
     Scene() {

@@ -15,6 +15,7 @@
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/driver/Driver.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,18 +26,13 @@
 
 namespace componenttest {
 
-struct WindowFixture : ::testing::Test {
-    dispatch::ManualClockScope clock;
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
+struct WindowFixture : ::testing::Test, testsupport::PhoneWindowFixture {
     ui::Driver driver{window};
 
     WindowFixture() {
         window->setBackgroundColor(graphics::Color::white());
-        window->setSafeAreaInsets({47, 0, 34, 0});
-        window->makeKeyAndVisible();
+        window->setSafeAreaInsets(testsupport::phoneSafeArea());
     }
-    ~WindowFixture() override { window->setRootViewController(nullptr); }
 
     void show(const std::shared_ptr<ui::ViewController>& root) {
         window->setRootViewController(root);

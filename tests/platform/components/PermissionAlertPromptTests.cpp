@@ -7,6 +7,7 @@
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>
@@ -18,19 +19,15 @@ using photos::AuthorizationStatus;
 
 // A fresh home (so nothing is remembered yet), a key window showing a root
 // controller, and the alert prompt installed over a scripted fallback.
-struct PermissionAlertPromptTest : ::testing::Test {
-    dispatch::ManualClockScope clock;
+struct PermissionAlertPromptTest : ::testing::Test, testsupport::PhoneWindowFixture {
     foundation::testing::ScopedHome home;
     std::shared_ptr<photos::ScriptedPermissionPrompt> fallback =
         std::make_shared<photos::ScriptedPermissionPrompt>(AuthorizationStatus::denied);
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
 
     PermissionAlertPromptTest() {
         photos::setPermissionPrompt(
             std::make_shared<components::PermissionAlertPrompt>("Velmora", fallback));
-        window->makeKeyAndVisible();
         window->setRootViewController(root);
     }
     ~PermissionAlertPromptTest() override {

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 #include "tests/support/ScopedHome.h"
 
 #include <atomic>
@@ -15,19 +16,15 @@ namespace {
 
 using tracking::TrackingAuthorizationStatus;
 
-struct TrackingAlertPromptTest : ::testing::Test {
-    dispatch::ManualClockScope clock;
+struct TrackingAlertPromptTest : ::testing::Test, testsupport::PhoneWindowFixture {
     foundation::testing::ScopedHome home;
     std::shared_ptr<tracking::ScriptedTrackingPrompt> fallback =
         std::make_shared<tracking::ScriptedTrackingPrompt>(TrackingAuthorizationStatus::denied);
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
 
     TrackingAlertPromptTest() {
         tracking::setTrackingPrompt(std::make_shared<components::TrackingAlertPrompt>(
             "Velmora", "Ads can match what you like.", fallback));
-        window->makeKeyAndVisible();
         window->setRootViewController(root);
     }
     ~TrackingAlertPromptTest() override {

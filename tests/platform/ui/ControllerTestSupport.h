@@ -4,6 +4,7 @@
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <memory>
 #include <string>
@@ -32,14 +33,8 @@ private:
 };
 
 // A key window on the phone's screen with a manual clock.
-struct ControllerFixture {
-    dispatch::ManualClockScope clock;
+struct ControllerFixture : testsupport::PhoneWindowFixture {
     Diary diary = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<ui::Window> window =
-        std::make_shared<ui::Window>(graphics::Rect::make(0, 0, 390, 844));
-
-    ControllerFixture() { window->makeKeyAndVisible(); }
-    ~ControllerFixture() { window->setRootViewController(nullptr); }
 
     std::shared_ptr<DiaryController> make(const std::string& name) {
         return std::make_shared<DiaryController>(name, diary);

@@ -7,6 +7,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/StackView.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ graphics::ImagePtr blankImage(int width, int height) {
 
 class LayoutTest : public ::testing::Test {
 protected:
-    std::shared_ptr<ui::Window> window = uitest::makeWindow(390, 844);
-    std::shared_ptr<View> root = std::make_shared<View>(Rect::make(0, 0, 390, 844));
+    std::shared_ptr<ui::Window> window = uitest::makeWindow();
+    std::shared_ptr<View> root = std::make_shared<View>(testsupport::phoneBounds());
 
     void SetUp() override {
         root->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);

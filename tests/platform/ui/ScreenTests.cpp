@@ -21,6 +21,7 @@
 #include "platform/ui/views/StackView.h"
 #include "platform/ui/views/VisualEffectView.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ std::shared_ptr<ui::Button> roundedButton(const std::string& title) {
 class ScreenTest : public ::testing::Test {
 protected:
     dispatch::ManualClockScope clock;
-    std::shared_ptr<ui::Window> window = uitest::makeWindow(390, 844);
-    std::shared_ptr<ui::View> root = std::make_shared<ui::View>(Rect::make(0, 0, 390, 844));
+    std::shared_ptr<ui::Window> window = uitest::makeWindow();
+    std::shared_ptr<ui::View> root = std::make_shared<ui::View>(testsupport::phoneBounds());
     std::shared_ptr<ui::Label> title = std::make_shared<ui::Label>("Sketch Effects");
     std::shared_ptr<ui::ScrollView> scroll = std::make_shared<ui::ScrollView>();
     std::shared_ptr<ui::ImageView> photo = std::make_shared<ui::ImageView>();

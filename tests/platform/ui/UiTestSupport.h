@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/app/Window.h"
+#include "tests/support/PhoneScreen.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,8 @@ namespace uitest {
 using graphics::Point;
 using graphics::Rect;
 
-inline std::shared_ptr<ui::Window> makeWindow(double width = 390, double height = 844) {
+inline std::shared_ptr<ui::Window> makeWindow(double width = testsupport::phoneWidth,
+                                              double height = testsupport::phoneHeight) {
     auto window = std::make_shared<ui::Window>(Rect::make(0, 0, width, height));
     window->setBackgroundColor(graphics::Color::white());
     return window;
