@@ -1,5 +1,6 @@
 #include "common/AppConfiguration.h"
 #include "common/DeviceModelName.h"
+#include "tests/support/CaseNames.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ struct ModelCase {
     const char* name;
     bool listed;
 };
-
-// The case's name in the test list: letters and digits kept, anything else an
-// underscore.
-std::string identifierFrom(std::string text) {
-    for (char& c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return text;
-}
 
 void PrintTo(const ModelCase& c, std::ostream* out) {
     *out << c.identifier;
@@ -58,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"x86_64", "x86_64", "Simulator x86_64", false}),
     [](const testing::TestParamInfo<ModelCase>& info) {
         const ModelCase& c = info.param;
-        return identifierFrom(c.simulatorVariable
-                                  ? std::string(c.identifier) + "_simulating_" + c.simulatorVariable
-                                  : c.identifier);
+        return testsupport::caseName(c.simulatorVariable ? std::string(c.identifier) +
+                                                               "_simulating_" + c.simulatorVariable
+                                                         : c.identifier);
     });
 
 TEST(AppConfigurationTest, FixedValues) {

@@ -1,4 +1,5 @@
 #include "common/HexColor.h"
+#include "tests/support/CaseNames.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@ struct HexCase {
     const char* text;
     int red, green, blue;
 };
-
-// The case's name in the test list: letters and digits kept, anything else an
-// underscore.
-std::string identifierFrom(std::string text) {
-    for (char& c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return text;
-}
 
 void PrintTo(const HexCase& c, std::ostream* out) {
     *out << '"' << c.text << '"';
@@ -45,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HexCase{"123456789ABCDEF012", 255, 255, 255}),
     [](const testing::TestParamInfo<HexCase>& info) {
         const std::string text = info.param.text;
-        return text.empty() ? std::string("empty") : "text_" + identifierFrom(text);
+        return text.empty() ? std::string("empty") : "text_" + testsupport::caseName(text);
     });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/StackView.h"
 #include "tests/editors/EditorsTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -118,13 +119,7 @@ INSTANTIATE_TEST_SUITE_P(CustomFilters, FilterImageVCRows,
                                                     false},
                                            RowsCase{"with saturation", 2, true, false},
                                            RowsCase{"with a textured blend", 3, false, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testsupport::caseName(info.param.label); });
 
 TEST_F(FilterImageVCTest, SliderRangesComeFromTheCatalogue) {
     open();

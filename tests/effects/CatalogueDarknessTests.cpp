@@ -7,6 +7,7 @@
 #include "effects/ListSketchRefactor.h"
 #include "effects/WorkingCopy.h"
 #include "tests/effects/EffectsTestSupport.h"
+#include "tests/support/CaseNames.h"
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
 
@@ -42,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
     PhotoLikePictures, CatalogueDarknessTest,
     testing::Values(assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
                     assets::PhotoLikeScene::landscape, assets::PhotoLikeScene::lowContrast),
-    [](const auto& info) { return effectstest::testName(assets::sceneName(info.param)); });
+    [](const auto& info) { return testsupport::caseName(assets::sceneName(info.param)); });
 
 } // namespace

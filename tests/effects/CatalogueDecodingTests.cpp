@@ -1,5 +1,6 @@
 #include "effects/CatalogueDecoding.h"
 #include "tests/effects/EffectsTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "not valid JSON: parse error at line 1, column 19"},
         DecodeCase{"empty object", "{}", ""}),
     [](const testing::TestParamInfo<DecodeCase>& info) {
-        return effectstest::testName(info.param.label);
+        return testsupport::caseName(info.param.label);
     });
 
 TEST(CatalogueDecodingTest, ReadsEveryField) {

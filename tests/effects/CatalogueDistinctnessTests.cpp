@@ -5,6 +5,7 @@
 #include "effects/ListSketchRefactor.h"
 #include "effects/WorkingCopy.h"
 #include "tests/effects/EffectsTestSupport.h"
+#include "tests/support/CaseNames.h"
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
 
@@ -112,6 +113,6 @@ TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest, testing::ValuesIn(fixtures),
-                         [](const auto& info) { return effectstest::testName(info.param.name); });
+                         [](const auto& info) { return testsupport::caseName(info.param.name); });
 
 } // namespace

@@ -62,16 +62,6 @@ inline void expectColourNear(Rgb actual, Rgb expected) {
     EXPECT_NEAR(actual.b, expected.b, 1) << actual;
 }
 
-// A parameterised case's name for the test list: its label with every character
-// that is not a letter or digit made an underscore ("order as text" → order_as_text).
-inline std::string testName(std::string_view label) {
-    std::string name(label);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
 inline Property number(std::string name, float value) {
     return Property{.propertyName = std::move(name), .valueFloat = value};
 }

@@ -15,10 +15,19 @@
 
 namespace testsupport {
 
-inline std::string caseName(std::string_view text, std::size_t index) {
+// The text with every character that is not a letter or digit made an
+// underscore ("order as text" -> order_as_text), for cases whose texts are
+// unique and never empty.
+inline std::string caseName(std::string_view text) {
     std::string name;
     for (unsigned char c : text)
         name += std::isalnum(c) ? static_cast<char>(c) : '_';
+    return name;
+}
+
+// The same with the case's position after it, for texts that may repeat or be empty.
+inline std::string caseName(std::string_view text, std::size_t index) {
+    const std::string name = caseName(text);
     return (name.empty() ? "empty" : name) + "_" + std::to_string(index);
 }
 

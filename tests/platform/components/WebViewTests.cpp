@@ -55,11 +55,12 @@ TEST(WebDocumentTest, KeepsHeadingsParagraphsListsAndLinks) {
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const auto& block = document.blocks[i];
-        EXPECT_EQ(block.kind, expected[i].kind) << i;
-        EXPECT_EQ(block.level, expected[i].level) << i;
-        EXPECT_EQ(block.marker, expected[i].marker) << i;
-        EXPECT_EQ(block.depth, expected[i].depth) << i;
-        EXPECT_EQ(block.text(), expected[i].text) << i;
+        const char* name = expected[i].text;
+        EXPECT_EQ(block.kind, expected[i].kind) << name;
+        EXPECT_EQ(block.level, expected[i].level) << name;
+        EXPECT_EQ(block.marker, expected[i].marker) << name;
+        EXPECT_EQ(block.depth, expected[i].depth) << name;
+        EXPECT_EQ(block.text(), expected[i].text) << name;
     }
     const auto& styled = document.blocks[1].runs;
     ASSERT_EQ(styled.size(), 5u);

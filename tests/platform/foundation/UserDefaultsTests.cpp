@@ -28,23 +28,28 @@ Data binaryData() {
 }
 
 TEST_F(UserDefaultsTest, EveryKindRoundTrips) {
-    const std::vector<DefaultsValue> values = {
-        DefaultsValue(std::in_place_type<Data>, binaryData()),
-        DefaultsValue(std::in_place_type<Data>),
-        DefaultsValue(std::in_place_type<std::string>, "text with ünïcode"),
-        DefaultsValue(std::in_place_type<std::string>),
-        DefaultsValue(std::in_place_type<double>, -2.5),
-        DefaultsValue(std::in_place_type<bool>, true),
-        DefaultsValue(std::in_place_type<bool>, false),
-        DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::min()),
-        DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::max()),
-        DefaultsValue(std::in_place_type<nlohmann::json>,
-                      nlohmann::json{{"asset", "id-1"}, {"rows", {1, 2}}}),
+    const struct {
+        const char* name;
+        DefaultsValue value;
+    } values[] = {
+        {"binary data", DefaultsValue(std::in_place_type<Data>, binaryData())},
+        {"empty data", DefaultsValue(std::in_place_type<Data>)},
+        {"unicode text", DefaultsValue(std::in_place_type<std::string>, "text with ünïcode")},
+        {"empty text", DefaultsValue(std::in_place_type<std::string>)},
+        {"negative double", DefaultsValue(std::in_place_type<double>, -2.5)},
+        {"true", DefaultsValue(std::in_place_type<bool>, true)},
+        {"false", DefaultsValue(std::in_place_type<bool>, false)},
+        {"smallest integer",
+         DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::min())},
+        {"largest integer",
+         DefaultsValue(std::in_place_type<std::int64_t>, std::numeric_limits<std::int64_t>::max())},
+        {"JSON object", DefaultsValue(std::in_place_type<nlohmann::json>,
+                                      nlohmann::json{{"asset", "id-1"}, {"rows", {1, 2}}})},
     };
     const auto defaults = UserDefaults::standard();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        defaults->set("key", values[i]);
-        EXPECT_EQ(defaults->object("key"), values[i]) << "value " << i;
+    for (const auto& [name, value] : values) {
+        defaults->set("key", value);
+        EXPECT_EQ(defaults->object("key"), value) << name;
     }
 }
 
@@ -78,29 +83,30 @@ TEST_F(UserDefaultsTest, TypedReadersAnswerOnlyTheirKind) {
 
 TEST_F(UserDefaultsTest, NumericReadersConvertAndDefaultToZero) {
     struct Case {
+        const char* name;
         DefaultsValue stored;
         double asDouble;
         std::int64_t asInteger;
         bool asBool;
     };
     const std::vector<Case> cases = {
-        {DefaultsValue(std::in_place_type<double>, 2.75), 2.75, 2, true},
-        {DefaultsValue(std::in_place_type<double>, 0.25), 0.25, 0, true},
-        {DefaultsValue(std::in_place_type<double>, 1e300), 1e300, 0, true},
-        {DefaultsValue(std::in_place_type<std::int64_t>, -7), -7, -7, true},
-        {DefaultsValue(std::in_place_type<bool>, true), 1, 1, true},
-        {DefaultsValue(std::in_place_type<bool>, false), 0, 0, false},
-        {DefaultsValue(std::in_place_type<std::string>, "12.5"), 12.5, 12, true},
-        {DefaultsValue(std::in_place_type<std::string>, "YES"), 0, 0, true},
-        {DefaultsValue(std::in_place_type<std::string>, "abc"), 0, 0, false},
-        {DefaultsValue(std::in_place_type<Data>, binaryData()), 0, 0, false},
+        {"double 2.75", DefaultsValue(std::in_place_type<double>, 2.75), 2.75, 2, true},
+        {"double 0.25", DefaultsValue(std::in_place_type<double>, 0.25), 0.25, 0, true},
+        {"double 1e300", DefaultsValue(std::in_place_type<double>, 1e300), 1e300, 0, true},
+        {"integer -7", DefaultsValue(std::in_place_type<std::int64_t>, -7), -7, -7, true},
+        {"true", DefaultsValue(std::in_place_type<bool>, true), 1, 1, true},
+        {"false", DefaultsValue(std::in_place_type<bool>, false), 0, 0, false},
+        {"text \"12.5\"", DefaultsValue(std::in_place_type<std::string>, "12.5"), 12.5, 12, true},
+        {"text \"YES\"", DefaultsValue(std::in_place_type<std::string>, "YES"), 0, 0, true},
+        {"text \"abc\"", DefaultsValue(std::in_place_type<std::string>, "abc"), 0, 0, false},
+        {"binary data", DefaultsValue(std::in_place_type<Data>, binaryData()), 0, 0, false},
     };
     const auto defaults = UserDefaults::standard();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        defaults->set("number", cases[i].stored);
-        EXPECT_EQ(defaults->doubleValue("number"), cases[i].asDouble) << "case " << i;
-        EXPECT_EQ(defaults->integer("number"), cases[i].asInteger) << "case " << i;
-        EXPECT_EQ(defaults->boolValue("number"), cases[i].asBool) << "case " << i;
+    for (const auto& c : cases) {
+        defaults->set("number", c.stored);
+        EXPECT_EQ(defaults->doubleValue("number"), c.asDouble) << c.name;
+        EXPECT_EQ(defaults->integer("number"), c.asInteger) << c.name;
+        EXPECT_EQ(defaults->boolValue("number"), c.asBool) << c.name;
     }
     EXPECT_EQ(defaults->doubleValue("missing"), 0);
     EXPECT_EQ(defaults->integer("missing"), 0);

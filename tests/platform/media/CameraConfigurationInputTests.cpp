@@ -49,9 +49,9 @@ TEST(CameraConfigurationInputTest, APictureThatIsAPipeFailsAtOnce) {
 TEST(CameraConfigurationInputTest, AWebcamIndexOutsideTheRangeIsAnError) {
     for (const int index : {-1, media::largestWebcamIndex + 1, 1 << 30}) {
         const auto opened = media::openWebcam(index, 640, 480);
-        ASSERT_FALSE(opened) << index;
+        ASSERT_FALSE(opened) << "webcam " << index;
         EXPECT_EQ(opened.error().kind, foundation::ErrorKind::invalidInput)
-            << index << ": " << opened.error().message;
+            << "webcam " << index << ": " << opened.error().message;
     }
 }
 
