@@ -17,11 +17,16 @@ endfunction()
 
 # The tests of one folder: velmora_tests(NAME <name> DEPS <targets...>) builds every
 # .cpp in the folder into the executable <name>_tests and registers its cases with CTest,
-# labelled <name> (`ctest -L` picks folders).
+# labelled <name> (`ctest -L` picks folders); with RECURSE, also those of its sub-folders
+# (the tests of a module sorted into folders, in the same folders).
 include(GoogleTest)
 function(velmora_tests)
-    cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_executable(${ARG_NAME}_tests ${sources})
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_DEPS} velmora_testsupport
                           GTest::gtest GTest::gmock)

@@ -1,5 +1,4 @@
 // A small screen built, laid out, driven by fingers, animated and rendered.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/foundation/Home.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/StackView.h"
 #include "platform/ui/views/VisualEffectView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PhoneScreen.h"
 

@@ -1,4 +1,4 @@
-//===- tests/platform/ui/ControllerTestSupport.h - Controllers that keep a diary =//
+//===- tests/platform/ui/controllers/ControllerTestSupport.h - Diary controllers ===//
 #pragma once
 
 #include "platform/dispatch/ManualClock.h"

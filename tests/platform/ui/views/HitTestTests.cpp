@@ -1,6 +1,6 @@
 // Hit testing and coordinate conversion through transforms, hidden and inert views.
-#include "UiTestSupport.h"
 #include "platform/ui/views/ImageView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 //===- tests/platform/ui/ViewControllerLayoutTests.cpp - Roots and layouts =//
-#include "ControllerTestSupport.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/ScrollView.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

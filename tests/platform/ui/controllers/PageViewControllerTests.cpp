@@ -1,9 +1,9 @@
 // The page view controller: swipes along the pages turn them, drags across stay
 // with the page.
-#include "ControllerTestSupport.h"
 #include "platform/ui/controllers/PageViewController.h"
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Animations on the manual clock: model values, presentation values, completions.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/animation/Animation.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

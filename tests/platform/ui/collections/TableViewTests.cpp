@@ -1,9 +1,9 @@
 //===- tests/platform/ui/TableViewTests.cpp - Rows, reuse and selection ----===//
-#include "ControllerTestSupport.h"
-#include "UiTestSupport.h"
 #include "platform/ui/collections/TableView.h"
 #include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/views/Label.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <map>

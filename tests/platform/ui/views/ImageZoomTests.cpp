@@ -1,8 +1,8 @@
 // The pinch action of image views: it only ever zooms in.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 #include "platform/ui/views/ImageView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

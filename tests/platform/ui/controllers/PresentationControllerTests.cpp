@@ -1,10 +1,10 @@
 //===- tests/platform/ui/PresentationControllerTests.cpp - Modal screens --===//
-#include "ControllerTestSupport.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/PresentationController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/views/View.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Buttons and sliders: control events from touches, with the event's phases.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/gestures/Touch.h"
 #include "platform/ui/views/Label.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 // The navigation bar: where its items go and what tapping them does.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/views/Label.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 //===- tests/platform/ui/ActivityViewControllerTests.cpp - The share sheet ==//
-#include "ControllerTestSupport.h"
 #include "platform/graphics/ImageRenderer.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/Transitioning.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <algorithm>
 #include <filesystem>

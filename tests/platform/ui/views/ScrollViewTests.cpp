@@ -1,8 +1,8 @@
 // Scroll views: dragging, paging, zooming to a rectangle, insets.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/ScrollView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 //===- tests/platform/ui/NavigationControllerTests.cpp - Stacks of screens ===//
-#include "ControllerTestSupport.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controls/NavigationBar.h"
 #include "platform/ui/views/View.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>

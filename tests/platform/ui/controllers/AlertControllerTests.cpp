@@ -1,9 +1,9 @@
 //===- tests/platform/ui/AlertControllerTests.cpp - Alerts and sheets -----===//
-#include "ControllerTestSupport.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/PresentationController.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/driver/Driver.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 // The renderer, checked on the pixels of tiny scenes.
-#include "UiTestSupport.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/VisualEffectView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

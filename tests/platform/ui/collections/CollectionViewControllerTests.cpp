@@ -1,6 +1,6 @@
 //===- tests/platform/ui/CollectionViewControllerTests.cpp - Grids and strips =//
-#include "ControllerTestSupport.h"
 #include "platform/ui/collections/CollectionView.h"
+#include "tests/platform/ui/controllers/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 // Layout: constraints the screens rely on, autoresizing, stack views, scroll content.
-#include "UiTestSupport.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/layout/EdgePinning.h"
 #include "platform/ui/layout/LayoutConstraint.h"
@@ -7,6 +6,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/StackView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/PhoneScreen.h"
 
 #include <gtest/gtest.h>

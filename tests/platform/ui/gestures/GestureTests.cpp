@@ -1,11 +1,11 @@
 // Gesture recognizers' state machines, driven by touches on a manual clock.
-#include "UiTestSupport.h"
 #include "platform/dispatch/ManualClock.h"
 #include "platform/ui/gestures/LongPressGestureRecognizer.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/views/ImageView.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
