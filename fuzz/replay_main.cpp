@@ -9,6 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
+    // An empty list means the corpus went missing, not that all is well.
+    if (argc < 2) {
+        std::fprintf(stderr, "no inputs to replay\n");
+        return 1;
+    }
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) {

@@ -1,7 +1,7 @@
-#include "TestPictures.h"
 #include "platform/foundation/Console.h"
 #include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <gtest/gtest.h>
 

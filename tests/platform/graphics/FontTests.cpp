@@ -1,7 +1,7 @@
-#include "TestPictures.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageRenderer.h"
 #include "platform/graphics/TextLayout.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>

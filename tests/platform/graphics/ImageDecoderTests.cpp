@@ -1,5 +1,5 @@
-#include "TestPictures.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "tests/support/pictures/MalformedPictures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -234,39 +234,16 @@ TEST(DecodeOptions, ScaleSetsThePointSize) {
     EXPECT_EQ(result.value()->size(), (Size{32, 24}));
 }
 
-Bytes truncatedHalf(Bytes bytes) {
-    bytes.resize(bytes.size() / 2);
-    return bytes;
-}
-
-Bytes withByte(Bytes bytes, std::size_t index, std::uint8_t value) {
-    bytes.at(index) = value;
-    return bytes;
-}
-
-// The offset of the first JPEG marker `code` (0xFF code).
-std::size_t markerOffset(const Bytes& jpeg, std::uint8_t code) {
-    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
-            return i;
-    return 0;
-}
+using testing::jpegMarkerOffset;
+using testing::truncatedHalf;
+using testing::withByte;
 
 Bytes jpegClaiming(std::uint16_t width, std::uint16_t height) {
     return testing::jpegClaiming(testing::writeJpeg(16, 16, gradient), width, height);
 }
 
-// Runs of stuffed 0xFF bytes over the middle of the scan: sixteen one-bits are
-// never a Huffman code, so libjpeg meets damaged data where a picture should be.
 Bytes jpegWithDamagedScan() {
-    Bytes bytes = testing::writeJpeg(64, 64, gradient);
-    const std::size_t scan = markerOffset(bytes, 0xDA);
-    const std::size_t middle = scan + (bytes.size() - scan) / 2;
-    for (std::size_t i = middle; i < middle + 16; i += 2) {
-        bytes.at(i) = 0xFF;
-        bytes.at(i + 1) = 0x00;
-    }
-    return bytes;
+    return testing::withDamagedScan(testing::writeJpeg(64, 64, gradient));
 }
 
 struct BadCase {
@@ -313,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 foundation::ErrorKind::truncated},
         BadCase{"jpegBadFrameLength",
-                [] { return withByte(jpeg(), markerOffset(jpeg(), 0xC0) + 3, 2); },
+                [] { return withByte(jpeg(), jpegMarkerOffset(jpeg(), 0xC0) + 3, 2); },
                 foundation::ErrorKind::corrupt},
         BadCase{"jpegClaimsTooMuch", [] { return jpegClaiming(60000, 60000); },
                 foundation::ErrorKind::tooLarge},
@@ -354,12 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"webpTruncated", [] { return truncatedHalf(webp()); },
                 foundation::ErrorKind::truncated},
         BadCase{"webpRiffSizeClaimsMoreThanFollows",
-                [] {
-                    Bytes bytes = webp();
-                    bytes.at(5) = static_cast<std::uint8_t>(bytes.at(5) + 1);
-                    return bytes;
-                },
-                foundation::ErrorKind::truncated},
+                [] { return testing::riffClaimingMore(webp()); }, foundation::ErrorKind::truncated},
         BadCase{"webpBadSignature", [] { return withByte(webp(), 20, 0); },
                 foundation::ErrorKind::corrupt},
         BadCase{"webpOverPerCallLimit", webp, foundation::ErrorKind::tooLarge, 1000}),

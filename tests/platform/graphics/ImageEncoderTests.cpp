@@ -1,6 +1,6 @@
-#include "TestPictures.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

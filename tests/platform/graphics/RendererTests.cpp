@@ -1,6 +1,6 @@
-#include "TestPictures.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/ImageRenderer.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <gtest/gtest.h>
 

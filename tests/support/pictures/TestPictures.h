@@ -1,4 +1,4 @@
-//===- tests/platform/graphics/TestPictures.h - Small pictures for tests ----===//
+//===- tests/support/pictures/TestPictures.h - Small pictures for tests ----===//
 //
 // Fixtures made in code: bitmaps with known pixels and files of each format,
 // written with the format libraries directly so the decoders are checked
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace graphics::testing {
@@ -46,15 +47,20 @@ Bytes pngHeaderClaiming(std::uint32_t width, std::uint32_t height);
 Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& color);
 // Writes a CMYK JPEG (Adobe-style inverted) filled with one colour, progressive
 // (several scans over whole-image coefficients) when asked.
-Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive = false);
+Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive = false,
+                    int quality = 100);
 // Inserts an APP1 EXIF block with only an Orientation tag right after SOI.
 Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian);
-// Inserts an APP1 XMP block (as photo editors write it) right after SOI.
-Bytes withXmpBlock(const Bytes& jpeg);
+// Inserts an APP1 XMP block holding `packet` (as photo editors write it) right after SOI.
+Bytes withXmpBlock(const Bytes& jpeg,
+                   std::string_view packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
 // The same JPEG with its frame header (baseline or progressive) claiming width x height.
 Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height);
 
 // Writes a lossless WebP of straight-alpha BGRA pixels.
 Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, int y)>& color);
+// Writes a lossy WebP of straight-alpha BGRA pixels at `quality` (0 to 100).
+Bytes writeLossyWebp(int width, int height, const std::function<Rgba(int x, int y)>& color,
+                     float quality);
 
 } // namespace graphics::testing

@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -147,8 +147,9 @@ Bytes writeJpeg(int width, int height, const std::function<Rgba(int x, int y)>& 
     });
 }
 
-Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive) {
-    return compress(width, height, JCS_CMYK, 100, progressive, [&](JSAMPROW row, int) {
+Bytes writeCmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool progressive,
+                    int quality) {
+    return compress(width, height, JCS_CMYK, quality, progressive, [&](JSAMPROW row, int) {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
                 row[4 * x + c] = static_cast<std::uint8_t>(255 - cmyk[c]);
@@ -192,9 +193,9 @@ Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
     return out;
 }
 
-Bytes withXmpBlock(const Bytes& jpeg) {
-    const std::string payload = std::string("http://ns.adobe.com/xap/1.0/") + '\0' +
-                                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+Bytes withXmpBlock(const Bytes& jpeg, std::string_view packet) {
+    const std::string payload =
+        std::string("http://ns.adobe.com/xap/1.0/") + '\0' + std::string(packet);
     const std::size_t length = 2 + payload.size();
     Bytes out{jpeg[0],
               jpeg[1],
@@ -220,7 +221,10 @@ Bytes jpegClaiming(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
     return jpeg;
 }
 
-Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, int y)>& color) {
+namespace {
+
+std::vector<std::uint8_t> bgraPixels(int width, int height,
+                                     const std::function<Rgba(int x, int y)>& color) {
     std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -232,11 +236,31 @@ Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, i
             p[3] = c.a;
         }
     }
-    std::uint8_t* output = nullptr;
-    const std::size_t size = WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &output);
+    return bgra;
+}
+
+Bytes takeWebp(std::uint8_t* output, std::size_t size) {
     Bytes bytes(output, output + size);
     WebPFree(output);
     return bytes;
+}
+
+} // namespace
+
+Bytes writeLosslessWebp(int width, int height, const std::function<Rgba(int x, int y)>& color) {
+    const auto bgra = bgraPixels(width, height, color);
+    std::uint8_t* output = nullptr;
+    const std::size_t size = WebPEncodeLosslessBGRA(bgra.data(), width, height, width * 4, &output);
+    return takeWebp(output, size);
+}
+
+Bytes writeLossyWebp(int width, int height, const std::function<Rgba(int x, int y)>& color,
+                     float quality) {
+    const auto bgra = bgraPixels(width, height, color);
+    std::uint8_t* output = nullptr;
+    const std::size_t size =
+        WebPEncodeBGRA(bgra.data(), width, height, width * 4, quality, &output);
+    return takeWebp(output, size);
 }
 
 } // namespace graphics::testing
