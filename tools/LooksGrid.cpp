@@ -27,6 +27,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
+#include "tools/ToolOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,23 +53,17 @@ struct Options {
     double tileHeight = 150;
 };
 
-std::optional<Options> parseOptions(int argc, char** argv) {
+foundation::Result<Options> parseOptions(int argc, char** argv) {
+    const auto given =
+        VELMORA_TRY(ToolOptions::parse(argc, argv, {"--bundle", "--out", "--photos", "--tile"}));
+    VELMORA_TRY(given.require({"--bundle", "--out"}));
     Options options;
-    for (int index = 1; index + 1 < argc; index += 2) {
-        const std::string key = argv[index], value = argv[index + 1];
-        if (key == "--bundle")
-            options.bundle = value;
-        else if (key == "--out")
-            options.out = value;
-        else if (key == "--photos")
-            options.photoFolders.emplace_back(value);
-        else if (key == "--tile")
-            options.tileHeight = std::clamp(std::atof(value.c_str()), 40.0, 600.0);
-        else
-            return std::nullopt;
-    }
-    if (options.bundle.empty() || options.out.empty())
-        return std::nullopt;
+    options.bundle = *given.value("--bundle");
+    options.out = *given.value("--out");
+    for (const auto& folder : given.values("--photos"))
+        options.photoFolders.emplace_back(folder);
+    if (const auto tile = given.value("--tile"))
+        options.tileHeight = std::clamp(std::atof(tile->c_str()), 40.0, 600.0);
     return options;
 }
 
@@ -275,15 +270,17 @@ foundation::Result<void> makeGrid(const Options& options) {
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: looks_grid --bundle DIR --out DIR [--photos DIR]... "
-                             "[--tile PIXELS]\n");
+        std::fprintf(stderr,
+                     "looks_grid: %s\nusage: looks_grid --bundle DIR --out DIR [--photos DIR]... "
+                     "[--tile PIXELS]\n",
+                     options.error().message.c_str());
         return 2;
     }
     // Console lines of the engine go to a throw-away home, not a person's.
     const auto home =
         std::filesystem::temp_directory_path() / ("velmora-looks-grid-" + std::to_string(getpid()));
     foundation::setHomeDirectory(home);
-    const auto made = makeGrid(*options);
+    const auto made = makeGrid(options.value());
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     if (!made) {

@@ -14,6 +14,7 @@
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "tools/AdCreatives.h"
+#include "tools/ToolOptions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,14 +38,12 @@ struct Options {
     std::filesystem::path samples;
 };
 
-std::optional<Options> parseOptions(int argc, char** argv) {
-    std::map<std::string, std::string> values;
-    for (int index = 1; index + 1 < argc; index += 2)
-        values[argv[index]] = argv[index + 1];
-    if (!values.contains("--bundle") || !values.contains("--catalogue") ||
-        !values.contains("--samples"))
-        return std::nullopt;
-    return Options{values["--bundle"], values["--catalogue"], values["--samples"]};
+foundation::Result<Options> parseOptions(int argc, char** argv) {
+    const auto given =
+        VELMORA_TRY(ToolOptions::parse(argc, argv, {"--bundle", "--catalogue", "--samples"}));
+    VELMORA_TRY(given.require({"--bundle", "--catalogue", "--samples"}));
+    return Options{*given.value("--bundle"), *given.value("--catalogue"),
+                   *given.value("--samples")};
 }
 
 foundation::Result<std::vector<FilterDataModelPtr>>
@@ -100,14 +99,16 @@ int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: make_ad_creatives --bundle DIR --catalogue DIR --samples DIR\n");
+                     "make_ad_creatives: %s\n"
+                     "usage: make_ad_creatives --bundle DIR --catalogue DIR --samples DIR\n",
+                     options.error().message.c_str());
         return 2;
     }
     // Console lines of the engine go to a throw-away home, not a person's.
     const auto home = std::filesystem::temp_directory_path() /
                       ("velmora-make-ad-creatives-" + std::to_string(getpid()));
     foundation::setHomeDirectory(home);
-    const auto made = makeCreatives(*options);
+    const auto made = makeCreatives(options.value());
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     if (!made) {

@@ -17,6 +17,7 @@
 #include "tools/LookupTables.h"
 #include "tools/Textures.h"
 #include "tools/Thumbnails.h"
+#include "tools/ToolOptions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,14 +35,11 @@ struct Options {
     std::filesystem::path sample;
 };
 
-std::optional<Options> parseOptions(int argc, char** argv) {
-    std::map<std::string, std::string> values;
-    for (int index = 1; index + 1 < argc; index += 2)
-        values[argv[index]] = argv[index + 1];
-    if (!values.contains("--bundle") || !values.contains("--catalogue") ||
-        !values.contains("--sample"))
-        return std::nullopt;
-    return Options{values["--bundle"], values["--catalogue"], values["--sample"]};
+foundation::Result<Options> parseOptions(int argc, char** argv) {
+    const auto given =
+        VELMORA_TRY(ToolOptions::parse(argc, argv, {"--bundle", "--catalogue", "--sample"}));
+    VELMORA_TRY(given.require({"--bundle", "--catalogue", "--sample"}));
+    return Options{*given.value("--bundle"), *given.value("--catalogue"), *given.value("--sample")};
 }
 
 foundation::Result<void> writePictures(const std::vector<assets::NamedPicture>& pictures,
@@ -107,14 +105,17 @@ foundation::Result<void> makeAssets(const Options& options) {
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: make_assets --bundle DIR --catalogue DIR --sample PHOTO\n");
+        std::fprintf(
+            stderr,
+            "make_assets: %s\nusage: make_assets --bundle DIR --catalogue DIR --sample PHOTO\n",
+            options.error().message.c_str());
         return 2;
     }
     // Console lines of the engine go to a throw-away home, not a person's.
     const auto home = std::filesystem::temp_directory_path() /
                       ("velmora-make-assets-" + std::to_string(getpid()));
     foundation::setHomeDirectory(home);
-    const auto made = makeAssets(*options);
+    const auto made = makeAssets(options.value());
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     if (!made) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "tools/Frames.h"
+#include "tools/ToolOptions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,11 +35,14 @@ foundation::Result<void> writeFrames(const std::filesystem::path& bundle) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string_view(argv[1]) != "--bundle") {
-        std::fprintf(stderr, "usage: make_frames --bundle DIR\n");
+    const auto options = ToolOptions::parse(argc, argv, {"--bundle"});
+    const auto checked = options ? options.value().require({"--bundle"}) : options.error();
+    if (!checked) {
+        std::fprintf(stderr, "make_frames: %s\nusage: make_frames --bundle DIR\n",
+                     checked.error().message.c_str());
         return 2;
     }
-    if (auto written = writeFrames(argv[2]); !written) {
+    if (auto written = writeFrames(*options.value().value("--bundle")); !written) {
         std::fprintf(stderr, "make_frames: %s\n", written.error().message.c_str());
         return 1;
     }

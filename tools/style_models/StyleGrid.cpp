@@ -14,6 +14,7 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
+#include "tools/ToolOptions.h"
 #include "tools/style_models/StyleLook.h"
 
 #include <algorithm>
@@ -183,10 +184,13 @@ Result<void> run(const std::map<std::string, std::string>& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options;
-    for (int i = 1; i + 1 < argc; i += 2)
-        options[argv[i]] = argv[i + 1];
-    if (auto done = run(options); !done) {
+    const auto options = ToolOptions::parse(
+        argc, argv, {"--bucket", "--out", "--samples", "--side", "--styles", "--fixtures"});
+    if (!options) {
+        std::fprintf(stderr, "style_grid: %s\n", options.error().message.c_str());
+        return 2;
+    }
+    if (auto done = run(options.value().lastValues()); !done) {
         std::fprintf(stderr, "style_grid: %s\n", done.error().message.c_str());
         return 1;
     }
