@@ -2,7 +2,7 @@
 
 #include "platform/ui/app/Screen.h"
 
-std::string_view nibName(AdViewType type) {
+std::string_view ads::nibName(AdViewType type) {
     switch (type) {
     case AdViewType::Small:
         return "NativeAdViewSmallTemplate";
@@ -14,7 +14,7 @@ std::string_view nibName(AdViewType type) {
     return "NativeAdViewMediumTemplate";
 }
 
-std::string_view caseName(AdViewType type) {
+std::string_view ads::caseName(AdViewType type) {
     switch (type) {
     case AdViewType::Small:
         return "Small";
@@ -26,7 +26,7 @@ std::string_view caseName(AdViewType type) {
     return "Medium";
 }
 
-double templateHeight(AdViewType type) {
+double ads::templateHeight(AdViewType type) {
     const auto screen = ui::Screen::main().bounds().size;
     switch (type) {
     case AdViewType::Small:

@@ -14,8 +14,12 @@
 
 enum class AdViewType { Small, Medium, FullScreen };
 
+namespace ads {
+
 std::string_view nibName(AdViewType type);
 // "Small", "Medium", "FullScreen".
 std::string_view caseName(AdViewType type);
 // In points, on the main screen.
 double templateHeight(AdViewType type);
+
+} // namespace ads

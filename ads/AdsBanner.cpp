@@ -66,7 +66,7 @@ void AdsBanner::bannerViewDidFailToReceiveAdWithError(adsdk::BannerView&,
                              adsdk::localizedDescription(error));
     if (observer)
         observer->adsBannerDidFail(adsdk::localizedDescription(error), 1);
-    collapseAdContainer(containerView, CollapseAxis::vertical);
+    ads::collapseAdContainer(containerView, CollapseAxis::vertical);
 }
 
 void AdsBanner::bannerViewDidRecordImpression(adsdk::BannerView&) {

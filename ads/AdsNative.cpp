@@ -154,7 +154,7 @@ graphics::ImagePtr AdsNative::starRatingImage(std::optional<double> rating) {
 void AdsNative::adLoaderDidFailToReceiveAdWithError(adsdk::AdLoader&, const adsdk::AdError&) {
     if (observer)
         observer->adsNativeDidFail(failureMessage, 0);
-    collapseAdContainer(containerView, CollapseAxis::horizontal);
+    ads::collapseAdContainer(containerView, CollapseAxis::horizontal);
 }
 
 void AdsNative::nativeAdDidRecordImpression(adsdk::NativeAd&) {

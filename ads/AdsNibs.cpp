@@ -64,7 +64,7 @@ buildAdForwardView(const std::shared_ptr<ui::OutletOwner>& owner) {
 
 } // namespace
 
-void registerAdsNibs() {
+void ads::registerAdsNibs() {
     ui::Nib::registerNib("AdForwardView", buildAdForwardView);
-    registerNativeAdTemplates();
+    ads::registerNativeAdTemplates();
 }

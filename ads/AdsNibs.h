@@ -12,4 +12,8 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+namespace ads {
+
 void registerAdsNibs();
+
+} // namespace ads

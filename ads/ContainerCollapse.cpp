@@ -2,7 +2,7 @@
 
 #include "platform/ui/animation/Animation.h"
 
-void collapseAdContainer(const std::shared_ptr<ui::View>& container, CollapseAxis axis) {
+void ads::collapseAdContainer(const std::shared_ptr<ui::View>& container, CollapseAxis axis) {
     if (!container)
         return;
     const auto squeezed = axis == CollapseAxis::horizontal

@@ -14,4 +14,8 @@
 
 enum class CollapseAxis { horizontal, vertical };
 
+namespace ads {
+
 void collapseAdContainer(const std::shared_ptr<ui::View>& container, CollapseAxis axis);
+
+} // namespace ads

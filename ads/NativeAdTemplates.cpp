@@ -214,8 +214,8 @@ std::vector<ViewPtr> buildFullScreen(const std::shared_ptr<ui::OutletOwner>&) {
 
 } // namespace
 
-void registerNativeAdTemplates() {
-    ui::Nib::registerNib(std::string(nibName(AdViewType::Small)), buildSmall);
-    ui::Nib::registerNib(std::string(nibName(AdViewType::Medium)), buildMedium);
-    ui::Nib::registerNib(std::string(nibName(AdViewType::FullScreen)), buildFullScreen);
+void ads::registerNativeAdTemplates() {
+    ui::Nib::registerNib(std::string(ads::nibName(AdViewType::Small)), buildSmall);
+    ui::Nib::registerNib(std::string(ads::nibName(AdViewType::Medium)), buildMedium);
+    ui::Nib::registerNib(std::string(ads::nibName(AdViewType::FullScreen)), buildFullScreen);
 }

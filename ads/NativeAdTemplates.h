@@ -12,5 +12,9 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+namespace ads {
+
 // Registers the nibs named by AdViewType.h.
 void registerNativeAdTemplates();
+
+} // namespace ads

@@ -73,6 +73,6 @@ std::shared_ptr<ui::View> buildAlbum(ui::ViewController& controller) {
 
 } // namespace
 
-ui::Storyboard::Scene albumScene() {
+ui::Storyboard::Scene album::albumScene() {
     return {[](ui::Storyboard&) { return std::make_shared<AlbumVC>(); }, buildAlbum};
 }

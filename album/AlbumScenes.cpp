@@ -1,9 +1,9 @@
 //===- album/AlbumScenes.cpp - The album's storyboard scenes --------------===//
 #include "album/AlbumScenes.h"
 
-SceneTable albumScenes() {
+SceneTable album::albumScenes() {
     SceneTable scenes;
-    scenes["AlbumVC"] = albumScene();
-    scenes["ImageSlideShowVC"] = imageSlideShowScene();
+    scenes["AlbumVC"] = album::albumScene();
+    scenes["ImageSlideShowVC"] = album::imageSlideShowScene();
     return scenes;
 }

@@ -16,7 +16,11 @@
 
 using SceneTable = std::map<std::string, ui::Storyboard::Scene, std::less<>>;
 
+namespace album {
+
 SceneTable albumScenes();
 
 ui::Storyboard::Scene albumScene();
 ui::Storyboard::Scene imageSlideShowScene();
+
+} // namespace album

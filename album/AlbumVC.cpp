@@ -193,8 +193,8 @@ std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView&
     if (!imageView)
         return cell;
     const auto row = static_cast<std::size_t>(indexPath.item);
-    setupImageViewer(*imageView, viewerContent(), indexPath.item,
-                     {ImageViewerOption::theme(ImageViewerTheme::dark)});
+    album::setupImageViewer(*imageView, viewerContent(), indexPath.item,
+                            {ImageViewerOption::theme(ImageViewerTheme::dark)});
     imageView->setImage(row < listImage.size() ? listImage[row] : nullptr);
     prefetchThumbnails(grid, indexPath.item);
     return cell;
@@ -202,7 +202,7 @@ std::shared_ptr<ui::CollectionViewCell> AlbumVC::cellForItem(ui::CollectionView&
 
 const ImageViewerContent& AlbumVC::viewerContent() {
     if (!m_viewerContent.datasource)
-        m_viewerContent = makeImageViewerContent(listAsset, listImage);
+        m_viewerContent = album::makeImageViewerContent(listAsset, listImage);
     return m_viewerContent;
 }
 

@@ -32,7 +32,7 @@ void CustomPhotoAlbum::setAssetCollection(std::optional<photos::AssetCollection>
 }
 
 void CustomPhotoAlbum::save(graphics::ImagePtr image, Completion completion) {
-    decidePhotoLibraryAccess(
+    album::decidePhotoLibraryAccess(
         [this, image = std::move(image), completion = std::move(completion)](bool granted) mutable {
             dispatch::mainQueue().async([this, granted, image = std::move(image),
                                          completion = std::move(completion)]() mutable {

@@ -42,7 +42,7 @@ ImageCarouselViewController::ImageCarouselViewController(
       m_assets(std::move(assets)), m_imageLoader(std::move(imageLoader)),
       m_initialIndex(initialIndex), m_options(std::move(options)) {
     buildBottomBar();
-    m_imageContentMode = contentModeOption(m_options);
+    m_imageContentMode = album::contentModeOption(m_options);
     m_imageViewerPresentationDelegate =
         std::make_shared<ImageViewerTransitionPresentationManager>(m_imageContentMode);
     setTransitioningDelegate(m_imageViewerPresentationDelegate);
@@ -83,8 +83,8 @@ const std::shared_ptr<ui::NavigationItem>& ImageCarouselViewController::navItem(
 }
 
 void ImageCarouselViewController::buildBottomBar() {
-    auto deleteButton = makeViewerBarButton("Delete");
-    auto shareButton = makeViewerBarButton("Share");
+    auto deleteButton = album::makeViewerBarButton("Delete");
+    auto shareButton = album::makeViewerBarButton("Share");
     m_bottomBar = ui::StackView::make({deleteButton, shareButton});
     m_bottomBar->setAxis(ui::LayoutAxis::horizontal);
     m_bottomBar->setDistribution(ui::StackDistribution::fillEqually);
@@ -126,7 +126,7 @@ void ImageCarouselViewController::setupNavigationBar() {
 
     navBar()->setAlpha(0);
     navBar()->setItems({navItem()});
-    insertNavigationBar(*navBar(), *view());
+    album::insertNavigationBar(*navBar(), *view());
     navBar()->setBackgroundColor(viewerColor("App.Black").withAlpha(0.5));
 }
 

@@ -72,11 +72,11 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
     bar->setBackgroundImage(graphics::Image::withoutBitmap({0, 0}));
     bar->setShadowImage(graphics::Image::withoutBitmap({0, 0}));
     bar->setItems({navItem});
-    insertNavigationBar(*bar, *root);
+    album::insertNavigationBar(*bar, *root);
     bar->setBackgroundColor(viewerColor("App.Black").withAlpha(0.5));
 
-    auto deleteButton = makeViewerBarButton("Delete");
-    auto shareButton = makeViewerBarButton("Share");
+    auto deleteButton = album::makeViewerBarButton("Delete");
+    auto shareButton = album::makeViewerBarButton("Share");
     deleteButton->addTarget(weak, ui::touchUpInside, [self](ui::Control&, const ui::Event*) {
         if (auto vc = self())
             vc->didClickDelete();
@@ -106,7 +106,7 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
 
 } // namespace
 
-ui::Storyboard::Scene imageSlideShowScene() {
+ui::Storyboard::Scene album::imageSlideShowScene() {
     return {[](ui::Storyboard&) {
                 auto screen = std::make_shared<ImageSlideShowVC>();
                 screen->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);

@@ -6,8 +6,8 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/ImageView.h"
 
-ImageViewerContent makeImageViewerContent(std::optional<std::vector<photos::Asset>> assets,
-                                          const std::vector<graphics::ImagePtr>& images) {
+ImageViewerContent album::makeImageViewerContent(std::optional<std::vector<photos::Asset>> assets,
+                                                 const std::vector<graphics::ImagePtr>& images) {
     std::vector<ImageItem> items;
     items.reserve(images.size());
     for (const auto& image : images)
@@ -19,33 +19,34 @@ ImageViewerContent makeImageViewerContent(std::optional<std::vector<photos::Asse
     return content;
 }
 
-void setupImageViewer(ui::ImageView& imageView, std::optional<std::vector<photos::Asset>> assets,
-                      const std::vector<graphics::ImagePtr>& images, int initialIndex,
-                      std::vector<ImageViewerOption> options,
-                      const std::shared_ptr<ui::ViewController>& from,
-                      std::shared_ptr<ImageLoader> imageLoader) {
-    setupImageViewer(imageView, makeImageViewerContent(std::move(assets), images), initialIndex,
-                     std::move(options), from, std::move(imageLoader));
+void album::setupImageViewer(ui::ImageView& imageView,
+                             std::optional<std::vector<photos::Asset>> assets,
+                             const std::vector<graphics::ImagePtr>& images, int initialIndex,
+                             std::vector<ImageViewerOption> options,
+                             const std::shared_ptr<ui::ViewController>& from,
+                             std::shared_ptr<ImageLoader> imageLoader) {
+    album::setupImageViewer(imageView, album::makeImageViewerContent(std::move(assets), images),
+                            initialIndex, std::move(options), from, std::move(imageLoader));
 }
 
-void setupImageViewer(ui::ImageView& imageView, const ImageViewerContent& content, int initialIndex,
-                      std::vector<ImageViewerOption> options,
-                      const std::shared_ptr<ui::ViewController>& from,
-                      std::shared_ptr<ImageLoader> imageLoader) {
+void album::setupImageViewer(ui::ImageView& imageView, const ImageViewerContent& content,
+                             int initialIndex, std::vector<ImageViewerOption> options,
+                             const std::shared_ptr<ui::ViewController>& from,
+                             std::shared_ptr<ImageLoader> imageLoader) {
     std::shared_ptr<TapWithDataRecognizer> recognizer;
     for (const auto& attached : imageView.gestureRecognizers()) {
         if (auto tap = std::dynamic_pointer_cast<TapWithDataRecognizer>(attached))
             recognizer = tap;
     }
     imageView.setUserInteractionEnabled(true);
-    imageView.setContentMode(contentModeOption(options));
+    imageView.setContentMode(album::contentModeOption(options));
     imageView.setClipsToBounds(true);
     if (!recognizer) {
         recognizer = std::make_shared<TapWithDataRecognizer>();
         recognizer->setNumberOfTouchesRequired(1);
         recognizer->setNumberOfTapsRequired(1);
         recognizer->addAction([](ui::GestureRecognizer& tap) {
-            showImageViewer(static_cast<TapWithDataRecognizer&>(tap));
+            album::showImageViewer(static_cast<TapWithDataRecognizer&>(tap));
         });
     }
     recognizer->assets = content.assets;
@@ -57,7 +58,7 @@ void setupImageViewer(ui::ImageView& imageView, const ImageViewerContent& conten
     imageView.addGestureRecognizer(recognizer);
 }
 
-void showImageViewer(TapWithDataRecognizer& recognizer) {
+void album::showImageViewer(TapWithDataRecognizer& recognizer) {
     auto sourceView = std::dynamic_pointer_cast<ui::ImageView>(recognizer.view());
     // An empty list, or an index outside it, has no page to open on.
     auto datasource = recognizer.imageDatasource;
@@ -75,12 +76,12 @@ void showImageViewer(TapWithDataRecognizer& recognizer) {
         recognizer.options, recognizer.initialIndex);
     auto presenter = recognizer.from.lock();
     if (!presenter)
-        presenter = topmostPresented();
+        presenter = album::topmostPresented();
     if (presenter)
         presenter->present(viewer, true);
 }
 
-std::shared_ptr<ui::ViewController> topmostPresented() {
+std::shared_ptr<ui::ViewController> album::topmostPresented() {
     auto window = ui::Window::keyWindow();
     if (!window)
         return nullptr;

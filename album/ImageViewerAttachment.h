@@ -46,8 +46,12 @@ struct ImageViewerContent {
     std::shared_ptr<ImageDataSource> datasource;
 };
 
+namespace album {
+
 ImageViewerContent makeImageViewerContent(std::optional<std::vector<photos::Asset>> assets,
                                           const std::vector<graphics::ImagePtr>& images);
+
+} // namespace album
 
 // The tap recogniser that carries what the viewer needs.
 class TapWithDataRecognizer : public ui::TapGestureRecognizer {
@@ -62,6 +66,8 @@ public:
     int initialIndex = 0;
     std::vector<ImageViewerOption> options;
 };
+
+namespace album {
 
 void setupImageViewer(ui::ImageView& imageView, std::optional<std::vector<photos::Asset>> assets,
                       const std::vector<graphics::ImagePtr>& images, int initialIndex = 0,
@@ -79,3 +85,5 @@ void showImageViewer(TapWithDataRecognizer& recognizer);
 // The key window's root controller, or the controller it presents (one level);
 // null without a key window or a root.
 std::shared_ptr<ui::ViewController> topmostPresented();
+
+} // namespace album

@@ -63,6 +63,8 @@ struct ImageViewerOption {
     Value value;
 };
 
+namespace album {
+
 // The last `contentMode` option of the list, else scale aspect fill.
 inline ui::ContentMode contentModeOption(const std::vector<ImageViewerOption>& options) {
     ui::ContentMode mode = ui::ContentMode::scaleAspectFill;
@@ -72,3 +74,5 @@ inline ui::ContentMode contentModeOption(const std::vector<ImageViewerOption>& o
     }
     return mode;
 }
+
+} // namespace album

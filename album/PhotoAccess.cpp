@@ -2,7 +2,7 @@
 
 #include "platform/photos/PhotoLibrary.h"
 
-void decidePhotoLibraryAccess(std::function<void(bool granted)> decided) {
+void album::decidePhotoLibraryAccess(std::function<void(bool granted)> decided) {
     const auto status = photos::PhotoLibrary::authorizationStatus();
     if (status != photos::AuthorizationStatus::notDetermined) {
         decided(photos::grantsAccess(status));

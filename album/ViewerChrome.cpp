@@ -11,7 +11,7 @@ graphics::Color viewerColor(std::string_view assetName) {
     return graphics::namedColor(assetName).value_or(graphics::Color::black());
 }
 
-std::shared_ptr<ui::Button> makeViewerBarButton(const std::string& title) {
+std::shared_ptr<ui::Button> album::makeViewerBarButton(const std::string& title) {
     auto button =
         std::make_shared<ui::Button>(ui::ButtonType::custom, graphics::Rect::make(0, 0, 100, 40));
     button->setTitle(title);
@@ -22,7 +22,7 @@ std::shared_ptr<ui::Button> makeViewerBarButton(const std::string& title) {
     return button;
 }
 
-void insertNavigationBar(ui::NavigationBar& bar, ui::View& view) {
+void album::insertNavigationBar(ui::NavigationBar& bar, ui::View& view) {
     view.addSubview(bar.shared_from_this());
     bar.setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({

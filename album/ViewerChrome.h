@@ -22,5 +22,9 @@ class View;
 } // namespace ui
 
 graphics::Color viewerColor(std::string_view assetName);
+namespace album {
+
 std::shared_ptr<ui::Button> makeViewerBarButton(const std::string& title);
 void insertNavigationBar(ui::NavigationBar& bar, ui::View& view);
+
+} // namespace album

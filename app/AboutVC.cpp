@@ -14,9 +14,9 @@ void AboutVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     for (const auto& card : {versionView.lock(), authorView.lock(),
                              std::static_pointer_cast<ui::View>(descriptionView.lock())})
-        applyCardShadow(*card);
+        app::applyCardShadow(*card);
     navigationItem()->setTitle("About us");
-    installBackItem(*this, [this] { didClickBack(); });
+    app::installBackItem(*this, [this] { didClickBack(); });
 }
 
 void AboutVC::didClickBack() {
@@ -115,7 +115,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<ui::View> buildAboutView(AboutVC& about) {
+std::shared_ptr<ui::View> app::buildAboutView(AboutVC& about) {
     auto view = std::make_shared<AboutView>();
     view->build();
     const auto screen = foundation::Device::mainScreen();

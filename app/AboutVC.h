@@ -22,5 +22,9 @@ public:
     void didClickBack();
 };
 
+namespace app {
+
 // The view of the About scene, with its outlets connected to `about`.
 std::shared_ptr<ui::View> buildAboutView(AboutVC& about);
+
+} // namespace app

@@ -14,7 +14,7 @@ std::function<void(bool)> onMainQueue(std::function<void(bool)> decided) {
 
 } // namespace
 
-void checkCameraAccess(std::function<void(bool granted)> decided) {
+void app::checkCameraAccess(std::function<void(bool granted)> decided) {
     auto deliver = onMainQueue(std::move(decided));
     switch (media::authorizationStatus(media::MediaType::video)) {
     case media::AuthorizationStatus::authorized:
@@ -30,6 +30,6 @@ void checkCameraAccess(std::function<void(bool granted)> decided) {
     }
 }
 
-void checkPhotoLibraryAccess(std::function<void(bool granted)> decided) {
-    decidePhotoLibraryAccess(onMainQueue(std::move(decided)));
+void app::checkPhotoLibraryAccess(std::function<void(bool granted)> decided) {
+    album::decidePhotoLibraryAccess(onMainQueue(std::move(decided)));
 }

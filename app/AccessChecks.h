@@ -14,5 +14,9 @@
 
 #include <functional>
 
+namespace app {
+
 void checkCameraAccess(std::function<void(bool granted)> decided);
 void checkPhotoLibraryAccess(std::function<void(bool granted)> decided);
+
+} // namespace app

@@ -10,9 +10,9 @@ graphics::Font titleFont(double size) {
     return graphics::Font::system(size, graphics::FontWeight::bold);
 }
 
-ui::BarButtonItemPtr makeTintedBarItem(std::string_view imageName,
-                                       const std::shared_ptr<ui::ViewController>& screen,
-                                       std::function<void()> action) {
+ui::BarButtonItemPtr app::makeTintedBarItem(std::string_view imageName,
+                                            const std::shared_ptr<ui::ViewController>& screen,
+                                            std::function<void()> action) {
     const double scale = foundation::Device::mainScreen().scale;
     auto item = std::make_shared<ui::BarButtonItem>(graphics::namedImage(imageName, scale),
                                                     ui::BarButtonItem::Style::done);
@@ -22,7 +22,7 @@ ui::BarButtonItemPtr makeTintedBarItem(std::string_view imageName,
     return item;
 }
 
-void installBackItem(ui::ViewController& screen, std::function<void()> didClickBack) {
-    screen.navigationItem()->setLeftBarButtonItem(
-        makeTintedBarItem("General.ArrowLeft", screen.shared_from_this(), std::move(didClickBack)));
+void app::installBackItem(ui::ViewController& screen, std::function<void()> didClickBack) {
+    screen.navigationItem()->setLeftBarButtonItem(app::makeTintedBarItem(
+        "General.ArrowLeft", screen.shared_from_this(), std::move(didClickBack)));
 }

@@ -25,6 +25,8 @@ class ViewController;
 // "CabinSketch-Bold" at `size`, or the bold system face when it is not installed.
 graphics::Font titleFont(double size);
 
+namespace app {
+
 // A bar item with the catalogue image `imageName` tinted "App.Black" that runs
 // `action` on `screen` while the screen exists.
 ui::BarButtonItemPtr makeTintedBarItem(std::string_view imageName,
@@ -33,3 +35,5 @@ ui::BarButtonItemPtr makeTintedBarItem(std::string_view imageName,
 
 // Puts the back item on `screen`'s navigation item; it runs `didClickBack`.
 void installBackItem(ui::ViewController& screen, std::function<void()> didClickBack);
+
+} // namespace app

@@ -6,7 +6,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-void applyCardShadow(ui::View& view) {
+void app::applyCardShadow(ui::View& view) {
     view.layer().setShadowColor(graphics::Color{0.83, 0.83, 0.83, 1});
     view.layer().setShadowOpacity(1.0);
     view.layer().setShadowOffset({0, 0});
@@ -27,7 +27,7 @@ void CardButton::build(std::string_view iconName, std::string title, std::string
     const bool wide = m_wide;
     setBackgroundColor(graphics::Color::white());
     layer().setCornerRadius(12);
-    applyCardShadow(*this);
+    app::applyCardShadow(*this);
     setAccessibilityIdentifier(title);
 
     m_tile = std::make_shared<ui::View>();

@@ -19,8 +19,12 @@ class ImageView;
 class Label;
 } // namespace ui
 
+namespace app {
+
 // The soft shadow of the shell's cards: light grey, opacity 1, no offset, radius 5.
 void applyCardShadow(ui::View& view);
+
+} // namespace app
 
 class CardButton : public ui::Button {
 public:

@@ -6,7 +6,7 @@
 
 void ComingSoonVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    installBackItem(*this, [this] { didClickBack(); });
+    app::installBackItem(*this, [this] { didClickBack(); });
 }
 
 void ComingSoonVC::didClickBack() {
@@ -43,7 +43,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<ui::View> buildComingSoonView(ComingSoonVC&) {
+std::shared_ptr<ui::View> app::buildComingSoonView(ComingSoonVC&) {
     auto view = std::make_shared<ComingSoonView>();
     view->build();
     const auto metrics = foundation::Device::mainScreen();

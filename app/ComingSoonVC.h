@@ -14,4 +14,8 @@ public:
     void didClickBack();
 };
 
+namespace app {
+
 std::shared_ptr<ui::View> buildComingSoonView(ComingSoonVC& screen);
+
+} // namespace app

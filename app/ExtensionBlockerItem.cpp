@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 
-std::string applicationBundleIdentifier() {
+std::string app::applicationBundleIdentifier() {
     const auto value = foundation::Bundle::main().infoValue("CFBundleIdentifier");
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
@@ -22,7 +22,7 @@ std::string ExtensionBlockerItem::subject(ui::ActivityViewController&, const ui:
 
 std::string ExtensionBlockerItem::dataTypeIdentifier(ui::ActivityViewController&,
                                                      const ui::ActivityType&) {
-    return applicationBundleIdentifier();
+    return app::applicationBundleIdentifier();
 }
 
 graphics::ImagePtr ExtensionBlockerItem::thumbnail(ui::ActivityViewController&,

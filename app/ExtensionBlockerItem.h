@@ -12,9 +12,13 @@
 
 #include <string>
 
+namespace app {
+
 // The application's bundle identifier, from the bundle's Info.json
 // ("CFBundleIdentifier"); empty when the bundle does not name one.
 std::string applicationBundleIdentifier();
+
+} // namespace app
 
 class ExtensionBlockerItem final : public ui::ActivityItemSource {
 public:

@@ -88,7 +88,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<ui::View> buildHomeView(HomeVC& home) {
+std::shared_ptr<ui::View> app::buildHomeView(HomeVC& home) {
     auto view = std::make_shared<HomeView>();
     view->build();
     const auto screen = foundation::Device::mainScreen();

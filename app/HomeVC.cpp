@@ -45,7 +45,7 @@ void HomeVC::viewDidLoad() {
 
 void HomeVC::setupNavigationBar() {
     navigationItem()->setTitle(AppConfiguration::shared().appName);
-    leftBarButton = makeTintedBarItem("ic_menu", self(), [this] { didClickMenu(); });
+    leftBarButton = app::makeTintedBarItem("ic_menu", self(), [this] { didClickMenu(); });
     navigationItem()->setLeftBarButtonItem(leftBarButton);
 }
 
@@ -137,7 +137,7 @@ void HomeVC::showPhotoSourceSheet(bool isSketch) {
 }
 
 void HomeVC::openCamera() {
-    checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;
@@ -159,7 +159,7 @@ void HomeVC::openPhotoLibrary() {
     picker->setAllowsEditing(false);
     picker->setSourceType(components::ImagePickerSourceType::photoLibrary);
     present(picker, true);
-    logBreadcrumb("Will Enter ImagePickerController", {});
+    common::logBreadcrumb("Will Enter ImagePickerController", {});
 }
 
 void HomeVC::showPermissionAlert(bool isPhotos) {
@@ -233,8 +233,8 @@ const T* infoValue(const components::ImagePickerInfo& info, components::ImagePic
 void HomeVC::imagePickerControllerDidFinishPickingMediaWithInfo(
     components::ImagePickerController& picker, const components::ImagePickerInfo& info) {
     using Key = components::ImagePickerInfoKey;
-    logBreadcrumb("Did Enter ImagePickerController :: Before Cast Image",
-                  {{"imageInfo", describedInfo(info)}});
+    common::logBreadcrumb("Did Enter ImagePickerController :: Before Cast Image",
+                          {{"imageInfo", describedInfo(info)}});
     const auto* image = infoValue<graphics::ImagePtr>(info, Key::originalImage);
     auto pickerRef = std::static_pointer_cast<ui::ViewController>(picker.shared_from_this());
     if (image && *image) {
@@ -243,19 +243,19 @@ void HomeVC::imagePickerControllerDidFinishPickingMediaWithInfo(
         const auto* mediaURL = infoValue<foundation::Url>(info, Key::mediaURL);
         if (imageURL && mediaType && mediaURL) {
             const auto size = (*image)->size();
-            logBreadcrumb("Did Enter ImagePickerController :: After Cast Image",
-                          {{"imageURL", imageURL->absoluteString()},
-                           {"imagePath", mediaURL->absoluteString()},
-                           {"mediaType", *mediaType},
-                           {"imageSize", BreadcrumbValue::List{size.width, size.height}}});
+            common::logBreadcrumb("Did Enter ImagePickerController :: After Cast Image",
+                                  {{"imageURL", imageURL->absoluteString()},
+                                   {"imagePath", mediaURL->absoluteString()},
+                                   {"mediaType", *mediaType},
+                                   {"imageSize", BreadcrumbValue::List{size.width, size.height}}});
         }
         dispatch::mainQueue().async([screen = self(), pickerRef, picture = *image] {
             pickerRef->dismiss(true, [screen, picture] { screen->presentCropView(picture); });
         });
         return;
     }
-    logBreadcrumb("Did Enter ImagePickerController :: After Cast Image",
-                  {{"Cast Image failed", "App didn't crash!"}});
+    common::logBreadcrumb("Did Enter ImagePickerController :: After Cast Image",
+                          {{"Cast Image failed", "App didn't crash!"}});
     dispatch::mainQueue().async([pickerRef] {
         pickerRef->dismiss(true, [] {
             AlertController::showAlert(
@@ -270,7 +270,7 @@ void HomeVC::imagePickerControllerDidCancel(components::ImagePickerController& p
 
 void HomeVC::presentCropView(graphics::ImagePtr image) {
     auto crop = std::make_shared<components::CropViewController>(
-        components::CropViewCroppingStyle::defaultStyle, flattenedOntoWhite(image));
+        components::CropViewCroppingStyle::defaultStyle, common::flattenedOntoWhite(image));
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
@@ -285,7 +285,7 @@ void HomeVC::cropViewControllerDidCropToImage(components::CropViewController&,
 }
 
 graphics::ImagePtr HomeVC::preparedForEditor(const graphics::ImagePtr& cropped) {
-    return editablePhoto(cropped);
+    return common::editablePhoto(cropped);
 }
 
 void HomeVC::handleCroppedImage(const graphics::ImagePtr& cropped) {
@@ -296,7 +296,7 @@ void HomeVC::handleCroppedImage(const graphics::ImagePtr& cropped) {
     auto editor = board ? board->instantiateViewController(identifier) : nullptr;
     if (!editor)
         return;
-    setImageSeleted(identifier, *editor, std::move(picture));
+    app::setImageSeleted(identifier, *editor, std::move(picture));
     if (auto navigation = navigationController())
         navigation->pushViewController(editor, true);
     removeCropControllersFromStack();
@@ -323,7 +323,7 @@ void HomeVC::removeCropControllersFromStack() {
 }
 
 void HomeVC::didClickAlbum() {
-    checkPhotoLibraryAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkPhotoLibraryAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;
@@ -340,7 +340,7 @@ void HomeVC::didClickAlbum() {
 }
 
 void HomeVC::didClickSketchCamera() {
-    checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;

@@ -98,5 +98,9 @@ private:
     std::shared_ptr<HomeVC> self();
 };
 
+namespace app {
+
 // The view of the home scene, with its outlets connected to `home`.
 std::shared_ptr<ui::View> buildHomeView(HomeVC& home);
+
+} // namespace app

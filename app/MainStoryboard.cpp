@@ -26,7 +26,7 @@ ui::Storyboard::Scene sceneOf(std::shared_ptr<ui::View> (*build)(Screen&)) {
 
 } // namespace
 
-SceneMap shellScenes() {
+SceneMap app::shellScenes() {
     SceneMap scenes;
     scenes["Root"] = {[](ui::Storyboard& board) -> std::shared_ptr<ui::ViewController> {
         auto content =
@@ -44,26 +44,27 @@ SceneMap shellScenes() {
     return scenes;
 }
 
-void registerMainStoryboard(const SceneMap& otherScenes) {
-    auto scenes = shellScenes();
-    for (auto& [identifier, scene] : editorScenes())
+void app::registerMainStoryboard(const SceneMap& otherScenes) {
+    auto scenes = app::shellScenes();
+    for (auto& [identifier, scene] : editors::editorScenes())
         scenes[identifier] = std::move(scene);
-    registerEditorNibs();
-    registerImageSeletedInput<FilterImageVC>("FilterImageVC");
-    registerImageSeletedInput<PictureFrameVC>("PictureFrameVC");
+    editors::registerEditorNibs();
+    app::registerImageSeletedInput<FilterImageVC>("FilterImageVC");
+    app::registerImageSeletedInput<PictureFrameVC>("PictureFrameVC");
     for (const auto& [identifier, scene] : otherScenes)
         scenes[identifier] = scene;
     ui::Storyboard::registerStoryboard("Main", "Root", std::move(scenes));
 }
 
-ui::InfoManifest applicationManifest() {
+ui::InfoManifest app::applicationManifest() {
     ui::InfoManifest manifest;
     manifest.sceneConfigurations["Default Configuration"] = {SceneDelegate::className, "Main"};
     return manifest;
 }
 
-bool launchApplication(const SceneMap& otherScenes) {
-    registerMainStoryboard(otherScenes);
+bool app::launchApplication(const SceneMap& otherScenes) {
+    app::registerMainStoryboard(otherScenes);
     SceneDelegate::registerClass();
-    return ui::Application::shared().launch(std::make_shared<AppDelegate>(), applicationManifest());
+    return ui::Application::shared().launch(std::make_shared<AppDelegate>(),
+                                            app::applicationManifest());
 }

@@ -24,6 +24,8 @@
 
 using SceneMap = std::map<std::string, ui::Storyboard::Scene, std::less<>>;
 
+namespace app {
+
 // The shell's own scenes, keyed by identifier.
 SceneMap shellScenes();
 
@@ -34,3 +36,5 @@ ui::InfoManifest applicationManifest();
 
 // Registers the storyboard, the scene delegate class, and launches.
 bool launchApplication(const SceneMap& otherScenes = {});
+
+} // namespace app

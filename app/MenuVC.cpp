@@ -198,7 +198,7 @@ void MenuVC::shareApp(const std::shared_ptr<ui::View>& sourceView,
         std::vector<std::shared_ptr<ui::Activity>>{});
     sheet->setSubject(configuration.appName);
     sheet->setExcludedActivityTypes({ui::activityType::airDrop, ui::activityType::addToReadingList,
-                                     applicationBundleIdentifier()});
+                                     app::applicationBundleIdentifier()});
     if (auto popover = sheet->popoverPresentationController())
         popover->setSourceView(sourceView);
     presenter->present(sheet, true);

@@ -68,7 +68,7 @@ void PolicyAndTermVC::setupNavigationBar() {
     if (typeOfVC != TypeOfVC::Policy)
         return;
     navigationItem()->setTitle("Privacy Policy");
-    installBackItem(*this, [this] { didClickBack(); });
+    app::installBackItem(*this, [this] { didClickBack(); });
     if (auto web = webView.lock()) {
         const std::weak_ptr<ui::ViewController> weak = shared_from_this();
         m_loadingObservation = web->observe("loading", [weak](components::WebView&, bool loading) {
@@ -104,7 +104,7 @@ void PolicyAndTermVC::didClickBack() {
     dismiss(true);
 }
 
-std::shared_ptr<ui::View> buildPolicyAndTermView(PolicyAndTermVC& screen) {
+std::shared_ptr<ui::View> app::buildPolicyAndTermView(PolicyAndTermVC& screen) {
     auto view = std::make_shared<PolicyView>();
     view->build();
     const auto metrics = foundation::Device::mainScreen();

@@ -51,5 +51,9 @@ private:
     std::shared_ptr<components::KeyValueObservation> m_loadingObservation;
 };
 
+namespace app {
+
 // The view of the privacy-policy scene, with its outlets connected to `screen`.
 std::shared_ptr<ui::View> buildPolicyAndTermView(PolicyAndTermVC& screen);
+
+} // namespace app

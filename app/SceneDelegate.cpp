@@ -9,7 +9,7 @@ void SceneDelegate::registerClass() {
 }
 
 std::function<void(SceneDelegate&)>& SceneDelegate::activationWork() {
-    static std::function<void(SceneDelegate&)> work = receiveSharedPicture;
+    static std::function<void(SceneDelegate&)> work = app::receiveSharedPicture;
     return work;
 }
 

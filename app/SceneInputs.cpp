@@ -11,12 +11,12 @@ std::map<std::string, ImageSeletedSetter, std::less<>>& setters() {
 
 } // namespace
 
-void registerImageSeletedSetter(std::string identifier, ImageSeletedSetter setter) {
+void app::registerImageSeletedSetter(std::string identifier, ImageSeletedSetter setter) {
     setters()[std::move(identifier)] = std::move(setter);
 }
 
-bool setImageSeleted(std::string_view identifier, ui::ViewController& screen,
-                     graphics::ImagePtr image) {
+bool app::setImageSeleted(std::string_view identifier, ui::ViewController& screen,
+                          graphics::ImagePtr image) {
     const auto found = setters().find(identifier);
     return found != setters().end() && found->second(screen, std::move(image));
 }

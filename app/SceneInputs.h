@@ -20,6 +20,8 @@
 // Sets the screen's picture; answers false when the screen is not of the class.
 using ImageSeletedSetter = std::function<bool(ui::ViewController& screen, graphics::ImagePtr)>;
 
+namespace app {
+
 void registerImageSeletedSetter(std::string identifier, ImageSeletedSetter setter);
 
 // Sets `imageSeleted` of a screen instantiated from the scene `identifier`;
@@ -28,12 +30,14 @@ bool setImageSeleted(std::string_view identifier, ui::ViewController& screen,
                      graphics::ImagePtr image);
 
 template <typename Screen> void registerImageSeletedInput(std::string identifier) {
-    registerImageSeletedSetter(std::move(identifier),
-                               [](ui::ViewController& screen, graphics::ImagePtr image) {
-                                   auto* typed = dynamic_cast<Screen*>(&screen);
-                                   if (!typed)
-                                       return false;
-                                   typed->imageSeleted = std::move(image);
-                                   return true;
-                               });
+    app::registerImageSeletedSetter(std::move(identifier),
+                                    [](ui::ViewController& screen, graphics::ImagePtr image) {
+                                        auto* typed = dynamic_cast<Screen*>(&screen);
+                                        if (!typed)
+                                            return false;
+                                        typed->imageSeleted = std::move(image);
+                                        return true;
+                                    });
 }
+
+} // namespace app

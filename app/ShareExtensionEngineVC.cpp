@@ -74,7 +74,7 @@ public:
 void ShareExtensionEngineVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle(AppConfiguration::shared().appName);
-    installBackItem(*this, [this] { didClickBack(); });
+    app::installBackItem(*this, [this] { didClickBack(); });
     if (auto navigation = navigationController())
         navigation->interactivePopGestureRecognizer()->setDelegate(screenOf(*this));
 }
@@ -123,7 +123,7 @@ void ShareExtensionEngineVC::chooseEditor(const std::string& identifier) {
 
 void ShareExtensionEngineVC::presentCropView(graphics::ImagePtr image) {
     auto crop = std::make_shared<components::CropViewController>(
-        components::CropViewCroppingStyle::defaultStyle, flattenedOntoWhite(image));
+        components::CropViewCroppingStyle::defaultStyle, common::flattenedOntoWhite(image));
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
@@ -143,7 +143,7 @@ void ShareExtensionEngineVC::handleCroppedImage(const graphics::ImagePtr& croppe
                                                                       : HomeVC::filterEditorScene;
     auto board = storyboard();
     auto editor = board ? board->instantiateViewController(identifier) : nullptr;
-    if (!editor || !setImageSeleted(identifier, *editor, std::move(picture)))
+    if (!editor || !app::setImageSeleted(identifier, *editor, std::move(picture)))
         return;
     dismiss(false, [weak = std::weak_ptr<ShareExtensionEngineVC>(screenOf(*this)), editor] {
         auto screen = weak.lock();
@@ -154,7 +154,7 @@ void ShareExtensionEngineVC::handleCroppedImage(const graphics::ImagePtr& croppe
     });
 }
 
-ui::Storyboard::Scene shareExtensionScene() {
+ui::Storyboard::Scene app::shareExtensionScene() {
     return {[](ui::Storyboard&) { return std::make_shared<ShareExtensionEngineVC>(); },
             [](ui::ViewController& controller) {
                 auto& screen = static_cast<ShareExtensionEngineVC&>(controller);

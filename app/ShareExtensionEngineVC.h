@@ -59,4 +59,8 @@ public:
     }
 };
 
+namespace app {
+
 ui::Storyboard::Scene shareExtensionScene();
+
+} // namespace app

@@ -6,7 +6,7 @@
 #include "platform/ui/app/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 
-void receiveSharedPicture(SceneDelegate& delegate) {
+void app::receiveSharedPicture(SceneDelegate& delegate) {
     auto& storage = SharedStorageManager::shared();
     if (!storage.image(storage.ShareExtensionDataIdentifier))
         return;

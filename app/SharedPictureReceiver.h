@@ -15,4 +15,8 @@
 
 class SceneDelegate;
 
+namespace app {
+
 void receiveSharedPicture(SceneDelegate& delegate);
+
+} // namespace app

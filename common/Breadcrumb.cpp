@@ -77,7 +77,8 @@ std::string BreadcrumbValue::described() const {
     return std::visit(Describer{}, m_value);
 }
 
-void logBreadcrumb(const std::string& eventName, const BreadcrumbValue::Dictionary& parameters) {
+void common::logBreadcrumb(const std::string& eventName,
+                           const BreadcrumbValue::Dictionary& parameters) {
     auto& reporter = backend::CrashReporter::shared();
     reporter.setCustomKeysAndValues({{"EventName", eventName}});
     const std::string described = BreadcrumbValue(parameters).described();

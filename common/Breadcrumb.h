@@ -41,4 +41,8 @@ private:
     std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, List, Dictionary> m_value;
 };
 
+namespace common {
+
 void logBreadcrumb(const std::string& eventName, const BreadcrumbValue::Dictionary& parameters);
+
+} // namespace common

@@ -174,14 +174,14 @@ void resample(const graphics::Bitmap& source, graphics::Bitmap& destination) {
 
 } // namespace
 
-ImagePtr resized(const Image& image, graphics::Size size) {
+ImagePtr common::resized(const Image& image, graphics::Size size) {
     graphics::ImageRenderer renderer(size);
     return renderer.image([&](graphics::GraphicsContext& context) {
         context.drawImage(image, graphics::Rect{{0, 0}, size});
     });
 }
 
-ImagePtr resizedToPixels(const Image& image, double width, double height) {
+ImagePtr common::resizedToPixels(const Image& image, double width, double height) {
     const auto& bitmap = image.bitmap();
     if (!bitmap)
         return nullptr;
@@ -199,7 +199,7 @@ ImagePtr resizedToPixels(const Image& image, double width, double height) {
     return Image::make(std::move(result), 1, graphics::Orientation::up);
 }
 
-ImagePtr normalizedOrientation(const ImagePtr& image, bool isOpaque) {
+ImagePtr common::normalizedOrientation(const ImagePtr& image, bool isOpaque) {
     if (image->orientation() == graphics::Orientation::up)
         return image;
     graphics::ImageRenderer renderer(image->size(),
@@ -209,7 +209,7 @@ ImagePtr normalizedOrientation(const ImagePtr& image, bool isOpaque) {
     });
 }
 
-ImagePtr flattenedOntoWhite(const ImagePtr& image) {
+ImagePtr common::flattenedOntoWhite(const ImagePtr& image) {
     if (!image || !image->bitmap() || image->bitmap()->isOpaque())
         return image;
     const graphics::Bitmap& source = *image->bitmap();
@@ -235,8 +235,8 @@ ImagePtr flattenedOntoWhite(const ImagePtr& image) {
     return Image::make(std::move(flat), image->scale(), image->orientation());
 }
 
-ImagePtr editablePhoto(const ImagePtr& image) {
-    const auto upright = normalizedOrientation(flattenedOntoWhite(image), true);
+ImagePtr common::editablePhoto(const ImagePtr& image) {
+    const auto upright = common::normalizedOrientation(common::flattenedOntoWhite(image), true);
     auto pixels = upright->bitmap();
     if (!pixels)
         return Image::withoutBitmap(upright->pixelSize(), 1);

@@ -7,6 +7,8 @@
 
 #include "platform/graphics/Image.h"
 
+namespace common {
+
 // Redraws the whole picture stretched into `size` points at the main screen's scale:
 // another aspect ratio distorts the picture rather than cropping it.
 graphics::ImagePtr resized(const graphics::Image& image, graphics::Size size);
@@ -33,3 +35,5 @@ graphics::ImagePtr flattenedOntoWhite(const graphics::ImagePtr& image);
 // A photo as the editors take it: upright, laid on white, at scale 1 (one point a
 // pixel). Always a new image, even when nothing else had to change.
 graphics::ImagePtr editablePhoto(const graphics::ImagePtr& image);
+
+} // namespace common

@@ -15,10 +15,10 @@ void setNavigationBarButtonsEnabled(ui::ViewController& screen, bool enabled) {
 
 } // namespace
 
-void disableNavigationBarButtons(ui::ViewController& screen) {
+void common::disableNavigationBarButtons(ui::ViewController& screen) {
     setNavigationBarButtonsEnabled(screen, false);
 }
 
-void enableNavigationBarButtons(ui::ViewController& screen) {
+void common::enableNavigationBarButtons(ui::ViewController& screen) {
     setNavigationBarButtonsEnabled(screen, true);
 }

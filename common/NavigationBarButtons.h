@@ -11,5 +11,9 @@ namespace ui {
 class ViewController;
 }
 
+namespace common {
+
 void disableNavigationBarButtons(ui::ViewController& screen);
 void enableNavigationBarButtons(ui::ViewController& screen);
+
+} // namespace common

@@ -38,7 +38,7 @@ std::string trimTrailingZeros(std::string text) {
 
 } // namespace
 
-std::string shortestDecimal(double value) {
+std::string common::shortestDecimal(double value) {
     if (std::isnan(value))
         return "nan";
     if (std::isinf(value))
@@ -66,7 +66,7 @@ std::string shortestDecimal(double value) {
     return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
 }
 
-std::string formatByteCount(std::uint64_t bytes) {
+std::string common::formatByteCount(std::uint64_t bytes) {
     if (bytes == 0)
         return "Zero KB";
     if (bytes < 1000)

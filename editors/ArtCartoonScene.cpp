@@ -111,12 +111,12 @@ std::shared_ptr<ui::View> buildArtCartoonView(ui::ViewController& controller) {
 
 } // namespace
 
-std::map<std::string, ui::Storyboard::Scene, std::less<>> artCartoonScenes() {
+std::map<std::string, ui::Storyboard::Scene, std::less<>> editors::artCartoonScenes() {
     return {
         {ArtCartoonVC::sceneIdentifier,
          {[](ui::Storyboard&) { return std::make_shared<ArtCartoonVC>(); }, buildArtCartoonView}}};
 }
 
-void registerArtCartoonNibs() {
+void editors::registerArtCartoonNibs() {
     ArtCartoonCell::registerNib();
 }

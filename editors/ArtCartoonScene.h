@@ -16,6 +16,10 @@
 #include <map>
 #include <string>
 
+namespace editors {
+
 std::map<std::string, ui::Storyboard::Scene, std::less<>> artCartoonScenes();
 
 void registerArtCartoonNibs();
+
+} // namespace editors

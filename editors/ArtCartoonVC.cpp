@@ -109,7 +109,7 @@ void ArtCartoonVC::viewDidLoad() {
 
     if (imageSeleted) {
         // The styles and the blend with the photo work on opaque pictures.
-        imageSeleted = flattenedOntoWhite(imageSeleted);
+        imageSeleted = common::flattenedOntoWhite(imageSeleted);
         imageOriginal = imageSeleted;
         fitImageToScreen();
         if (auto picture = editImageView.lock())
@@ -210,7 +210,7 @@ void ArtCartoonVC::fitImageToScreen() {
     const graphics::Size fitted = size.height >= size.width
                                       ? graphics::Size{size.width * factor, screenWidth}
                                       : graphics::Size{screenWidth, size.height * factor};
-    imageSeleted = resized(*imageOriginal, fitted);
+    imageSeleted = common::resized(*imageOriginal, fitted);
 }
 
 void ArtCartoonVC::viewDidAppear(bool animated) {
@@ -228,7 +228,7 @@ void ArtCartoonVC::viewDidDisappear(bool animated) {
 
 void ArtCartoonVC::startFirstStyleTransfer() {
     components::ProgressHUD::show();
-    disableNavigationBarButtons(*this);
+    common::disableNavigationBarButtons(*this);
     setSelectedNSTModel(NSTDemoModel::allCases().front());
     if (!imageOriginal) {
         showProcessingError(weakSelf(), ProcessingError::generation);
@@ -252,12 +252,13 @@ void ArtCartoonVC::runStyleTransfer(graphics::ImagePtr photo, StyleTransferCompl
                 model.rawValue(), [screen, model, photo, completion,
                                    start](std::optional<foundation::Url> url,
                                           FirebaseStorageManager::LoadMLModelStatus status) {
-                    handleModelDownload(url, status, model,
-                                        [&](std::unique_ptr<MLModelProvider> provider,
-                                            std::optional<ModelProviderError> error) {
-                                            handleModelLoadResult(screen, std::move(provider),
-                                                                  error, photo, completion, start);
-                                        });
+                    effects::handleModelDownload(url, status, model,
+                                                 [&](std::unique_ptr<MLModelProvider> provider,
+                                                     std::optional<ModelProviderError> error) {
+                                                     handleModelLoadResult(
+                                                         screen, std::move(provider), error, photo,
+                                                         completion, start);
+                                                 });
                 });
         });
 }
@@ -293,8 +294,8 @@ void ArtCartoonVC::finishStyleTransfer(graphics::ImagePtr picture,
         completion(std::move(picture), std::nullopt);
     else
         completion(nullptr, NSTError::unknown);
-    foundation::consolePrint(
-        "Time elapsed for NST process: " + shortestDecimal(dispatch::now() - start) + " s.");
+    foundation::consolePrint("Time elapsed for NST process: " +
+                             common::shortestDecimal(dispatch::now() - start) + " s.");
 }
 
 void ArtCartoonVC::handleStyleTransferResult(graphics::ImagePtr picture,
@@ -315,7 +316,7 @@ void ArtCartoonVC::handleStyleTransferResult(graphics::ImagePtr picture,
             AlertController::showAlert("Oops!", "Something went wrong. Please try again!");
         }
         components::ProgressHUD::dismiss();
-        enableNavigationBarButtons(*screen);
+        common::enableNavigationBarButtons(*screen);
     });
 }
 
@@ -325,7 +326,7 @@ void ArtCartoonVC::showProcessingError(std::weak_ptr<ArtCartoonVC> screen, Proce
         const auto alert = alertFor(kind);
         AlertController::showAlert(alert.title, alert.message);
         if (auto self = screen.lock())
-            enableNavigationBarButtons(*self);
+            common::enableNavigationBarButtons(*self);
     });
 }
 
@@ -488,7 +489,7 @@ void ArtCartoonVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath indexP
     strip.scrollToItem(indexPath, ui::CollectionViewScrollPosition::centeredHorizontally, true);
     foundation::NotificationCenter::defaultCenter().post(
         DidSelectArtCartoonFilter, std::make_shared<ui::IndexPath>(indexPath));
-    disableNavigationBarButtons(*this);
+    common::disableNavigationBarButtons(*this);
     setSelectedNSTModel(NSTDemoModel::allCases()[static_cast<std::size_t>(indexPath.item)]);
     if (!imageOriginal) {
         showProcessingError(weakSelf(), ProcessingError::generation);
@@ -553,7 +554,7 @@ void ArtCartoonVC::saveEditedImage() {
     invalidateDebouncer();
     if (!imageOriginal || !editImageView.lock() || !editImageView.lock()->image())
         return;
-    disableNavigationBarButtons(*this);
+    common::disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
     const FullSizeLook look{imageAddedFilter ? std::optional(selectedNSTModel()) : std::nullopt,
                             imageOriginal, sliderValue(), saturationValue};
@@ -595,7 +596,7 @@ void ArtCartoonVC::renderAtFullSize(const FullSizeLook& look,
         model.rawValue(),
         [look, model, done = std::move(done)](std::optional<foundation::Url> url,
                                               FirebaseStorageManager::LoadMLModelStatus status) {
-            handleModelDownload(
+            effects::handleModelDownload(
                 url, status, model,
                 [&](std::unique_ptr<MLModelProvider> provider,
                     std::optional<ModelProviderError> error) {
@@ -605,7 +606,7 @@ void ArtCartoonVC::renderAtFullSize(const FullSizeLook& look,
                     }
                     std::shared_ptr<MLModelProvider> shared = std::move(provider);
                     dispatch::globalQueue(dispatch::QoS::userInitiated).async([look, shared, done] {
-                        auto styled = predictInTiles(*shared, *look.photo);
+                        auto styled = effects::predictInTiles(*shared, *look.photo);
                         done(styled ? adjustedAtFullSize(look, styled.value()) : nullptr);
                     });
                 });
@@ -650,7 +651,7 @@ void ArtCartoonVC::handleSaveResult(bool success) {
     } else {
         AlertController::showAlert("Save Failed", "Failed to save image!");
     }
-    enableNavigationBarButtons(*this);
+    common::enableNavigationBarButtons(*this);
 }
 
 void ArtCartoonVC::invalidateDebouncer() {

@@ -16,7 +16,7 @@ graphics::Color appColor(std::string_view name) {
     return graphics::namedColor(name).value_or(graphics::Color::black());
 }
 
-void setEditorTitle(ui::ViewController& screen, const std::string& text) {
+void editors::setEditorTitle(ui::ViewController& screen, const std::string& text) {
     const auto navigation = screen.navigationController();
     if (!navigation)
         return;
@@ -34,9 +34,9 @@ void setEditorTitle(ui::ViewController& screen, const std::string& text) {
     screen.navigationItem()->setTitleView(titleView);
 }
 
-std::shared_ptr<ui::BarButtonItem> makeBackItem(std::function<void()> action) {
+std::shared_ptr<ui::BarButtonItem> editors::makeBackItem(std::function<void()> action) {
     auto item = std::make_shared<ui::BarButtonItem>(
-        imageAsset("General.ArrowLeft"), ui::BarButtonItem::Style::done,
+        effects::imageAsset("General.ArrowLeft"), ui::BarButtonItem::Style::done,
         [action = std::move(action)](ui::BarButtonItem&) { action(); });
     item->setTintColor(appColor("App.Black"));
     item->setAccessibilityIdentifier("back");
@@ -52,11 +52,11 @@ void fixSize(ui::View& view, double width, double height) {
 
 } // namespace
 
-std::shared_ptr<ui::Button> makeIconButton(std::string_view imageName, double width, double height,
-                                           std::function<void()> action) {
+std::shared_ptr<ui::Button> editors::makeIconButton(std::string_view imageName, double width,
+                                                    double height, std::function<void()> action) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::custom,
                                                graphics::Rect::make(0, 0, width, height));
-    button->setImage(imageAsset(imageName));
+    button->setImage(effects::imageAsset(imageName));
     button->imageView()->setRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
     button->setTintColor(appColor("App.Black"));
     button->addAction(ui::touchUpInside,
@@ -65,7 +65,7 @@ std::shared_ptr<ui::Button> makeIconButton(std::string_view imageName, double wi
     return button;
 }
 
-std::shared_ptr<ui::BarButtonItem> makeSaveItem(std::function<void()> action) {
+std::shared_ptr<ui::BarButtonItem> editors::makeSaveItem(std::function<void()> action) {
     auto button =
         std::make_shared<ui::Button>(ui::ButtonType::custom, graphics::Rect::make(0, 0, 40, 22));
     button->setTitle("SAVE");
@@ -78,9 +78,9 @@ std::shared_ptr<ui::BarButtonItem> makeSaveItem(std::function<void()> action) {
     button->addAction(ui::touchUpInside,
                       [action = std::move(action)](ui::Control&, const ui::Event*) { action(); });
     fixSize(*button, 40, 22);
-    return barItem(button);
+    return editors::barItem(button);
 }
 
-std::shared_ptr<ui::BarButtonItem> barItem(const std::shared_ptr<ui::Button>& button) {
+std::shared_ptr<ui::BarButtonItem> editors::barItem(const std::shared_ptr<ui::Button>& button) {
     return std::make_shared<ui::BarButtonItem>(button);
 }

@@ -30,6 +30,8 @@ class ViewController;
 // The named colour of the asset catalogue, black when it has none.
 graphics::Color appColor(std::string_view name);
 
+namespace editors {
+
 // Sets `screen`'s title view when it is in a navigation controller; nothing otherwise.
 void setEditorTitle(ui::ViewController& screen, const std::string& text);
 
@@ -44,3 +46,5 @@ std::shared_ptr<ui::BarButtonItem> makeSaveItem(std::function<void()> action);
 
 // A bar button item whose custom view is `button`.
 std::shared_ptr<ui::BarButtonItem> barItem(const std::shared_ptr<ui::Button>& button);
+
+} // namespace editors

@@ -198,7 +198,7 @@ std::shared_ptr<ui::View> buildResultImageView(ui::ViewController& controller) {
 
 } // namespace
 
-std::map<std::string, ui::Storyboard::Scene, std::less<>> editorScenes() {
+std::map<std::string, ui::Storyboard::Scene, std::less<>> editors::editorScenes() {
     return {
         {"FilterImageVC",
          {[](ui::Storyboard&) { return std::make_shared<FilterImageVC>(); }, buildFilterImageView}},
@@ -210,7 +210,7 @@ std::map<std::string, ui::Storyboard::Scene, std::less<>> editorScenes() {
     };
 }
 
-void registerEditorNibs() {
+void editors::registerEditorNibs() {
     ui::Nib::registerNib("FilterCell", [](const std::shared_ptr<ui::OutletOwner>&) {
         auto cell = std::make_shared<FilterCell>(graphics::Rect::make(0, 0, 70, 70));
         auto image = std::make_shared<ui::ImageView>();

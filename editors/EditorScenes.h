@@ -21,6 +21,10 @@
 #include <map>
 #include <string>
 
+namespace editors {
+
 std::map<std::string, ui::Storyboard::Scene, std::less<>> editorScenes();
 
 void registerEditorNibs();
+
+} // namespace editors

@@ -57,7 +57,7 @@ std::string withoutSimulator(std::string name) {
 // Takes the slider's range from a property's min and max, where present.
 void setRange(ui::Slider& slider, const std::vector<Property>& properties,
               std::string_view propertyName) {
-    const Property* property = firstProperty(properties, propertyName);
+    const Property* property = effects::firstProperty(properties, propertyName);
     if (!property)
         return;
     if (property->min)
@@ -125,21 +125,21 @@ void FilterImageVC::setUpViews() {
         screen.handleBlendSlider(slider, e);
     });
 
-    setEditorTitle(*this, "Sketch Effects");
-    navigationItem()->setLeftBarButtonItem(makeBackItem([self] {
+    editors::setEditorTitle(*this, "Sketch Effects");
+    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([self] {
         if (auto screen = self.lock())
             screen->didClickBack();
     }));
-    auto save = makeSaveItem([self] {
+    auto save = editors::makeSaveItem([self] {
         if (auto screen = self.lock())
             screen->didClickSave();
     });
-    auto addFrame = makeIconButton("General.AddFrame", 48, 22, [self] {
+    auto addFrame = editors::makeIconButton("General.AddFrame", 48, 22, [self] {
         if (auto screen = self.lock())
             screen->showPictureFrameVC();
     });
     addFrame->setAccessibilityIdentifier("addFrame");
-    navigationItem()->setRightBarButtonItems({save, barItem(addFrame)});
+    navigationItem()->setRightBarButtonItems({save, editors::barItem(addFrame)});
 
     if (auto strip = collectionView.lock())
         strip->registerNib(ui::Nib::named("FilterCell"), "FilterCell");
@@ -187,8 +187,8 @@ void FilterImageVC::prepareSelectedImage() {
     m_photoInPreparation = imageSeleted;
     const auto self = weakSelf();
     dispatch::globalQueue(dispatch::QoS::userInitiated).async([self, photo = imageSeleted] {
-        auto prepared = editablePhoto(photo);
-        auto clone = workingCopy(prepared);
+        auto prepared = common::editablePhoto(photo);
+        auto clone = effects::workingCopy(prepared);
         auto withinLimit = PhotoWithinLimit::start(prepared);
         dispatch::mainQueue().async([self, photo, prepared = std::move(prepared),
                                      clone = std::move(clone),
@@ -217,14 +217,14 @@ void FilterImageVC::showProcessingOverlay() {
 }
 
 void FilterImageVC::hideProcessingOverlay() {
-    removeSubviews(*view(), LOADING_ADS_POPUP_TAG);
+    editors::removeSubviews(*view(), LOADING_ADS_POPUP_TAG);
 }
 
 void FilterImageVC::showFinalResult() {
     components::ProgressHUD::dismiss();
     if (auto picture = filteredImageView.lock())
         picture->setImage(filterImaveViewModel->filteredImageFinalResult);
-    enableNavigationBarButtons(*this);
+    common::enableNavigationBarButtons(*this);
 }
 
 // --- The strip --------------------------------------------------------------------
@@ -241,9 +241,9 @@ std::shared_ptr<ui::CollectionViewCell> FilterImageVC::cellForItem(ui::Collectio
     cell->indexPath = indexPath;
     const auto& filter =
         filterImaveViewModel->listFilterDataModel.at(static_cast<std::size_t>(indexPath.row()));
-    auto thumbnail = imageAsset(filter->templateImageName);
+    auto thumbnail = effects::imageAsset(filter->templateImageName);
     if (!thumbnail)
-        thumbnail = imageAsset("filter_coal_1");
+        thumbnail = effects::imageAsset("filter_coal_1");
     if (auto image = cell->imageView.lock())
         image->setImage(thumbnail);
     if (indexRowSelected == indexPath)
@@ -371,8 +371,8 @@ void FilterImageVC::updateSlidersForSelectedFilter() {
             rowsToShow.push_back("blendView");
             if (auto s = slider(blendKey))
                 setRange(*s, properties, "mix");
-            if (firstProperty(properties, "mix")) {
-                if (auto texture = firstString(properties, "texture_image_name"))
+            if (effects::firstProperty(properties, "mix")) {
+                if (auto texture = effects::firstString(properties, "texture_image_name"))
                     model.currentTextureImageName = texture;
             }
         }
@@ -473,13 +473,13 @@ void FilterImageVC::saveImage() {
         handleSaveResult(weakSelf(), false);
         return;
     }
-    disableNavigationBarButtons(*this);
+    common::disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
     // The look runs again on the photo itself, at its full resolution within the
     // size limit: seconds for a large photo, so never on the main thread.
     dispatch::globalQueue(dispatch::QoS::userInitiated)
         .async([self = weakSelf(), look = filterImaveViewModel->currentLook(), withinLimit] {
-            auto picture = fullResolutionLook(look, withinLimit->wait());
+            auto picture = effects::fullResolutionLook(look, withinLimit->wait());
             if (!picture) {
                 handleSaveResult(self, false);
                 return;
@@ -506,7 +506,7 @@ void FilterImageVC::handleSaveResult(std::weak_ptr<FilterImageVC> screen, bool s
             AlertController::showAlert("Save Failed", "Failed to save image!");
         }
         if (self)
-            enableNavigationBarButtons(*self);
+            common::enableNavigationBarButtons(*self);
     });
 }
 

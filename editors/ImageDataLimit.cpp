@@ -42,18 +42,19 @@ std::optional<foundation::Data> pngAtFactor(const graphics::ImagePtr& source, do
 
 } // namespace
 
-void printSize(const foundation::Data& data) {
-    foundation::consolePrint("Data size:  " + formatByteCount(data.size()) + " , Decimal");
-    foundation::consolePrint("Data size is " + shortestDecimal(mebibytes(data)) + " MB, Binary");
+void editors::printSize(const foundation::Data& data) {
+    foundation::consolePrint("Data size:  " + common::formatByteCount(data.size()) + " , Decimal");
+    foundation::consolePrint("Data size is " + common::shortestDecimal(mebibytes(data)) +
+                             " MB, Binary");
     foundation::consolePrint("Data size is " + std::to_string(data.size()) + " Byte, Original");
 }
 
-bool isUnder6MB(const foundation::Data& data) {
-    printSize(data);
+bool editors::isUnder6MB(const foundation::Data& data) {
+    editors::printSize(data);
     return fitsLimit(data);
 }
 
-double shrinkStep(double mebibytes) {
+double editors::shrinkStep(double mebibytes) {
     if (mebibytes > 12)
         return 0.2;
     if (mebibytes >= 9)
@@ -61,8 +62,8 @@ double shrinkStep(double mebibytes) {
     return 0.07;
 }
 
-foundation::Data shrunkUnder6MB(const foundation::Data& data) {
-    printSize(data);
+foundation::Data editors::shrunkUnder6MB(const foundation::Data& data) {
+    editors::printSize(data);
     if (fitsLimit(data))
         return data;
 
@@ -72,7 +73,7 @@ foundation::Data shrunkUnder6MB(const foundation::Data& data) {
         return data;
     }
     // Every candidate is drawn from the flattened source: JPEG has no alpha.
-    const auto flat = flattenedOntoWhite(source.value());
+    const auto flat = common::flattenedOntoWhite(source.value());
     auto jpeg = graphics::encodeJpeg(*flat, 1.0);
     if (!jpeg) {
         foundation::consolePrint("** image could not be encoded as JPEG: " + jpeg.error().message);
@@ -83,12 +84,12 @@ foundation::Data shrunkUnder6MB(const foundation::Data& data) {
     foundation::Data smallest; // the smallest candidate so far, all of them over the limit
     double factor = 1.0;
     for (;;) {
-        printSize(candidate);
+        editors::printSize(candidate);
         if (fitsLimit(candidate))
             return candidate;
         if (smallest.isEmpty() || candidate.size() < smallest.size())
             smallest = candidate;
-        factor -= shrinkStep(mebibytes(candidate));
+        factor -= editors::shrinkStep(mebibytes(candidate));
         if (factor <= 0)
             return smallest;
         if (auto next = pngAtFactor(flat, factor))

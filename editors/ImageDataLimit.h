@@ -17,6 +17,8 @@
 
 #include "platform/foundation/Data.h"
 
+namespace editors {
+
 // "Data size:  6.3 MB , Decimal", "Data size is 6.0 MB, Binary",
 // "Data size is 6291456 Byte, Original".
 void printSize(const foundation::Data& data);
@@ -27,3 +29,5 @@ foundation::Data shrunkUnder6MB(const foundation::Data& data);
 
 // The factor step for a candidate of `mebibytes` that is not under the limit.
 double shrinkStep(double mebibytes);
+
+} // namespace editors

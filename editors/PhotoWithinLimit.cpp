@@ -13,7 +13,7 @@ graphics::ImagePtr broughtWithinLimit(const graphics::ImagePtr& photo) {
         return photo;
     graphics::DecodeOptions options;
     options.scale = 1.0;
-    auto shrunk = graphics::decodeImage(shrunkUnder6MB(png.value()), options);
+    auto shrunk = graphics::decodeImage(editors::shrunkUnder6MB(png.value()), options);
     return shrunk ? shrunk.value() : photo;
 }
 

@@ -25,21 +25,21 @@
 void PictureFrameVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     showFirstFrame();
-    setEditorTitle(*this, "Add Frame");
+    editors::setEditorTitle(*this, "Add Frame");
     std::weak_ptr<PictureFrameVC> weakSelf =
         std::static_pointer_cast<PictureFrameVC>(shared_from_this());
-    navigationItem()->setLeftBarButtonItem(makeBackItem([weakSelf] {
+    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([weakSelf] {
         if (auto self = weakSelf.lock())
             self->didClickBack();
     }));
-    navigationItem()->setRightBarButtonItem(makeSaveItem([weakSelf] {
+    navigationItem()->setRightBarButtonItem(editors::makeSaveItem([weakSelf] {
         if (auto self = weakSelf.lock())
             self->didClickDone();
     }));
     if (auto image = editImageView.lock())
         image->setImage(imageSeleted);
     if (auto frame = frameImageView.lock())
-        frame->setImage(imageAsset(listFramesName.front()));
+        frame->setImage(effects::imageAsset(listFramesName.front()));
 }
 
 void PictureFrameVC::viewDidLayoutSubviews() {
@@ -60,7 +60,7 @@ void PictureFrameVC::viewDidLayoutSubviews() {
 
 void PictureFrameVC::showFirstFrame() {
     if (auto frame = frameImageView.lock())
-        frame->setImage(imageAsset(listFramesName.front()));
+        frame->setImage(effects::imageAsset(listFramesName.front()));
     updateFrameAreaHeight();
 }
 
@@ -112,7 +112,7 @@ void PictureFrameVC::didClickDone() {
 
 void PictureFrameVC::finishSaving() {
     components::ProgressHUD::dismiss();
-    enableNavigationBarButtons(*this);
+    common::enableNavigationBarButtons(*this);
 }
 
 graphics::ImagePtr PictureFrameVC::compose(const graphics::Image& picture,
@@ -135,7 +135,7 @@ void PictureFrameVC::composeAndSave(const graphics::ImagePtr& frame) {
         return;
     // Locked until the album answers: a second tap meanwhile would save a second
     // copy and open a second result screen.
-    disableNavigationBarButtons(*this);
+    common::disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
     std::weak_ptr<PictureFrameVC> weakSelf =
         std::static_pointer_cast<PictureFrameVC>(shared_from_this());
@@ -180,7 +180,8 @@ std::shared_ptr<ui::CollectionViewCell> PictureFrameVC::cellForItem(ui::Collecti
         return strip.dequeueReusableCell("FrameCell", indexPath);
     cell->indexPath = indexPath;
     if (auto image = cell->frameImageView.lock())
-        image->setImage(imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
+        image->setImage(
+            effects::imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
     cell->setMarked(indexRowSelected == indexPath);
     return cell;
 }
@@ -188,7 +189,8 @@ std::shared_ptr<ui::CollectionViewCell> PictureFrameVC::cellForItem(ui::Collecti
 void PictureFrameVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath indexPath) {
     indexRowSelected = indexPath;
     if (auto frame = frameImageView.lock())
-        frame->setImage(imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
+        frame->setImage(
+            effects::imageAsset(listFramesName.at(static_cast<std::size_t>(indexPath.row()))));
     updateFrameAreaHeight();
     strip.scrollToItem(indexPath, ui::CollectionViewScrollPosition::centeredHorizontally, true);
     foundation::NotificationCenter::defaultCenter().post(

@@ -18,11 +18,11 @@ void ResultImageVC::viewDidLoad() {
     navigationItem()->setTitle("Velmora");
     std::weak_ptr<ResultImageVC> weakSelf =
         std::static_pointer_cast<ResultImageVC>(shared_from_this());
-    navigationItem()->setLeftBarButtonItem(makeBackItem([weakSelf] {
+    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([weakSelf] {
         if (auto self = weakSelf.lock())
             self->didClickBack();
     }));
-    auto home = std::make_shared<ui::BarButtonItem>(imageAsset("ResultImage.Home"),
+    auto home = std::make_shared<ui::BarButtonItem>(effects::imageAsset("ResultImage.Home"),
                                                     ui::BarButtonItem::Style::done,
                                                     [weakSelf](ui::BarButtonItem&) {
                                                         if (auto self = weakSelf.lock())
@@ -30,12 +30,12 @@ void ResultImageVC::viewDidLoad() {
                                                     });
     home->setTintColor(appColor("App.Black"));
     home->setAccessibilityIdentifier("Home");
-    auto share = makeIconButton("ic_share_white", 22, 22, [weakSelf] {
+    auto share = editors::makeIconButton("ic_share_white", 22, 22, [weakSelf] {
         if (auto self = weakSelf.lock())
             self->didClickShare();
     });
     share->setAccessibilityIdentifier("Share");
-    navigationItem()->setRightBarButtonItems({home, barItem(share)});
+    navigationItem()->setRightBarButtonItems({home, editors::barItem(share)});
     if (auto image = resultImageView.lock())
         image->setImage(imageResult);
 }

@@ -42,6 +42,6 @@ void SketchCameraCell::clearSelectedBorder() {
     }
 }
 
-void registerSketchCameraCellNib() {
+void editors::registerSketchCameraCellNib() {
     ui::Nib::registerNib("SketchCameraCell", buildCell);
 }

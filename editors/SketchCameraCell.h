@@ -33,5 +33,9 @@ public:
     void clearSelectedBorder();
 };
 
+namespace editors {
+
 // Registers the nib "SketchCameraCell".
 void registerSketchCameraCellNib();
+
+} // namespace editors

@@ -321,9 +321,9 @@ std::shared_ptr<ui::CollectionViewCell> SketchCameraVC::cellForItem(ui::Collecti
     if (!cell)
         return nullptr;
     cell->indexPath = indexPath;
-    auto thumbnail = imageAsset(filter->templateImageName);
+    auto thumbnail = effects::imageAsset(filter->templateImageName);
     if (!thumbnail)
-        thumbnail = imageAsset("Original");
+        thumbnail = effects::imageAsset("Original");
     if (const auto image = cell->imageView.lock())
         image->setImage(thumbnail);
     const bool marked = indexRowSelected == indexPath;
@@ -555,7 +555,7 @@ void SketchCameraVC::didClickClose() {
     adInterstitial->showAds();
 }
 
-ui::Storyboard::Scene sketchCameraScene() {
+ui::Storyboard::Scene editors::sketchCameraScene() {
     return {[](ui::Storyboard&) {
                 auto screen = std::make_shared<SketchCameraVC>();
                 screen->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);

@@ -106,5 +106,9 @@ private:
     std::shared_ptr<SketchCameraVC> self();
 };
 
+namespace editors {
+
 // The storyboard scene "SketchCameraVC": its controller and its view tree.
 ui::Storyboard::Scene sketchCameraScene();
+
+} // namespace editors

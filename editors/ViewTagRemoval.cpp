@@ -2,7 +2,7 @@
 
 #include "platform/ui/views/View.h"
 
-void removeSubviews(ui::View& view, int tag) {
+void editors::removeSubviews(ui::View& view, int tag) {
     // A copy: removing changes the list being walked.
     const auto subviews = view.subviews();
     for (const auto& subview : subviews) {

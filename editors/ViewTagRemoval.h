@@ -10,6 +10,10 @@ namespace ui {
 class View;
 }
 
+namespace editors {
+
 // Removes from their superview those direct subviews of `view` whose tag is `tag`;
 // every subview is looked at, deeper views are not.
 void removeSubviews(ui::View& view, int tag);
+
+} // namespace editors

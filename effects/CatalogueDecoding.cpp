@@ -188,7 +188,8 @@ Result<FilterDataModelPtr> decodeFilter(const Json& value, const FieldPath& path
 
 } // namespace
 
-foundation::Result<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text) {
+foundation::Result<std::vector<FilterDataModelPtr>>
+effects::decodeFilterCatalogue(std::string_view text) {
     const Json document = VELMORA_TRY(foundation::parseJson(text, {}));
     if (!document.is_object())
         return Error{ErrorKind::corrupt,

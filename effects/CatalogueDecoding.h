@@ -30,6 +30,10 @@
 #include <string_view>
 #include <vector>
 
+namespace effects {
+
 // The file's records in the object's member order, or why the file fails (kind
 // `corrupt`; the message names the record and field, not the file).
 foundation::Result<std::vector<FilterDataModelPtr>> decodeFilterCatalogue(std::string_view text);
+
+} // namespace effects

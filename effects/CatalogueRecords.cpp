@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
-const Property* firstProperty(const std::vector<Property>& properties, std::string_view name) {
+const Property* effects::firstProperty(const std::vector<Property>& properties,
+                                       std::string_view name) {
     const auto found = std::ranges::find(properties, name, &Property::propertyName);
     return found == properties.end() ? nullptr : &*found;
 }
 
-std::optional<float> firstFloat(const std::vector<Property>& properties, std::string_view name) {
-    const Property* property = firstProperty(properties, name);
+std::optional<float> effects::firstFloat(const std::vector<Property>& properties,
+                                         std::string_view name) {
+    const Property* property = effects::firstProperty(properties, name);
     return property ? property->valueFloat : std::nullopt;
 }
 
-std::optional<std::string> firstString(const std::vector<Property>& properties,
-                                       std::string_view name) {
-    const Property* property = firstProperty(properties, name);
+std::optional<std::string> effects::firstString(const std::vector<Property>& properties,
+                                                std::string_view name) {
+    const Property* property = effects::firstProperty(properties, name);
     return property ? property->valueString : std::nullopt;
 }

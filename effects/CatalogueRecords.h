@@ -42,6 +42,8 @@ struct DefaultFilters {
     friend bool operator==(const DefaultFilters&, const DefaultFilters&) = default;
 };
 
+namespace effects {
+
 // The first property named `name`, or null when there is none.
 const Property* firstProperty(const std::vector<Property>& properties, std::string_view name);
 
@@ -50,3 +52,5 @@ const Property* firstProperty(const std::vector<Property>& properties, std::stri
 std::optional<float> firstFloat(const std::vector<Property>& properties, std::string_view name);
 std::optional<std::string> firstString(const std::vector<Property>& properties,
                                        std::string_view name);
+
+} // namespace effects

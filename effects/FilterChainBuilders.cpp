@@ -3,7 +3,7 @@
 #include "effects/FilterDataModel.h"
 #include "effects/ImageAssets.h"
 
-ChainPlan planChain(const std::optional<DefaultFilters>& defaultFilters) {
+ChainPlan effects::planChain(const std::optional<DefaultFilters>& defaultFilters) {
     ChainPlan plan;
     if (!defaultFilters || !defaultFilters->beforeBlend)
         return plan;
@@ -19,25 +19,26 @@ ChainPlan planChain(const std::optional<DefaultFilters>& defaultFilters) {
     if (!defaultFilters->blend)
         return plan;
     const FilterData& step = *defaultFilters->blend;
-    auto blend = makeBlend(step.filterName, step.listProperty);
+    auto blend = effects::makeBlend(step.filterName, step.listProperty);
     if (!blend) {
         plan.shape = ChainPlan::Shape::unknownBlend;
         return plan;
     }
     // A blend needs its texture as second input; without a usable one (unnamed
     // or missing from the bundle) the chain goes on without the blend.
-    const auto textureName =
-        firstString(step.listProperty, rawValue(FilterPropertyKey::texture_image_name));
-    const auto textureImage = textureName ? imageAsset(*textureName) : nullptr;
+    const auto textureName = effects::firstString(
+        step.listProperty, effects::rawValue(FilterPropertyKey::texture_image_name));
+    const auto textureImage = textureName ? effects::imageAsset(*textureName) : nullptr;
     if (!textureImage)
         return plan;
     plan.shape = ChainPlan::Shape::blended;
     plan.blend = std::move(blend);
-    plan.texture = makeStillPicture(textureImage);
+    plan.texture = effects::makeStillPicture(textureImage);
     return plan;
 }
 
-void connectBlend(const ChainPlan& plan, const std::shared_ptr<filters::ImageConsumer>& sink) {
+void effects::connectBlend(const ChainPlan& plan,
+                           const std::shared_ptr<filters::ImageConsumer>& sink) {
     filters::connect(plan.before, plan.blend);
     filters::connect(plan.texture, plan.blend);
     if (plan.after) {

@@ -31,9 +31,13 @@ struct ChainPlan {
     std::shared_ptr<filters::PictureInput> texture;
 };
 
+namespace effects {
+
 ChainPlan planChain(const std::optional<DefaultFilters>& defaultFilters);
 
 // For a `blended` plan: before group → blend (its first input), texture → blend
 // (its second), then the blend into the after group and on to `sink`, or
 // straight into `sink` without an after group.
 void connectBlend(const ChainPlan& plan, const std::shared_ptr<filters::ImageConsumer>& sink);
+
+} // namespace effects

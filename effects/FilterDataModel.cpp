@@ -16,10 +16,10 @@ FilterDataModel::operations(const std::vector<FilterData>& filterDatas) {
         return std::nullopt;
     std::vector<FilterOperation> result;
     for (const FilterData& step : filterDatas) {
-        const auto name = filterOperationName(step.filterName);
+        const auto name = effects::filterOperationName(step.filterName);
         if (!name)
             continue;
-        if (auto operation = makeFilterOperation(*name, step.listProperty))
+        if (auto operation = effects::makeFilterOperation(*name, step.listProperty))
             result.push_back(std::move(operation));
     }
     return result;
@@ -31,10 +31,10 @@ FilterDataModel::operationDictionary(const std::vector<FilterData>& filterDatas)
         return std::nullopt;
     std::map<std::string, FilterOperation> result;
     for (const FilterData& step : filterDatas) {
-        const auto name = filterOperationName(step.filterName);
+        const auto name = effects::filterOperationName(step.filterName);
         if (!name)
             continue;
-        if (auto operation = makeFilterOperation(*name, step.listProperty))
+        if (auto operation = effects::makeFilterOperation(*name, step.listProperty))
             result[step.filterName] = std::move(operation);
     }
     return result;
@@ -71,7 +71,7 @@ FilterDataModel::makeOperationGroup(const std::vector<FilterOperation>& operatio
 
 void FilterDataModel::apply(const std::shared_ptr<filters::PictureInput>& pictureInput,
                             const std::shared_ptr<filters::PictureOutput>& pictureOutput) {
-    const ChainPlan plan = planChain(defaultFilters);
+    const ChainPlan plan = effects::planChain(defaultFilters);
     switch (plan.shape) {
     case ChainPlan::Shape::straight:
         filters::connect(pictureInput, pictureOutput);
@@ -86,7 +86,7 @@ void FilterDataModel::apply(const std::shared_ptr<filters::PictureInput>& pictur
         return;
     case ChainPlan::Shape::blended:
         filters::connect(pictureInput, plan.before);
-        connectBlend(plan, pictureOutput);
+        effects::connectBlend(plan, pictureOutput);
         pictureInput->processImage();
         plan.texture->processImage();
         return;
@@ -95,7 +95,7 @@ void FilterDataModel::apply(const std::shared_ptr<filters::PictureInput>& pictur
 
 void FilterDataModel::apply(const std::shared_ptr<filters::Camera>& camera,
                             const std::shared_ptr<filters::RenderView>& renderView) {
-    const ChainPlan plan = planChain(defaultFilters);
+    const ChainPlan plan = effects::planChain(defaultFilters);
     if (plan.shape == ChainPlan::Shape::straight) {
         filters::connect(camera, renderView);
         camera->startCapture();
@@ -117,7 +117,7 @@ void FilterDataModel::apply(const std::shared_ptr<filters::Camera>& camera,
         operationBlend = plan.blend;
         m_afterBlendFed = plan.after != nullptr;
         filters::connect(camera, plan.before);
-        connectBlend(plan, renderView);
+        effects::connectBlend(plan, renderView);
         camera->startCapture();
         plan.texture->processImage();
         return;

@@ -23,7 +23,7 @@ FilterImageViewModel::FilterImageViewModel() {
 }
 
 void FilterImageViewModel::setOriginImage(graphics::ImagePtr image) {
-    auto clone = image ? workingCopy(image) : nullptr;
+    auto clone = image ? effects::workingCopy(image) : nullptr;
     setOriginImage(std::move(image), std::move(clone));
 }
 
@@ -32,7 +32,7 @@ void FilterImageViewModel::applySelectedFilter() {
     // catalogue there is nothing to run.
     if (!selectedFilterDataModel || !originImageClone)
         return;
-    auto input = makeStillPicture(originImageClone);
+    auto input = effects::makeStillPicture(originImageClone);
     auto output = makeDeliveringOutput();
     output->setImageAvailableCallback([self = shared_from_this()](const graphics::ImagePtr& image) {
         self->filteredImage = image;
@@ -58,8 +58,8 @@ void FilterImageViewModel::applyCustomizations() {
     const graphics::ImagePtr source = filteredImage;
     if (!source)
         return;
-    const auto graph =
-        connectAdjustments(customizableFilterData_toCustom, source, makeFinalResultOutput());
+    const auto graph = effects::connectAdjustments(customizableFilterData_toCustom, source,
+                                                   makeFinalResultOutput());
     if (graph.showsSource)
         reportFinalResult(source);
     for (const auto& picture : graph.sources)

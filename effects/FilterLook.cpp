@@ -14,11 +14,11 @@ std::shared_ptr<filters::OperationGroup> groupOf(const std::vector<FilterData>& 
 
 } // namespace
 
-AdjustmentGraph connectAdjustments(std::map<std::string, FilterData> adjustments,
-                                   const graphics::ImagePtr& source,
-                                   const std::shared_ptr<filters::ImageConsumer>& sink) {
+AdjustmentGraph effects::connectAdjustments(std::map<std::string, FilterData> adjustments,
+                                            const graphics::ImagePtr& source,
+                                            const std::shared_ptr<filters::ImageConsumer>& sink) {
     const auto blendEntry =
-        adjustments.extract(std::string(rawValue(FilterOperationName::DissolveBlend)));
+        adjustments.extract(std::string(effects::rawValue(FilterOperationName::DissolveBlend)));
     std::vector<FilterData> steps;
     for (auto& [name, step] : adjustments)
         steps.push_back(std::move(step));
@@ -27,7 +27,7 @@ AdjustmentGraph connectAdjustments(std::map<std::string, FilterData> adjustments
     if (!blendEntry) {
         if (!group)
             return {};
-        auto input = makeStillPicture(source);
+        auto input = effects::makeStillPicture(source);
         filters::connect(input, group);
         filters::connect(group, sink);
         return {{input}};
@@ -36,13 +36,14 @@ AdjustmentGraph connectAdjustments(std::map<std::string, FilterData> adjustments
     // The editor writes a blend adjustment only with a texture name; one without
     // shows the unblended source, as a missing texture does.
     const auto textureName =
-        firstString(properties, rawValue(FilterPropertyKey::texture_image_name));
-    const auto textureImage = textureName ? imageAsset(*textureName) : nullptr;
+        effects::firstString(properties, effects::rawValue(FilterPropertyKey::texture_image_name));
+    const auto textureImage = textureName ? effects::imageAsset(*textureName) : nullptr;
     if (!textureImage)
         return {{}, true};
-    auto blend = makeBlend(rawValue(FilterOperationName::DissolveBlend), properties);
-    auto sourcePicture = makeStillPicture(source);
-    auto texturePicture = makeStillPicture(textureImage);
+    auto blend =
+        effects::makeBlend(effects::rawValue(FilterOperationName::DissolveBlend), properties);
+    auto sourcePicture = effects::makeStillPicture(source);
+    auto texturePicture = effects::makeStillPicture(textureImage);
     filters::connect(sourcePicture, blend);
     filters::connect(texturePicture, blend);
     if (group) {
@@ -55,14 +56,14 @@ AdjustmentGraph connectAdjustments(std::map<std::string, FilterData> adjustments
 }
 
 graphics::ImagePtr FilterLook::apply(const graphics::ImagePtr& picture) const {
-    const auto filtered = filter ? filteredPicture(*filter, picture) : picture;
+    const auto filtered = filter ? effects::filteredPicture(*filter, picture) : picture;
     if (!filtered)
         return nullptr;
     graphics::ImagePtr adjusted;
     auto output = std::make_shared<filters::PictureOutput>();
     output->setImageAvailableCallback(
         [&adjusted](const graphics::ImagePtr& image) { adjusted = image; });
-    const auto graph = connectAdjustments(adjustments, filtered, output);
+    const auto graph = effects::connectAdjustments(adjustments, filtered, output);
     if (graph.sources.empty())
         return filtered;
     for (const auto& source : graph.sources)

@@ -27,9 +27,13 @@ struct AdjustmentGraph {
     std::vector<std::shared_ptr<filters::PictureInput>> sources;
     bool showsSource = false;
 };
+namespace effects {
+
 AdjustmentGraph connectAdjustments(std::map<std::string, FilterData> adjustments,
                                    const graphics::ImagePtr& source,
                                    const std::shared_ptr<filters::ImageConsumer>& sink);
+
+} // namespace effects
 
 struct FilterLook {
     // Null: the picture as it is, before the adjustments.

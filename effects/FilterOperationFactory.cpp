@@ -31,7 +31,7 @@ filters::Color colorOfWord(const std::optional<std::string>& word) {
 // Calls `set` with the parameter's number when the first property of its name has one.
 void setFloat(const Properties& properties, FilterPropertyKey key,
               const std::function<void(float)>& set) {
-    if (const auto value = firstFloat(properties, rawValue(key)))
+    if (const auto value = effects::firstFloat(properties, effects::rawValue(key)))
         set(*value);
 }
 
@@ -44,26 +44,28 @@ enum class Picture { found, unnamed, missing };
 
 // The texture picture for a blend, connected to its first input and processed once.
 Picture attachTexture(const Properties& properties, const FilterOperation& blend) {
-    const auto name = firstString(properties, rawValue(FilterPropertyKey::texture_image_name));
+    const auto name =
+        effects::firstString(properties, effects::rawValue(FilterPropertyKey::texture_image_name));
     if (!name)
         return Picture::unnamed;
-    const auto image = imageAsset(*name);
+    const auto image = effects::imageAsset(*name);
     if (!image)
         return Picture::missing;
-    const auto texture = makeStillPicture(image);
+    const auto texture = effects::makeStillPicture(image);
     filters::connect(texture, blend);
     texture->processImage();
     return Picture::found;
 }
 
 Picture attachLookupImage(const Properties& properties, filters::LookupFilter& lookup) {
-    const auto name = firstString(properties, rawValue(FilterPropertyKey::lookup_image_name));
+    const auto name =
+        effects::firstString(properties, effects::rawValue(FilterPropertyKey::lookup_image_name));
     if (!name)
         return Picture::unnamed;
-    const auto image = imageAsset(*name);
+    const auto image = effects::imageAsset(*name);
     if (!image)
         return Picture::missing;
-    lookup.setLookupImage(makeStillPicture(image));
+    lookup.setLookupImage(effects::makeStillPicture(image));
     if (const auto table = lookup.lookupImage())
         table->processImage();
     return Picture::found;
@@ -71,7 +73,7 @@ Picture attachLookupImage(const Properties& properties, filters::LookupFilter& l
 
 // A blend step made into an operation: its texture is the blend's first input.
 FilterOperation makeTexturedBlend(FilterOperationName name, const Properties& properties) {
-    auto blend = makeBlend(rawValue(name), properties);
+    auto blend = effects::makeBlend(effects::rawValue(name), properties);
     if (!blend || attachTexture(properties, blend) == Picture::missing)
         return nullptr;
     return blend;
@@ -87,10 +89,11 @@ FilterOperation makeLookup(const Properties& properties) {
 
 } // namespace
 
-FilterOperation makeBlend(std::string_view filterName, const std::vector<Property>& properties) {
-    if (filterName == rawValue(FilterOperationName::HardLightBlend))
+FilterOperation effects::makeBlend(std::string_view filterName,
+                                   const std::vector<Property>& properties) {
+    if (filterName == effects::rawValue(FilterOperationName::HardLightBlend))
         return filters::BasicOperation::make("hardLightBlendFragment", 2);
-    if (filterName != rawValue(FilterOperationName::DissolveBlend))
+    if (filterName != effects::rawValue(FilterOperationName::DissolveBlend))
         return nullptr;
     auto dissolve = std::make_shared<filters::DissolveBlend>();
     setFloat(properties, FilterPropertyKey::mix, [&](float v) { dissolve->setMix(v); });
@@ -99,14 +102,14 @@ FilterOperation makeBlend(std::string_view filterName, const std::vector<Propert
 
 std::optional<filters::Color> color(const std::vector<Property>& properties,
                                     FilterPropertyKey key) {
-    const Property* property = firstProperty(properties, rawValue(key));
+    const Property* property = effects::firstProperty(properties, effects::rawValue(key));
     if (!property)
         return std::nullopt;
     return colorOfWord(property->valueString);
 }
 
-FilterOperation makeFilterOperation(FilterOperationName filterIndex,
-                                    const std::vector<Property>& properties) {
+FilterOperation effects::makeFilterOperation(FilterOperationName filterIndex,
+                                             const std::vector<Property>& properties) {
     using Key = FilterPropertyKey;
     switch (filterIndex) {
     case FilterOperationName::SketchFilter: {

@@ -33,6 +33,8 @@ using FilterOperation = std::shared_ptr<filters::ImageProcessingOperation>;
 // The colour of the first property named `key`'s word; absent without such a property.
 std::optional<filters::Color> color(const std::vector<Property>& properties, FilterPropertyKey key);
 
+namespace effects {
+
 // A new blend of the step's kind, "DissolveBlend" (with its "mix") or
 // "HardLightBlend", with no input connected yet; null for any other name. Every
 // blend of the program, whichever input its texture takes, is made here.
@@ -41,3 +43,5 @@ FilterOperation makeBlend(std::string_view filterName, const std::vector<Propert
 // A new operation for the step, or null when a picture it names is missing.
 FilterOperation makeFilterOperation(FilterOperationName filterIndex,
                                     const std::vector<Property>& properties);
+
+} // namespace effects

@@ -28,18 +28,18 @@ std::optional<Case> caseNamed(const std::array<std::string_view, N>& words, std:
 
 } // namespace
 
-std::string_view rawValue(FilterOperationName name) {
+std::string_view effects::rawValue(FilterOperationName name) {
     return operationWords.at(static_cast<std::size_t>(name));
 }
 
-std::string_view rawValue(FilterPropertyKey key) {
+std::string_view effects::rawValue(FilterPropertyKey key) {
     return propertyWords.at(static_cast<std::size_t>(key));
 }
 
-std::optional<FilterOperationName> filterOperationName(std::string_view word) {
+std::optional<FilterOperationName> effects::filterOperationName(std::string_view word) {
     return caseNamed<FilterOperationName>(operationWords, word);
 }
 
-std::optional<FilterPropertyKey> filterPropertyKey(std::string_view word) {
+std::optional<FilterPropertyKey> effects::filterPropertyKey(std::string_view word) {
     return caseNamed<FilterPropertyKey>(propertyWords, word);
 }

@@ -52,9 +52,13 @@ enum class FilterPropertyKey {
     radius,
 };
 
+namespace effects {
+
 std::string_view rawValue(FilterOperationName name);
 std::string_view rawValue(FilterPropertyKey key);
 
 // The case whose catalogue word is exactly `word`; absent for any other word.
 std::optional<FilterOperationName> filterOperationName(std::string_view word);
 std::optional<FilterPropertyKey> filterPropertyKey(std::string_view word);
+
+} // namespace effects

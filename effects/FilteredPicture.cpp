@@ -2,11 +2,12 @@
 
 #include "effects/ImageAssets.h"
 
-graphics::ImagePtr filteredPicture(FilterDataModel& filter, const graphics::ImagePtr& picture) {
+graphics::ImagePtr effects::filteredPicture(FilterDataModel& filter,
+                                            const graphics::ImagePtr& picture) {
     graphics::ImagePtr result;
     auto output = std::make_shared<filters::PictureOutput>();
     output->setImageAvailableCallback(
         [&result](const graphics::ImagePtr& image) { result = image; });
-    filter.apply(makeStillPicture(picture), output);
+    filter.apply(effects::makeStillPicture(picture), output);
     return result;
 }

@@ -11,4 +11,8 @@
 #include "effects/FilterDataModel.h"
 #include "platform/graphics/Image.h"
 
+namespace effects {
+
 graphics::ImagePtr filteredPicture(FilterDataModel& filter, const graphics::ImagePtr& picture);
+
+} // namespace effects

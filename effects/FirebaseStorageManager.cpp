@@ -21,7 +21,7 @@ std::optional<ml::ModelExpectation> expectationFor(const std::string& name) {
     const auto style = NSTDemoModel::fromRawValue(name);
     if (!style)
         return std::nullopt;
-    const auto layout = styleModelLayout(*style);
+    const auto layout = effects::styleModelLayout(*style);
     return ml::ModelExpectation{layout.inputName, layout.outputName,
                                 static_cast<int>(layout.pixelBufferSize.width),
                                 static_cast<int>(layout.pixelBufferSize.height)};

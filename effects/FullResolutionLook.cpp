@@ -49,12 +49,13 @@ void putInterleavedPart(const Bitmap& part, int step, int column, int row, Bitma
 
 } // namespace
 
-graphics::ImagePtr fullResolutionLook(const FilterLook& look, const graphics::ImagePtr& photo) {
+graphics::ImagePtr effects::fullResolutionLook(const FilterLook& look,
+                                               const graphics::ImagePtr& photo) {
     if (!photo || !photo->hasPixels())
         return nullptr;
-    const auto upright = normalizedOrientation(photo, false);
+    const auto upright = common::normalizedOrientation(photo, false);
     const graphics::Size full = upright->pixelSize();
-    const graphics::Size preview = workingCopyPixelSize(*upright);
+    const graphics::Size preview = effects::workingCopyPixelSize(*upright);
     const int previewWidth = static_cast<int>(preview.width);
     const int previewHeight = static_cast<int>(preview.height);
     if (previewWidth < 1 || previewHeight < 1)
@@ -69,7 +70,7 @@ graphics::ImagePtr fullResolutionLook(const FilterLook& look, const graphics::Im
     const auto redrawn = (width == static_cast<int>(full.width) &&
                           height == static_cast<int>(full.height) && upright->scale() == 1)
                              ? upright
-                             : resizedToPixels(*upright, width, height);
+                             : common::resizedToPixels(*upright, width, height);
     const auto source = redrawn ? redrawn->bitmap() : nullptr;
     if (!source)
         return nullptr;
@@ -94,5 +95,5 @@ graphics::ImagePtr fullResolutionLook(const FilterLook& look, const graphics::Im
     const auto result = graphics::Image::make(std::move(assembled));
     if (width == static_cast<int>(full.width) && height == static_cast<int>(full.height))
         return result;
-    return resizedToPixels(*result, full.width, full.height);
+    return common::resizedToPixels(*result, full.width, full.height);
 }

@@ -24,6 +24,10 @@
 #include "effects/FilterLook.h"
 #include "platform/graphics/Image.h"
 
+namespace effects {
+
 // The look on `photo`, at the photo's pixel size and scale 1, upright; null when
 // the look delivers nothing or the photo has no pixels.
 graphics::ImagePtr fullResolutionLook(const FilterLook& look, const graphics::ImagePtr& photo);
+
+} // namespace effects

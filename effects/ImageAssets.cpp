@@ -3,10 +3,10 @@
 #include "platform/foundation/Device.h"
 #include "platform/graphics/NamedImage.h"
 
-graphics::ImagePtr imageAsset(std::string_view name) {
+graphics::ImagePtr effects::imageAsset(std::string_view name) {
     return graphics::namedImage(name, foundation::Device::mainScreen().scale);
 }
 
-std::shared_ptr<filters::PictureInput> makeStillPicture(const graphics::ImagePtr& image) {
+std::shared_ptr<filters::PictureInput> effects::makeStillPicture(const graphics::ImagePtr& image) {
     return std::make_shared<filters::PictureInput>(image, false, filters::ImageOrientation::up);
 }

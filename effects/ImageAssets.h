@@ -13,9 +13,13 @@
 #include <memory>
 #include <string_view>
 
+namespace effects {
+
 // The asset of that name at the main screen's scale; null when the bundle has none.
 graphics::ImagePtr imageAsset(std::string_view name);
 
 // A picture source as every chain of the program makes one: smoothly-scale-output
 // off, upright orientation.
 std::shared_ptr<filters::PictureInput> makeStillPicture(const graphics::ImagePtr& image);
+
+} // namespace effects

@@ -59,7 +59,7 @@ std::vector<FilterDataModelPtr> loadCatalogue(const std::vector<std::string>& ba
             foundation::consolePrint(text.error().message);
             continue;
         }
-        auto filters = decodeFilterCatalogue(text.value());
+        auto filters = effects::decodeFilterCatalogue(text.value());
         if (!filters) {
             foundation::consolePrint(decodeErrorLine);
             foundation::consolePrint(path->filename().string() + ": " + filters.error().message);

@@ -23,20 +23,21 @@ MLModelProvider::MLModelProvider(std::shared_ptr<ml::Model> model, std::string i
 }
 
 foundation::Result<graphics::ImagePtr> MLModelProvider::predict(const graphics::Image& image) {
-    const auto squeezed = resizedToPixels(image, pixelBufferSize.width, pixelBufferSize.height);
+    const auto squeezed =
+        common::resizedToPixels(image, pixelBufferSize.width, pixelBufferSize.height);
     if (!squeezed)
-        return makeError(NSTError::resizeError);
-    auto buffer = pixelBuffer(*squeezed);
+        return effects::makeError(NSTError::resizeError);
+    auto buffer = effects::pixelBuffer(*squeezed);
     if (!buffer)
-        return makeError(NSTError::pixelBufferError);
+        return effects::makeError(NSTError::pixelBufferError);
     const auto output = VELMORA_TRY(prediction(MLModelProviderInput(std::move(buffer), inputName)));
-    const auto styled = imageFromPixelBuffer(*output.outputImage);
+    const auto styled = effects::imageFromPixelBuffer(*output.outputImage);
     if (!styled)
-        return makeError(NSTError::pixelBufferError);
+        return effects::makeError(NSTError::pixelBufferError);
     const auto size = image.size();
-    auto stretched = resizedToPixels(*styled, size.width, size.height);
+    auto stretched = common::resizedToPixels(*styled, size.width, size.height);
     if (!stretched)
-        return makeError(NSTError::resizeError);
+        return effects::makeError(NSTError::resizeError);
     return stretched;
 }
 

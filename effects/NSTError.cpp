@@ -25,16 +25,16 @@ const std::array<Described, 6>& descriptions() {
 
 } // namespace
 
-const std::string& localizedDescription(NSTError error) {
+const std::string& effects::localizedDescription(NSTError error) {
     return descriptions()[static_cast<std::size_t>(error)].text;
 }
 
-foundation::Error makeError(NSTError error) {
+foundation::Error effects::makeError(NSTError error) {
     const auto& entry = descriptions()[static_cast<std::size_t>(error)];
     return {entry.kind, entry.text};
 }
 
-std::optional<NSTError> nstError(const foundation::Error& error) {
+std::optional<NSTError> effects::nstError(const foundation::Error& error) {
     for (const auto& entry : descriptions())
         if (entry.text == error.message && entry.kind == error.kind)
             return entry.error;

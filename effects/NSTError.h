@@ -21,9 +21,13 @@ enum class NSTError {
     predictionError,
 };
 
+namespace effects {
+
 const std::string& localizedDescription(NSTError error);
 
 foundation::Error makeError(NSTError error);
 
 // The NSTError an error was made from, or none for any other error.
 std::optional<NSTError> nstError(const foundation::Error& error);
+
+} // namespace effects

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-ml::PixelBufferPtr pixelBuffer(const graphics::Image& image) {
+ml::PixelBufferPtr effects::pixelBuffer(const graphics::Image& image) {
     if (!image.bitmap())
         return nullptr;
     const auto size = image.size();
@@ -19,7 +19,7 @@ ml::PixelBufferPtr pixelBuffer(const graphics::Image& image) {
     if (!buffer || !canvas)
         return nullptr;
     // The buffer has no alpha: what is transparent is laid on white, not black.
-    const auto flat = flattenedOntoWhite(
+    const auto flat = common::flattenedOntoWhite(
         graphics::Image::make(image.bitmap(), image.scale(), image.orientation()));
     canvas->context().drawImage(*flat, graphics::Rect::make(0, 0, width, height));
     const auto drawn = canvas->makeImage();
@@ -40,7 +40,7 @@ ml::PixelBufferPtr pixelBuffer(const graphics::Image& image) {
     return std::move(buffer).value();
 }
 
-graphics::ImagePtr imageFromPixelBuffer(ml::PixelBuffer& buffer) {
+graphics::ImagePtr effects::imageFromPixelBuffer(ml::PixelBuffer& buffer) {
     auto bitmap = graphics::Bitmap::makeUninitialized(buffer.width(), buffer.height(),
                                                       graphics::AlphaInfo::noneSkipFirst);
     if (!bitmap)

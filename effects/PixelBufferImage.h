@@ -13,6 +13,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/ml/PixelBuffer.h"
 
+namespace effects {
+
 ml::PixelBufferPtr pixelBuffer(const graphics::Image& image);
 
 graphics::ImagePtr imageFromPixelBuffer(ml::PixelBuffer& buffer);
+
+} // namespace effects

@@ -15,7 +15,7 @@ bool isIn(NSTDemoModel model, std::initializer_list<NSTDemoModel::Case> group) {
 
 } // namespace
 
-StyleModelLayout styleModelLayout(NSTDemoModel model) {
+StyleModelLayout effects::styleModelLayout(NSTDemoModel model) {
     using M = NSTDemoModel;
     if (isIn(model, {M::artFilter11}))
         return {"myInput", "myOutput", {720, 720}};
@@ -34,8 +34,8 @@ StyleModelLayout styleModelLayout(NSTDemoModel model) {
 }
 
 foundation::Result<std::unique_ptr<MLModelProvider>>
-createCorrespondingModelProvider(const foundation::Url& url, NSTDemoModel model) {
-    auto layout = styleModelLayout(model);
+effects::createCorrespondingModelProvider(const foundation::Url& url, NSTDemoModel model) {
+    auto layout = effects::styleModelLayout(model);
     auto provider = MLModelProvider::make(url, std::move(layout.inputName),
                                           std::move(layout.outputName), layout.pixelBufferSize);
     if (!provider)
@@ -44,8 +44,8 @@ createCorrespondingModelProvider(const foundation::Url& url, NSTDemoModel model)
     return provider;
 }
 
-void handleModelDownload(const std::optional<foundation::Url>& url, Status status,
-                         NSTDemoModel model, const ModelProviderCompletion& completion) {
+void effects::handleModelDownload(const std::optional<foundation::Url>& url, Status status,
+                                  NSTDemoModel model, const ModelProviderCompletion& completion) {
     if (!url) {
         switch (status) {
         case Status::DownloadFailed:
@@ -60,7 +60,7 @@ void handleModelDownload(const std::optional<foundation::Url>& url, Status statu
             return completion(nullptr, std::nullopt);
         }
     }
-    auto provider = createCorrespondingModelProvider(*url, model);
+    auto provider = effects::createCorrespondingModelProvider(*url, model);
     if (!provider) {
         FirebaseStorageManager::setModelAside(*url, provider.error().message);
         return completion(nullptr, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);

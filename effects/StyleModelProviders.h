@@ -26,6 +26,8 @@ struct StyleModelLayout {
     graphics::Size pixelBufferSize;
 };
 
+namespace effects {
+
 // The group a style belongs to: its feature names and pixel size (width x height).
 StyleModelLayout styleModelLayout(NSTDemoModel model);
 
@@ -34,10 +36,16 @@ StyleModelLayout styleModelLayout(NSTDemoModel model);
 foundation::Result<std::unique_ptr<MLModelProvider>>
 createCorrespondingModelProvider(const foundation::Url& url, NSTDemoModel model);
 
+} // namespace effects
+
 using ModelProviderCompletion =
     std::function<void(std::unique_ptr<MLModelProvider>, std::optional<ModelProviderError>)>;
+
+namespace effects {
 
 // Calls `completion` exactly once, before returning, on the caller's queue.
 void handleModelDownload(const std::optional<foundation::Url>& url,
                          FirebaseStorageManager::LoadMLModelStatus status, NSTDemoModel model,
                          const ModelProviderCompletion& completion);
+
+} // namespace effects

@@ -37,7 +37,7 @@ graphics::ImagePtr tileOf(const graphics::Image& source, int x, int y, int width
 
 } // namespace
 
-std::vector<int> tileStarts(int length, int tile, int overlap) {
+std::vector<int> effects::tileStarts(int length, int tile, int overlap) {
     if (length <= tile)
         return {0};
     const int stride = std::max(1, tile - overlap);
@@ -48,12 +48,12 @@ std::vector<int> tileStarts(int length, int tile, int overlap) {
     return starts;
 }
 
-foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
-                                                      const graphics::Image& picture) {
-    const auto upright = normalizedOrientation(
+foundation::Result<graphics::ImagePtr> effects::predictInTiles(MLModelProvider& provider,
+                                                               const graphics::Image& picture) {
+    const auto upright = common::normalizedOrientation(
         graphics::Image::make(picture.bitmap(), 1, picture.orientation()), true);
     if (!upright || !upright->bitmap())
-        return makeError(NSTError::pixelBufferError);
+        return effects::makeError(NSTError::pixelBufferError);
     const auto size = upright->pixelSize();
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
@@ -66,15 +66,16 @@ foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
     // its whole size.
     const int across = std::max(width, tileWidth);
     const int down = std::max(height, tileHeight);
-    const auto source =
-        (across == width && down == height) ? upright : resizedToPixels(*upright, across, down);
+    const auto source = (across == width && down == height)
+                            ? upright
+                            : common::resizedToPixels(*upright, across, down);
     if (!source)
-        return makeError(NSTError::resizeError);
+        return effects::makeError(NSTError::resizeError);
 
     const int overlapX = tileWidth / 4;
     const int overlapY = tileHeight / 4;
-    const auto xs = tileStarts(across, tileWidth, overlapX);
-    const auto ys = tileStarts(down, tileHeight, overlapY);
+    const auto xs = effects::tileStarts(across, tileWidth, overlapX);
+    const auto ys = effects::tileStarts(down, tileHeight, overlapY);
     std::vector<float> sums(static_cast<std::size_t>(across) * down * 3, 0.f);
     std::vector<float> weights(static_cast<std::size_t>(across) * down, 0.f);
     for (std::size_t row = 0; row < ys.size(); ++row) {
@@ -82,16 +83,17 @@ foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
             const int x0 = xs[column];
             const int y0 = ys[row];
             const auto tile = tileOf(*source, x0, y0, tileWidth, tileHeight);
-            auto buffer = tile ? pixelBuffer(*tile) : nullptr;
+            auto buffer = tile ? effects::pixelBuffer(*tile) : nullptr;
             if (!buffer)
-                return makeError(NSTError::pixelBufferError);
+                return effects::makeError(NSTError::pixelBufferError);
             const auto output = VELMORA_TRY(
                 provider.prediction(MLModelProviderInput(std::move(buffer), provider.inputName)));
-            const auto styled = imageFromPixelBuffer(*output.outputImage);
-            const auto fitted = styled ? resizedToPixels(*styled, tileWidth, tileHeight) : nullptr;
+            const auto styled = effects::imageFromPixelBuffer(*output.outputImage);
+            const auto fitted =
+                styled ? common::resizedToPixels(*styled, tileWidth, tileHeight) : nullptr;
             const auto pixels = fitted ? fitted->bitmap() : nullptr;
             if (!pixels)
-                return makeError(NSTError::pixelBufferError);
+                return effects::makeError(NSTError::pixelBufferError);
             for (int y = 0; y < tileHeight; ++y) {
                 const float wy = sideWeight(y, tileHeight, overlapY, row > 0, row + 1 < ys.size());
                 const std::uint8_t* in = pixels->row(y);
@@ -111,7 +113,7 @@ foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
     auto result =
         graphics::Bitmap::makeUninitialized(across, down, graphics::AlphaInfo::noneSkipFirst);
     if (!result)
-        return makeError(NSTError::pixelBufferError);
+        return effects::makeError(NSTError::pixelBufferError);
     for (int y = 0; y < down; ++y) {
         std::uint8_t* out = result->row(y);
         for (int x = 0; x < across; ++x, out += 4) {
@@ -126,8 +128,8 @@ foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
     const auto assembled = graphics::Image::make(std::move(result));
     if (across == width && down == height)
         return assembled;
-    auto fitted = resizedToPixels(*assembled, width, height);
+    auto fitted = common::resizedToPixels(*assembled, width, height);
     if (!fitted)
-        return makeError(NSTError::resizeError);
+        return effects::makeError(NSTError::resizeError);
     return fitted;
 }

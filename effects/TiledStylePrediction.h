@@ -20,6 +20,8 @@
 #include "platform/foundation/Result.h"
 #include "platform/graphics/Image.h"
 
+namespace effects {
+
 // The styled picture at `picture`'s pixel size, upright at scale 1, or the first
 // error of a tile's prediction or conversion.
 foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
@@ -28,3 +30,5 @@ foundation::Result<graphics::ImagePtr> predictInTiles(MLModelProvider& provider,
 // The tiles' first pixels along a side of `length` pixels for tiles of `tile`
 // pixels overlapping by `overlap`: from 0, the last one flush with the end.
 std::vector<int> tileStarts(int length, int tile, int overlap);
+
+} // namespace effects

@@ -33,7 +33,7 @@ graphics::ImageRenderer workingCopyRenderer(const graphics::Image& image) {
 
 } // namespace
 
-graphics::ImagePtr workingCopy(const graphics::ImagePtr& image) {
+graphics::ImagePtr effects::workingCopy(const graphics::ImagePtr& image) {
     const graphics::Size size = image->size();
     if (fitsAsItIs(size))
         return image;
@@ -43,7 +43,8 @@ graphics::ImagePtr workingCopy(const graphics::ImagePtr& image) {
     // pixels): a 24 MP photo in tens of milliseconds, where one drawing pass
     // takes hundreds. The copy keeps the size in points to the bit.
     if (image->orientation() == graphics::Orientation::up) {
-        const auto shrunk = resizedToPixels(*image, renderer.pixelWidth(), renderer.pixelHeight());
+        const auto shrunk =
+            common::resizedToPixels(*image, renderer.pixelWidth(), renderer.pixelHeight());
         if (shrunk && shrunk->bitmap())
             return std::make_shared<graphics::Image>(
                 shrunk->bitmap(), points, renderer.format().scale, graphics::Orientation::up);
@@ -53,7 +54,7 @@ graphics::ImagePtr workingCopy(const graphics::ImagePtr& image) {
     });
 }
 
-graphics::Size workingCopyPixelSize(const graphics::Image& image) {
+graphics::Size effects::workingCopyPixelSize(const graphics::Image& image) {
     if (fitsAsItIs(image.size()))
         return image.pixelSize();
     const graphics::ImageRenderer renderer = workingCopyRenderer(image);

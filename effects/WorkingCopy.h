@@ -11,6 +11,8 @@
 
 constexpr double workingCopyLongestSide = 500;
 
+namespace effects {
+
 // The image itself when its longer side is at most 500 points; otherwise the image
 // redrawn (upright) with that side at 500 points and the same aspect ratio, each
 // pixel the average of the photo's pixels it covers, at the main screen's scale
@@ -20,3 +22,5 @@ graphics::ImagePtr workingCopy(const graphics::ImagePtr& image);
 
 // The pixel size workingCopy() gives `image`, without drawing it.
 graphics::Size workingCopyPixelSize(const graphics::Image& image);
+
+} // namespace effects

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 5) {
     case 0:
-        (void)decodeFilterCatalogue(text);
+        (void)effects::decodeFilterCatalogue(text);
         break;
     case 1:
         if (const auto json = foundation::parseJsonObject(text, "the camera configuration"))

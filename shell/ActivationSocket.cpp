@@ -78,14 +78,14 @@ std::string nameOf(const std::filesystem::path& home) {
 
 } // namespace
 
-foundation::Result<std::filesystem::path> activationSocketFolder() {
+foundation::Result<std::filesystem::path> shell::activationSocketFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
         return privateFolder(std::filesystem::path(runtime) / "velmora");
     return privateFolder("/tmp/velmora-" + std::to_string(::getuid()));
 }
 
-foundation::Result<std::filesystem::path> activationSocketPath() {
-    const auto folder = VELMORA_TRY(activationSocketFolder());
+foundation::Result<std::filesystem::path> shell::activationSocketPath() {
+    const auto folder = VELMORA_TRY(shell::activationSocketFolder());
     std::error_code ignored;
     auto home = std::filesystem::weakly_canonical(foundation::homeDirectory(), ignored);
     if (home.empty())
@@ -103,7 +103,7 @@ ActivationListener::listen(const std::filesystem::path& socketPath, uid_t expect
         return ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     };
     bool bound = bindTo();
-    if (!bound && errno == EADDRINUSE && !askToActivate(socketPath, expectedUser)) {
+    if (!bound && errno == EADDRINUSE && !shell::askToActivate(socketPath, expectedUser)) {
         // Nobody of ours listens there any more: the file is a leftover.
         ::unlink(socketPath.c_str());
         bound = bindTo();
@@ -184,8 +184,8 @@ bool ActivationListener::takeRequests() {
     return asked;
 }
 
-foundation::Result<void> askToActivate(const std::filesystem::path& socketPath,
-                                       uid_t expectedUser) {
+foundation::Result<void> shell::askToActivate(const std::filesystem::path& socketPath,
+                                              uid_t expectedUser) {
     const auto address = VELMORA_TRY(addressOf(socketPath));
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (descriptor < 0)

@@ -37,12 +37,16 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace shell {
+
 // The private folder for the program's sockets, made if missing; an error
 // (`permissionDenied`) when the place exists but is not safely the user's.
 foundation::Result<std::filesystem::path> activationSocketFolder();
 
 // The socket of the current home folder.
 foundation::Result<std::filesystem::path> activationSocketPath();
+
+} // namespace shell
 
 class ActivationListener {
 public:
@@ -81,8 +85,12 @@ private:
     std::deque<Connection> m_waiting;
 };
 
+namespace shell {
+
 // Asks the program listening at `socketPath` to activate; an error (kind
 // `notFound`) when none listens or it does not answer within two seconds, and
 // (`permissionDenied`) when the listener is not of the expected user.
 foundation::Result<void> askToActivate(const std::filesystem::path& socketPath,
                                        uid_t expectedUser = ::getuid());
+
+} // namespace shell

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-std::filesystem::path installedBundleFolder(const std::filesystem::path& executableFolder) {
+std::filesystem::path shell::installedBundleFolder(const std::filesystem::path& executableFolder) {
     return executableFolder.parent_path() / "share" / "velmora" / "bundle";
 }
 
-void useInstalledBundleWhenThere() {
+void shell::useInstalledBundleWhenThere() {
     if (const char* chosen = std::getenv("VELMORA_BUNDLE_DIR"); chosen && *chosen)
         return;
     std::error_code error;
@@ -18,7 +18,7 @@ void useInstalledBundleWhenThere() {
     const auto folder = executable.parent_path();
     if (std::filesystem::is_directory(folder / "bundle", error))
         return;
-    const auto installed = installedBundleFolder(folder);
+    const auto installed = shell::installedBundleFolder(folder);
     if (std::filesystem::is_directory(installed, error))
         foundation::Bundle::setMainBundleDirectory(installed);
 }

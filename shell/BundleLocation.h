@@ -11,7 +11,11 @@
 
 #include <filesystem>
 
+namespace shell {
+
 // The installed layout's bundle folder for an executable in `executableFolder`.
 std::filesystem::path installedBundleFolder(const std::filesystem::path& executableFolder);
 
 void useInstalledBundleWhenThere();
+
+} // namespace shell

@@ -47,7 +47,7 @@ foundation::Result<void> folderOrAbsent(const std::filesystem::path& folder, con
 
 } // namespace
 
-foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments) {
+foundation::Result<CommandLine> shell::parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     if (contains(arguments, "--help") || contains(arguments, "-h")) {
         line.request = CommandLine::Request::showUsage;
@@ -88,7 +88,7 @@ foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>&
     return line;
 }
 
-foundation::Result<void> checkFolders(const CommandLine& commandLine) {
+foundation::Result<void> shell::checkFolders(const CommandLine& commandLine) {
     if (commandLine.home)
         VELMORA_TRY(folderOrAbsent(*commandLine.home, "home folder"));
     std::error_code error;

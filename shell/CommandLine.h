@@ -36,6 +36,8 @@ struct CommandLine {
     std::filesystem::path outputFolder;  // where the run writes its pictures
 };
 
+namespace shell {
+
 // The parsed arguments, or an error (kind `invalidInput`) for the person who
 // typed them.
 foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>& arguments);
@@ -43,5 +45,7 @@ foundation::Result<CommandLine> parseCommandLine(const std::vector<std::string>&
 // Whether the folders of a run can serve; the error names the folder and says
 // what is wrong with it (missing, or a file where a folder belongs).
 foundation::Result<void> checkFolders(const CommandLine& commandLine);
+
+} // namespace shell
 
 extern const char* const commandLineUsage;

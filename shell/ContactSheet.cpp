@@ -40,7 +40,7 @@ graphics::ImagePtr drawTiles(FilterDataModel& filter,
     double x = gap;
     for (const auto& picture : pictures) {
         const double tile = tileWidth(*picture);
-        if (const auto filtered = filteredPicture(filter, picture))
+        if (const auto filtered = effects::filteredPicture(filter, picture))
             context.drawImage(*filtered, graphics::Rect::make(x, 0, tile, tileHeight));
         x += tile + gap;
     }
@@ -56,9 +56,10 @@ struct FinishedCells {
 
 } // namespace
 
-foundation::Result<void> writeContactSheet(const std::vector<graphics::ImagePtr>& workingCopies,
-                                           const std::filesystem::path& outputPngPath,
-                                           const ContactSheetProgress& progress) {
+foundation::Result<void>
+shell::writeContactSheet(const std::vector<graphics::ImagePtr>& workingCopies,
+                         const std::filesystem::path& outputPngPath,
+                         const ContactSheetProgress& progress) {
     if (workingCopies.empty())
         return foundation::Error{foundation::ErrorKind::invalidInput, "no pictures to show"};
     auto& catalogue = ListSketchRefactor::shared();

@@ -23,8 +23,12 @@
 
 using ContactSheetProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+namespace shell {
+
 // Fails without pictures, without filters, or when the page cannot be drawn or
 // written; the message does not repeat that it is about the contact sheet.
 foundation::Result<void> writeContactSheet(const std::vector<graphics::ImagePtr>& workingCopies,
                                            const std::filesystem::path& outputPngPath,
                                            const ContactSheetProgress& progress = {});
+
+} // namespace shell

@@ -32,13 +32,13 @@ graphics::ImagePtr runPhoto(const std::filesystem::path& file,
     }
     const auto stem = file.stem().string();
     // What an editor receives from the crop screen, and the sketch editor's copy of it.
-    const auto received = editablePhoto(photo.value());
+    const auto received = common::editablePhoto(photo.value());
     auto receivedPng = graphics::encodePng(*received);
     if (!receivedPng) {
         foundation::consolePrint("demo: " + stem + ": " + receivedPng.error().message);
         return nullptr;
     }
-    auto working = workingCopy(received);
+    auto working = effects::workingCopy(received);
     auto workingPng = graphics::encodePng(*working);
     if (!workingPng) {
         foundation::consolePrint("demo: " + stem + ": " + workingPng.error().message);
@@ -52,7 +52,8 @@ graphics::ImagePtr runPhoto(const std::filesystem::path& file,
 
 } // namespace
 
-int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::path& outputFolder) {
+int shell::runDemo(const std::filesystem::path& samplesFolder,
+                   const std::filesystem::path& outputFolder) {
     std::error_code error;
     if (!std::filesystem::is_directory(samplesFolder, error)) {
         foundation::consolePrint("demo: the samples folder " + samplesFolder.string() +
@@ -82,7 +83,7 @@ int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::p
     const auto sheetPath = outputFolder / "contact-sheet.png";
     foundation::consolePrint("demo: drawing the contact sheet of every filter on " +
                              std::to_string(workingCopies.size()) + " photographs");
-    const auto sheet = writeContactSheet(
+    const auto sheet = shell::writeContactSheet(
         workingCopies, sheetPath,
         [step = std::size_t{0}](std::size_t done, std::size_t total) mutable {
             // About every tenth of the way, and at the end.

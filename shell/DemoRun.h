@@ -12,7 +12,11 @@
 
 #include <filesystem>
 
+namespace shell {
+
 // Answers the process exit status: 0 when every photograph went through and the
 // contact sheet was written; 1 otherwise (a missing or empty samples folder is
 // reported and changes nothing).
 int runDemo(const std::filesystem::path& samplesFolder, const std::filesystem::path& outputFolder);
+
+} // namespace shell

@@ -43,7 +43,7 @@ int chooseScale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         facts.usableHeightPixels = usable.h;
-    return displayScale(facts);
+    return shell::displayScale(facts);
 }
 
 std::string windowTitle() {

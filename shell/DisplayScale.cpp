@@ -19,7 +19,7 @@ std::optional<double> number(std::optional<std::string_view> text) {
 
 } // namespace
 
-int displayScale(const DisplayFacts& facts) {
+int shell::displayScale(const DisplayFacts& facts) {
     int scale = 1;
     if (auto gdk = number(facts.gdkScale))
         scale = *gdk >= 2 ? 2 : 1;

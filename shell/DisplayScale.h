@@ -20,4 +20,8 @@ struct DisplayFacts {
     std::optional<int> usableHeightPixels;
 };
 
+namespace shell {
+
 int displayScale(const DisplayFacts& facts);
+
+} // namespace shell

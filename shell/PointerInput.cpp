@@ -109,7 +109,7 @@ bool PointerInput::finishIdlePinch() {
 
 bool PointerInput::escape() {
     ui::Driver driver;
-    return goBack(driver);
+    return shell::goBack(driver);
 }
 
 bool PointerInput::drop(const std::filesystem::path& file) {

@@ -22,8 +22,9 @@ std::string versionText() {
 
 } // namespace
 
-int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    const auto parsed = parseCommandLine(arguments);
+int shell::runProgram(const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err) {
+    const auto parsed = shell::parseCommandLine(arguments);
     if (!parsed) {
         err << "velmora: " << parsed.error().message << "\n" << commandLineUsage;
         return 2;
@@ -40,7 +41,7 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     case CommandLine::Request::run:
         break;
     }
-    if (auto folders = checkFolders(commandLine); !folders) {
+    if (auto folders = shell::checkFolders(commandLine); !folders) {
         err << "velmora: " << folders.error().message << "\n";
         return 1;
     }
@@ -49,11 +50,11 @@ int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std
     backend::BackendCore::configure();
     media::installConfiguredCameras();
     if (commandLine.request == CommandLine::Request::window)
-        return runWindow(launchVelmora, err);
+        return shell::runWindow(launchVelmora, err);
     if (commandLine.isDemo())
-        return runDemo(commandLine.samplesFolder, commandLine.outputFolder);
+        return shell::runDemo(commandLine.samplesFolder, commandLine.outputFolder);
     // A tour's share sheets offer what the window's would.
     components::installDesktopShareActivities();
-    return runTourFile({commandLine.script, commandLine.samplesFolder, commandLine.outputFolder},
-                       launchVelmora);
+    return shell::runTourFile(
+        {commandLine.script, commandLine.samplesFolder, commandLine.outputFolder}, launchVelmora);
 }

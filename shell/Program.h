@@ -14,4 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+
 int runProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+} // namespace shell

@@ -13,21 +13,21 @@
 #include "platform/components/prompts/DeletionAlertConfirmation.h"
 #include "platform/ui/app/Application.h"
 
-foundation::Result<void> launchVelmora() {
-    registerAdsNibs();
-    registerArtCartoonNibs();
-    registerSketchCameraCellNib();
-    registerImageSeletedInput<ArtCartoonVC>("ArtCartoonVC");
-    SceneMap scenes = albumScenes();
-    scenes.merge(artCartoonScenes());
-    scenes.insert_or_assign("SketchCameraVC", sketchCameraScene());
-    scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene());
+foundation::Result<void> shell::launchVelmora() {
+    ads::registerAdsNibs();
+    editors::registerArtCartoonNibs();
+    editors::registerSketchCameraCellNib();
+    app::registerImageSeletedInput<ArtCartoonVC>("ArtCartoonVC");
+    SceneMap scenes = album::albumScenes();
+    scenes.merge(editors::artCartoonScenes());
+    scenes.insert_or_assign("SketchCameraVC", editors::sketchCameraScene());
+    scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, app::shareExtensionScene());
     // The library asks in the window before photos are deleted; without a window
     // nobody can agree, and they are kept.
     photos::setDeletionConfirmation(std::make_shared<components::DeletionAlertConfirmation>(
         AppConfiguration::shared().appName,
         std::make_shared<photos::ScriptedDeletionConfirmation>(false)));
-    launchApplication(scenes);
+    app::launchApplication(scenes);
     if (!ui::Application::shared().keyWindow())
         return foundation::Error{foundation::ErrorKind::notFound, "the application made no window"};
     return {};

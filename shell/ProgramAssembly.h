@@ -12,4 +12,8 @@
 
 #include "platform/foundation/Result.h"
 
+namespace shell {
+
 foundation::Result<void> launchVelmora();
+
+} // namespace shell

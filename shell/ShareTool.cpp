@@ -36,7 +36,7 @@ std::filesystem::path toolFolder() {
 
 } // namespace
 
-foundation::Result<void> startProgramBesideTool(const std::filesystem::path& home) {
+foundation::Result<void> shell::startProgramBesideTool(const std::filesystem::path& home) {
     const auto program = toolFolder() / "velmora";
     const std::string programText = program.string();
     const std::string homeText = home.string();
@@ -61,8 +61,8 @@ foundation::Result<void> startProgramBesideTool(const std::filesystem::path& hom
     return {};
 }
 
-int runShareTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                 const ProgramStarter& startProgram) {
+int shell::runShareTool(const std::vector<std::string>& arguments, std::ostream& out,
+                        std::ostream& err, const ProgramStarter& startProgram) {
     std::filesystem::path file;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--help" || arguments[i] == "-h") {
@@ -82,11 +82,12 @@ int runShareTool(const std::vector<std::string>& arguments, std::ostream& out, s
         err << "velmora-share: no picture given\n" << usage;
         return 2;
     }
-    if (auto handed = sendSharedPicture(file); !handed) {
+    if (auto handed = shell::sendSharedPicture(file); !handed) {
         err << "velmora-share: " << handed.error().message << "; nothing was shared\n";
         return 1;
     }
-    if (const auto socket = activationSocketPath(); socket && askToActivate(socket.value())) {
+    if (const auto socket = shell::activationSocketPath();
+        socket && shell::askToActivate(socket.value())) {
         out << "velmora-share: shared " << file.string() << " with Velmora\n";
         return 0;
     }

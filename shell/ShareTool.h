@@ -27,7 +27,11 @@
 // Starts the program on the home folder (detached from the tool).
 using ProgramStarter = std::function<foundation::Result<void>(const std::filesystem::path& home)>;
 
+namespace shell {
+
 foundation::Result<void> startProgramBesideTool(const std::filesystem::path& home);
 
 int runShareTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                  const ProgramStarter& startProgram = startProgramBesideTool);
+
+} // namespace shell

@@ -17,7 +17,7 @@ bool startsWith(const foundation::Data& bytes, std::size_t offset, std::string_v
 
 } // namespace
 
-std::optional<PictureSignature> pictureSignature(const foundation::Data& bytes) {
+std::optional<PictureSignature> shell::pictureSignature(const foundation::Data& bytes) {
     if (startsWith(bytes, 0, "\xFF\xD8\xFF"))
         return PictureSignature::jpeg;
     if (startsWith(bytes, 0, "\x89PNG\r\n\x1A\n"))
@@ -27,7 +27,7 @@ std::optional<PictureSignature> pictureSignature(const foundation::Data& bytes) 
     return std::nullopt;
 }
 
-foundation::Result<std::string> appGroupIdentifier() {
+foundation::Result<std::string> shell::appGroupIdentifier() {
     auto group = foundation::Bundle::main().jsonObject("AppGroup", "json");
     if (!group)
         return group.error();
@@ -38,7 +38,7 @@ foundation::Result<std::string> appGroupIdentifier() {
     return identifier->get<std::string>();
 }
 
-foundation::Result<void> sendSharedPicture(const std::filesystem::path& file) {
+foundation::Result<void> shell::sendSharedPicture(const std::filesystem::path& file) {
     // One read that stops a byte past the limit, whatever the file's size said
     // a moment before (it may still be growing), and refuses pipes and devices.
     auto bytes = foundation::readFile(file, maximumSharedBytes);
@@ -50,7 +50,7 @@ foundation::Result<void> sendSharedPicture(const std::filesystem::path& file) {
                      "cannot read " + file.string() + ": " + bytes.error().message};
     if (bytes.value().size() == 0)
         return Error{ErrorKind::empty, file.string() + " is empty"};
-    if (!pictureSignature(bytes.value()))
+    if (!shell::pictureSignature(bytes.value()))
         return Error{ErrorKind::unsupported, file.string() + " is not a JPEG, PNG or WebP picture"};
     // The program decodes what waits under the same pixel limit; what it could
     // not open would be dropped there without a word, so it is refused here.
@@ -58,7 +58,7 @@ foundation::Result<void> sendSharedPicture(const std::filesystem::path& file) {
         return Error{
             decoded.error().kind == ErrorKind::tooLarge ? ErrorKind::tooLarge : ErrorKind::corrupt,
             file.string() + " cannot be opened as a picture (" + decoded.error().message + ")"};
-    const auto group = appGroupIdentifier();
+    const auto group = shell::appGroupIdentifier();
     if (!group)
         return group.error();
     auto suite = foundation::UserDefaults::suite(group.value());

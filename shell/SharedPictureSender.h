@@ -30,6 +30,8 @@ inline constexpr std::uintmax_t maximumSharedBytes = 64ull << 20;
 
 enum class PictureSignature { jpeg, png, webp };
 
+namespace shell {
+
 // The format the bytes start like, or none.
 std::optional<PictureSignature> pictureSignature(const foundation::Data& bytes);
 
@@ -39,3 +41,5 @@ foundation::Result<std::string> appGroupIdentifier();
 // Stores the file's bytes for the program; the error says why the file was refused
 // (`unsupported`, `corrupt`, `tooLarge`, `empty`) or could not be read or stored.
 foundation::Result<void> sendSharedPicture(const std::filesystem::path& file);
+
+} // namespace shell

@@ -16,7 +16,7 @@ bool picturesAtHand(const ui::View& view) {
 
 } // namespace
 
-bool showsItsPictures(ui::CollectionView& list, int count) {
+bool shell::showsItsPictures(ui::CollectionView& list, int count) {
     if (list.numberOfItems(0) < count)
         return false;
     list.layoutIfNeeded();

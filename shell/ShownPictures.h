@@ -12,4 +12,8 @@
 
 #include "platform/ui/collections/CollectionView.h"
 
+namespace shell {
+
 bool showsItsPictures(ui::CollectionView& list, int count);
+
+} // namespace shell

@@ -16,13 +16,13 @@ constexpr double tourScale = 2;
 
 } // namespace
 
-int runTourFile(const TourRunOptions& files, const ApplicationLauncher& launch) {
+int shell::runTourFile(const TourRunOptions& files, const ApplicationLauncher& launch) {
     auto text = foundation::readFile(files.tour);
     if (!text) {
         foundation::consolePrint("tour: " + text.error().message);
         return 1;
     }
-    auto tour = parseTour(text.value().asStringView(), files.tour.filename().string());
+    auto tour = shell::parseTour(text.value().asStringView(), files.tour.filename().string());
     if (!tour) {
         foundation::consolePrint("tour: " + tour.error().message);
         return 1;

@@ -26,5 +26,9 @@ struct TourRunOptions {
 // Starts the application (launch and the first scene); an error stops the run.
 using ApplicationLauncher = std::function<foundation::Result<void>()>;
 
+namespace shell {
+
 // Answers the exit status: 0 when every step passed, 1 otherwise.
 int runTourFile(const TourRunOptions& files, const ApplicationLauncher& launch);
+
+} // namespace shell

@@ -122,8 +122,9 @@ std::shared_ptr<ui::View> TourRunner::lookUpTarget(const TourTarget& target) {
         // The screens in front first: a screen further down a stack may have an
         // outlet of the same name.
         if (auto window = m_driver.window())
-            for (const auto& controller : visibleControllers(*window))
-                if (auto view = controller->outlet(target.name); view && isShownOnScreen(*view))
+            for (const auto& controller : shell::visibleControllers(*window))
+                if (auto view = controller->outlet(target.name);
+                    view && shell::isShownOnScreen(*view))
                     return view;
         return m_driver.viewForOutlet(target.name);
     }
@@ -137,12 +138,13 @@ foundation::Result<std::shared_ptr<ui::View>> TourRunner::findTarget(const TourT
         return lookUpTarget(target);
     };
     auto usable = [&](const std::shared_ptr<ui::View>& view) {
-        return view && isShownOnScreen(*view) && (!mustBeHittable || m_driver.isHittable(*view));
+        return view && shell::isShownOnScreen(*view) &&
+               (!mustBeHittable || m_driver.isHittable(*view));
     };
     std::shared_ptr<ui::View> view;
     if (waitFor([&] { return usable(view = lookUp()); }))
         return view;
-    if (!view || !isShownOnScreen(*view))
+    if (!view || !shell::isShownOnScreen(*view))
         return Error{ErrorKind::notFound, describe(target)};
     return Error{ErrorKind::invalidInput, target.spelled() + " is covered by another view"};
 }
@@ -230,7 +232,7 @@ foundation::Result<void> TourRunner::perform(const TourStep& step) {
                          "the alert or sheet on top has no action \"" + step.text + "\""};
         return {};
     case Kind::back:
-        if (!goBack(m_driver))
+        if (!shell::goBack(m_driver))
             return Error{ErrorKind::invalidInput, "no pushed screen to go back from"};
         m_driver.runUntilIdle();
         return {};
@@ -273,7 +275,7 @@ foundation::Result<void> TourRunner::swipeScreen(const std::string& direction) {
     if (!window)
         return Error{ErrorKind::notFound, "no window to swipe on"};
     const bool sideways = direction == "left" || direction == "right";
-    for (const auto& controller : visibleControllers(*window)) {
+    for (const auto& controller : shell::visibleControllers(*window)) {
         auto pages = std::dynamic_pointer_cast<ui::PageViewController>(controller);
         if (pages && sideways) {
             if (!m_driver.swipePage(*pages, direction == "left"))
@@ -331,7 +333,7 @@ foundation::Result<void> TourRunner::pickFile(const std::string& path) {
 foundation::Result<void> TourRunner::expectGone(const TourTarget& target) {
     const auto gone = [&] {
         const auto view = lookUpTarget(target);
-        return !view || !isShownOnScreen(*view);
+        return !view || !shell::isShownOnScreen(*view);
     };
     if (waitFor(gone))
         return {};
@@ -345,7 +347,7 @@ foundation::Result<void> TourRunner::expectItems(const TourTarget& target, int c
     auto list = std::dynamic_pointer_cast<ui::CollectionView>(view.value());
     if (!list)
         return Error{ErrorKind::invalidInput, target.spelled() + " is not a collection view"};
-    if (waitFor([&] { return showsItsPictures(*list, count); }))
+    if (waitFor([&] { return shell::showsItsPictures(*list, count); }))
         return {};
     if (list->numberOfItems(0) >= count)
         return Error{ErrorKind::timedOut, target.spelled() + " holds " + std::to_string(count) +
@@ -358,7 +360,7 @@ foundation::Result<void> TourRunner::expectItems(const TourTarget& target, int c
 foundation::Result<void> TourRunner::expectScreen(const std::string& identifier) {
     auto shownNow = [&] {
         auto window = m_driver.window();
-        return window ? visibleScreenIdentifiers(*window) : std::vector<std::string>{};
+        return window ? shell::visibleScreenIdentifiers(*window) : std::vector<std::string>{};
     };
     auto isShown = [&] {
         for (const auto& shown : shownNow())

@@ -229,7 +229,7 @@ std::string TourTarget::spelled() const {
     return name;
 }
 
-foundation::Result<Tour> parseTour(std::string_view text, std::string name) {
+foundation::Result<Tour> shell::parseTour(std::string_view text, std::string name) {
     Tour tour{std::move(name), {}};
     int lineNumber = 0;
     while (!text.empty()) {

@@ -85,5 +85,9 @@ struct Tour {
     std::vector<TourStep> steps;
 };
 
+namespace shell {
+
 // The error (kind `invalidInput`) names the tour, the line and what is wrong.
 foundation::Result<Tour> parseTour(std::string_view text, std::string name);
+
+} // namespace shell

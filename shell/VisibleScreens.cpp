@@ -11,7 +11,7 @@
 
 #include <functional>
 
-bool isShownOnScreen(const ui::View& view) {
+bool shell::isShownOnScreen(const ui::View& view) {
     auto window = view.window();
     if (!window)
         return false;
@@ -32,7 +32,7 @@ void collect(const ui::ViewControllerPtr& controller, std::vector<ui::ViewContro
     } else {
         const auto& children = controller->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isViewLoaded() && isShownOnScreen(*(*it)->view()))
+            if ((*it)->isViewLoaded() && shell::isShownOnScreen(*(*it)->view()))
                 collect(*it, shown);
         }
     }
@@ -41,7 +41,7 @@ void collect(const ui::ViewControllerPtr& controller, std::vector<ui::ViewContro
 
 } // namespace
 
-std::vector<ui::ViewControllerPtr> visibleControllers(const ui::Window& window) {
+std::vector<ui::ViewControllerPtr> shell::visibleControllers(const ui::Window& window) {
     std::vector<ui::ViewControllerPtr> shown;
     auto root = window.rootViewController();
     if (!root)
@@ -55,9 +55,9 @@ std::vector<ui::ViewControllerPtr> visibleControllers(const ui::Window& window) 
     return shown;
 }
 
-std::vector<std::string> visibleScreenIdentifiers(const ui::Window& window) {
+std::vector<std::string> shell::visibleScreenIdentifiers(const ui::Window& window) {
     std::vector<std::string> identifiers;
-    for (const auto& controller : visibleControllers(window)) {
+    for (const auto& controller : shell::visibleControllers(window)) {
         if (!controller->storyboardIdentifier().empty())
             identifiers.push_back(controller->storyboardIdentifier());
     }
@@ -90,7 +90,7 @@ std::shared_ptr<ui::View> findShown(const std::shared_ptr<ui::View>& view,
                                     const std::function<bool(const ui::View&)>& wanted) {
     if (view->isHidden())
         return nullptr;
-    if (wanted(*view) && isShownOnScreen(*view))
+    if (wanted(*view) && shell::isShownOnScreen(*view))
         return view;
     for (const auto& subview : view->subviews())
         if (auto found = findShown(subview, wanted))
@@ -100,7 +100,7 @@ std::shared_ptr<ui::View> findShown(const std::shared_ptr<ui::View>& view,
 
 // The side menu open anywhere on screen, if any.
 std::shared_ptr<components::SideMenuController> openSideMenu(const ui::Window& window) {
-    for (const auto& controller : visibleControllers(window))
+    for (const auto& controller : shell::visibleControllers(window))
         if (auto menu = std::dynamic_pointer_cast<components::SideMenuController>(controller);
             menu && menu->isMenuRevealed())
             return menu;
@@ -118,7 +118,7 @@ bool closePresented(ui::Driver& driver, const ui::ViewControllerPtr& top,
 
 } // namespace
 
-bool goBack(ui::Driver& driver) {
+bool shell::goBack(ui::Driver& driver) {
     auto window = driver.window();
     if (!window || !window->rootViewController())
         return false;
@@ -138,7 +138,7 @@ bool goBack(ui::Driver& driver) {
     if (top != window->rootViewController())
         navigation = std::dynamic_pointer_cast<ui::NavigationController>(top);
     else
-        for (const auto& controller : visibleControllers(*window))
+        for (const auto& controller : shell::visibleControllers(*window))
             if ((navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)))
                 break;
     if (!navigation || !navigation->topViewController())

@@ -26,6 +26,8 @@ class Driver;
 class Window;
 } // namespace ui
 
+namespace shell {
+
 // Whether a person can see the view: in the window, inside its bounds, and neither
 // it nor an ancestor hidden or transparent.
 bool isShownOnScreen(const ui::View& view);
@@ -40,3 +42,5 @@ std::vector<std::string> visibleScreenIdentifiers(const ui::Window& window);
 // when nothing there can go back: an alert without a cancel action, a screen
 // without a close control, or the root of the stack in front.
 bool goBack(ui::Driver& driver);
+
+} // namespace shell

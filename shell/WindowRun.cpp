@@ -42,10 +42,10 @@ void connectToTheDesktop() {
 
 } // namespace
 
-int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
+int shell::runWindow(const ApplicationLauncher& launch, std::ostream& err) {
     // One window a home: a second start brings the first to the front.
-    const auto socket = activationSocketPath();
-    if (socket && askToActivate(socket.value()))
+    const auto socket = shell::activationSocketPath();
+    if (socket && shell::askToActivate(socket.value()))
         return 0;
     auto window = DesktopWindow::open();
     if (!window) {
@@ -68,7 +68,7 @@ int runWindow(const ApplicationLauncher& launch, std::ostream& err) {
         foundation::consolePrint("velmora: other programs cannot reach this window: " +
                                  listener.error().message);
     shell.input().onDroppedElsewhere = [&shell](const std::filesystem::path& file) {
-        if (auto handed = sendSharedPicture(file); handed)
+        if (auto handed = shell::sendSharedPicture(file); handed)
             shell.activate();
         else
             foundation::consolePrint("velmora: " + handed.error().message);

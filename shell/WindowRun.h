@@ -21,4 +21,8 @@
 
 #include <ostream>
 
+namespace shell {
+
 int runWindow(const ApplicationLauncher& launch, std::ostream& err);
+
+} // namespace shell

@@ -5,6 +5,6 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    useInstalledBundleWhenThere();
-    return runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    shell::useInstalledBundleWhenThere();
+    return shell::runProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    useInstalledBundleWhenThere();
-    return runShareTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    shell::useInstalledBundleWhenThere();
+    return shell::runShareTool(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                               std::cerr);
 }

@@ -297,7 +297,7 @@ foundation::Result<std::vector<NamedPicture>> makeAdPictures(const AdPictureInpu
             inputs.filters, [&](const FilterDataModelPtr& f) { return f->name == ad.filter; });
         if (filter == inputs.filters.end())
             return foundation::Error{ad.identifier + ": no catalogue filter " + ad.filter};
-        const auto filtered = filteredPicture(**filter, sample->second);
+        const auto filtered = effects::filteredPicture(**filter, sample->second);
         if (!filtered)
             return foundation::Error{ad.identifier + ": the filter " + ad.filter +
                                      " delivered no picture"};

@@ -89,12 +89,13 @@ std::vector<Picture> loadPictures(const Options& options) {
                              photo.error().message.c_str());
                 continue;
             }
-            pictures.push_back({file.stem().string(), workingCopy(photo.value())});
+            pictures.push_back({file.stem().string(), effects::workingCopy(photo.value())});
         }
     }
     for (const auto scene : assets::allPhotoLikeScenes())
-        pictures.push_back({std::string(assets::sceneName(scene)),
-                            workingCopy(assets::paintScene(scene, sceneWidth, sceneHeight))});
+        pictures.push_back(
+            {std::string(assets::sceneName(scene)),
+             effects::workingCopy(assets::paintScene(scene, sceneWidth, sceneHeight))});
     return pictures;
 }
 
@@ -164,14 +165,14 @@ std::vector<FilterLooks> renderCatalogue(const std::vector<Picture>& pictures) {
         auto data = foundation::readFile(*path);
         if (!data)
             continue;
-        auto filters = decodeFilterCatalogue(data.value().asStringView());
+        auto filters = effects::decodeFilterCatalogue(data.value().asStringView());
         if (!filters)
             continue;
         std::ranges::stable_sort(filters.value(), {}, &FilterDataModel::order);
         for (const auto& filter : filters.value()) {
             FilterLooks looks{file, filter->name, {}};
             for (const auto& picture : pictures)
-                looks.looks.push_back(filteredPicture(*filter, picture.working));
+                looks.looks.push_back(effects::filteredPicture(*filter, picture.working));
             all.push_back(std::move(looks));
         }
     }
@@ -182,7 +183,7 @@ std::vector<Row> frameRows(const std::vector<Picture>& pictures) {
     std::vector<Row> rows;
     for (int number = 1; number <= 12; ++number) {
         const std::string name = "frame" + std::to_string(number);
-        const auto frame = imageAsset(name);
+        const auto frame = effects::imageAsset(name);
         Row row{name, {}};
         for (const auto& picture : pictures)
             row.tiles.push_back(frame ? PictureFrameVC::compose(*picture.working, *frame)

@@ -52,7 +52,7 @@ readFilters(const std::filesystem::path& folder) {
     for (const std::string& baseName : ListSketchRefactor::shared().listFileFilterJsonName) {
         const auto path = folder / (baseName + ".json");
         const auto data = VELMORA_TRY(foundation::readFile(path));
-        auto decoded = decodeFilterCatalogue(data.asStringView());
+        auto decoded = effects::decodeFilterCatalogue(data.asStringView());
         if (!decoded)
             return decoded.error().prefixed(path.string() + ": ");
         filters.insert(filters.end(), decoded.value().begin(), decoded.value().end());

@@ -63,7 +63,7 @@ readCatalogue(const std::filesystem::path& folder) {
         auto data = foundation::readFile(path);
         if (!data)
             return data.error();
-        auto filters = decodeFilterCatalogue(data.value().asStringView());
+        auto filters = effects::decodeFilterCatalogue(data.value().asStringView());
         if (!filters)
             return filters.error().prefixed(path.string() + ": ");
         std::ranges::stable_sort(filters.value(), {}, &FilterDataModel::order);

@@ -24,7 +24,7 @@ makeThumbnails(const std::vector<CatalogueFile>& catalogue, const graphics::Imag
     std::vector<NamedPicture> thumbnails{{"Original", crop}};
     for (const CatalogueFile& file : catalogue) {
         for (const FilterDataModelPtr& filter : file.filters) {
-            auto thumbnail = filteredPicture(*filter, crop);
+            auto thumbnail = effects::filteredPicture(*filter, crop);
             if (!thumbnail)
                 return foundation::Error{"no picture from filter “" + filter->name + "” of " +
                                          file.baseName};

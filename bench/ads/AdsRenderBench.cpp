@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("velmora-ads-bench-" + std::to_string(getpid()));
     foundation::setHomeDirectory(home);
     foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
-    registerAdsNibs();
+    ads::registerAdsNibs();
     const auto native = houseAd(adsdk::AdFormat::native);
     const auto banner = houseAd(adsdk::AdFormat::banner);
     if (!native || !banner) {

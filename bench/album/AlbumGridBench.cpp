@@ -404,7 +404,7 @@ int main(int argc, char** argv) {
     foundation::Device::setMainScreen({390, 844, 2});
     // No ad network here: the switch off keeps the banner and interstitial quiet.
     AdmodConfiguration::shared().setAllowShowAds(false);
-    ui::Storyboard::registerStoryboard("Album", "AlbumVC", albumScenes());
+    ui::Storyboard::registerStoryboard("Album", "AlbumVC", album::albumScenes());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -24,7 +24,7 @@ namespace {
 
 void launchToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        if (!launchApplication())
+        if (!app::launchApplication())
             state.SkipWithError("launch answered false");
         auto window = ui::Window::keyWindow();
         window->layoutIfNeeded();
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     foundation::setHomeDirectory(home);
     foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
     foundation::Device::setMainScreen({390, 844, 2});
-    registerAdsNibs();
+    ads::registerAdsNibs();
     benchmark::RegisterBenchmark("launch to the home screen's first frame at 2x",
                                  launchToFirstFrame)
         ->Unit(benchmark::kMillisecond)

@@ -44,7 +44,7 @@ const graphics::ImagePtr& twelveMegapixelPhoto() {
 std::unique_ptr<MLModelProvider> makeProvider() {
     const auto url = foundation::Url::fileURL(std::filesystem::path(VELMORA_BUNDLE_DIR) / "bucket" /
                                               (style.rawValue() + ".mlmodel"));
-    auto provider = createCorrespondingModelProvider(url, style);
+    auto provider = effects::createCorrespondingModelProvider(url, style);
     return provider ? std::move(provider).value() : nullptr;
 }
 
@@ -84,19 +84,19 @@ void BM_ArtCartoonFitToScreen(benchmark::State& state) {
     foundation::Device::setMainScreen({390, 844, 3});
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
-        benchmark::DoNotOptimize(resized(*photo, {390, 292.5}));
+        benchmark::DoNotOptimize(common::resized(*photo, {390, 292.5}));
 }
 
 void BM_ArtCartoonSqueeze(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
     for (auto _ : state)
-        benchmark::DoNotOptimize(resizedToPixels(*photo, 720, 720));
+        benchmark::DoNotOptimize(common::resizedToPixels(*photo, 720, 720));
 }
 
 void BM_ArtCartoonPredict(benchmark::State& state) {
     auto provider = makeProvider();
-    const auto squeezed = resizedToPixels(*twelveMegapixelPhoto(), 720, 720);
-    auto buffer = pixelBuffer(*squeezed);
+    const auto squeezed = common::resizedToPixels(*twelveMegapixelPhoto(), 720, 720);
+    auto buffer = effects::pixelBuffer(*squeezed);
     const MLModelProviderInput input{buffer, provider->inputName};
     for (auto _ : state)
         benchmark::DoNotOptimize(provider->prediction(input));
@@ -105,7 +105,7 @@ void BM_ArtCartoonPredict(benchmark::State& state) {
 void BM_ArtCartoonStretchBack(benchmark::State& state) {
     const auto styled = photoAt(720, 720);
     for (auto _ : state)
-        benchmark::DoNotOptimize(resizedToPixels(*styled, photoWidth, photoHeight));
+        benchmark::DoNotOptimize(common::resizedToPixels(*styled, photoWidth, photoHeight));
 }
 
 void BM_ArtCartoonSaturation(benchmark::State& state) {
@@ -116,7 +116,7 @@ void BM_ArtCartoonSaturation(benchmark::State& state) {
 
 void BM_ArtCartoonBlend(benchmark::State& state) {
     const auto& photo = twelveMegapixelPhoto();
-    const auto styled = resizedToPixels(*photoAt(720, 720), photoWidth, photoHeight);
+    const auto styled = common::resizedToPixels(*photoAt(720, 720), photoWidth, photoHeight);
     for (auto _ : state)
         benchmark::DoNotOptimize(blended(photo, styled, 0.5f));
 }

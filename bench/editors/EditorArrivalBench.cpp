@@ -98,11 +98,11 @@ void BM_CropDoneToReadySketchEditor(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = width * 2 / 3;
     const auto photo = grainyBenchPhoto(width, height);
-    auto scenes = editorScenes();
-    scenes.merge(artCartoonScenes());
+    auto scenes = editors::editorScenes();
+    scenes.merge(editors::artCartoonScenes());
     double blocked = 0, blockedCpu = 0, overlay = 0, ready = 0;
     for (auto _ : state) {
-        if (!launchApplication(scenes)) {
+        if (!app::launchApplication(scenes)) {
             state.SkipWithError("launch answered false");
             break;
         }

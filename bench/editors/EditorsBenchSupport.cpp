@@ -25,9 +25,9 @@ void setUpEditorsBench() {
         foundation::Bundle::setMainBundleDirectory(VELMORA_BUNDLE_DIR);
         foundation::Device::setMainScreen({390, 844, 2});
         photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        registerAdsNibs();
-        registerEditorNibs();
-        ui::Storyboard::registerStoryboard("Main", "FilterImageVC", editorScenes());
+        ads::registerAdsNibs();
+        editors::registerEditorNibs();
+        ui::Storyboard::registerStoryboard("Main", "FilterImageVC", editors::editorScenes());
         ListSketchRefactor::shared().loadFilters();
         return true;
     }();

@@ -39,7 +39,7 @@ constexpr SpeedTargets speedTargets{3, 6};
 
 void stillChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr photo) {
     for (auto _ : state) {
-        auto picture = filteredPicture(*filter, photo);
+        auto picture = effects::filteredPicture(*filter, photo);
         if (!picture) {
             state.SkipWithError("the chain delivered no picture");
             break;

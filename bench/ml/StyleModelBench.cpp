@@ -32,7 +32,7 @@ graphics::ImagePtr photoAt(int width, int height) {
 }
 
 void compileLoadPredict(benchmark::State& state, NSTDemoModel style) {
-    const auto layout = styleModelLayout(style);
+    const auto layout = effects::styleModelLayout(style);
     const auto photo = photoAt(static_cast<int>(layout.pixelBufferSize.width),
                                static_cast<int>(layout.pixelBufferSize.height));
     for (auto _ : state) {
@@ -49,12 +49,12 @@ void compileLoadPredict(benchmark::State& state, NSTDemoModel style) {
 }
 
 void predictOnly(benchmark::State& state, NSTDemoModel style) {
-    const auto layout = styleModelLayout(style);
+    const auto layout = effects::styleModelLayout(style);
     auto compiled = ml::Model::compileModel(modelUrl(style));
     auto model = ml::Model::load(compiled.value()).value();
     ml::Model::removeCompiledModel(compiled.value());
-    auto buffer = pixelBuffer(*photoAt(static_cast<int>(layout.pixelBufferSize.width),
-                                       static_cast<int>(layout.pixelBufferSize.height)));
+    auto buffer = effects::pixelBuffer(*photoAt(static_cast<int>(layout.pixelBufferSize.width),
+                                                static_cast<int>(layout.pixelBufferSize.height)));
     std::map<std::string, ml::FeatureValue> values;
     values.emplace(layout.inputName, ml::FeatureValue::withPixelBuffer(buffer));
     const ml::DictionaryFeatureProvider input(values);
@@ -83,7 +83,7 @@ graphics::ImagePtr blendHalf(const graphics::Image& styled, const graphics::Imag
 
 void editorRunTwelveMegapixels(benchmark::State& state, NSTDemoModel style) {
     const auto photo = photoAt(4000, 3000);
-    const auto layout = styleModelLayout(style);
+    const auto layout = effects::styleModelLayout(style);
     const auto compiled = ml::Model::compileModel(modelUrl(style)).value();
     MLModelProvider provider(ml::Model::load(compiled).value(), layout.inputName, layout.outputName,
                              layout.pixelBufferSize);
@@ -102,13 +102,13 @@ void editorRunTwelveMegapixels(benchmark::State& state, NSTDemoModel style) {
 void squeezeTwelveMegapixels(benchmark::State& state) {
     const auto photo = photoAt(4000, 3000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(resizedToPixels(*photo, 720, 720));
+        benchmark::DoNotOptimize(common::resizedToPixels(*photo, 720, 720));
 }
 
 void stretchToTwelveMegapixels(benchmark::State& state) {
     const auto styled = photoAt(720, 720);
     for (auto _ : state)
-        benchmark::DoNotOptimize(resizedToPixels(*styled, 4000, 3000));
+        benchmark::DoNotOptimize(common::resizedToPixels(*styled, 4000, 3000));
 }
 
 void saturationTwelveMegapixels(benchmark::State& state) {

@@ -38,7 +38,7 @@ void StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError(window.error().message.c_str());
             return;
         }
-        if (auto launched = launchVelmora(); !launched) {
+        if (auto launched = shell::launchVelmora(); !launched) {
             state.SkipWithError(launched.error().message.c_str());
             return;
         }
@@ -61,7 +61,7 @@ DesktopWindow* sharedWindow(benchmark::State& state) {
         auto opened = DesktopWindow::open();
         if (!opened)
             failure = opened.error().message;
-        else if (auto launched = launchVelmora(); !launched)
+        else if (auto launched = shell::launchVelmora(); !launched)
             failure = launched.error().message;
         else
             window = std::move(opened.value());

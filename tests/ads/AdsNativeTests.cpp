@@ -56,7 +56,7 @@ TEST_F(NativeTest, TheTemplateArrivesOnTheNextTurnAtItsTypesSize) {
     } cases[] = {
         {AdViewType::Small, 100}, {AdViewType::Medium, 390}, {AdViewType::FullScreen, 844}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(caseName(c.type));
+        SCOPED_TRACE(ads::caseName(c.type));
         const auto ads = AdsNative::make(screen, container, c.type);
         EXPECT_EQ(ads->nativeAdView, nullptr);
         settle();
@@ -294,7 +294,7 @@ TEST_F(NativeTest, TheDestinationShowsTheCreativesPictureWhole) {
 // Outside the fixture: its console capture would keep the last words off stderr.
 TEST(NativeTemplateDeathTest, AMissingTemplateStopsNamingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    registerAdsNibs();
+    ads::registerAdsNibs();
     EXPECT_DEATH(
         {
             ui::Nib::registerNib("NativeAdViewSmallTemplate", [](const auto&) {
@@ -322,8 +322,8 @@ TEST_F(NativeTest, HouseAdsInTheThreeTemplates) {
                  {AdViewType::FullScreen, "native-fullscreen.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        auto slot =
-            std::make_shared<ui::View>(graphics::Rect::make(0, 0, 390, templateHeight(c.type)));
+        auto slot = std::make_shared<ui::View>(
+            graphics::Rect::make(0, 0, 390, ads::templateHeight(c.type)));
         screen->view()->addSubview(slot);
         const auto ads = AdsNative::make(screen, slot, c.type);
         ads->loadAd();

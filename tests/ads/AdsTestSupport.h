@@ -108,7 +108,7 @@ struct AdsFixture : ::testing::Test {
 
     AdsFixture() {
         foundation::Device::setMainScreen({390, 844, 2});
-        registerAdsNibs();
+        ads::registerAdsNibs();
         adsdk::MobileAds::shared().setAdSource(source);
         resetSharedState();
         window->setBackgroundColor(graphics::Color::white());

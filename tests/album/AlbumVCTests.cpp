@@ -60,7 +60,7 @@ struct AlbumTest : adstest::AdsFixture {
 
     AlbumTest() {
         photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        ui::Storyboard::registerStoryboard("Album", "AlbumVC", albumScenes());
+        ui::Storyboard::registerStoryboard("Album", "AlbumVC", album::albumScenes());
         navigation = ui::NavigationController::withRoot(screen);
         window->setRootViewController(navigation);
         launch();

@@ -17,7 +17,7 @@ using albumtest::solidPicture;
 
 struct SlideShowTest : albumtest::ViewerFixture {
     std::shared_ptr<ImageSlideShowVC> open(graphics::ImagePtr picture) {
-        ui::Storyboard::registerStoryboard("AlbumScenes", "ImageSlideShowVC", albumScenes());
+        ui::Storyboard::registerStoryboard("AlbumScenes", "ImageSlideShowVC", album::albumScenes());
         auto screen =
             ui::Storyboard::named("AlbumScenes")->instantiate<ImageSlideShowVC>("ImageSlideShowVC");
         screen->imageSelected = std::move(picture);

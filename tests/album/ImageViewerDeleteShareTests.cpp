@@ -50,8 +50,9 @@ struct ImageViewerDeleteTest : albumtest::ViewerFixture, ::testing::Test {
 
     void attach(int index, bool withAssets = true) {
         thumbnail->setImage(pictures[static_cast<std::size_t>(index)]);
-        setupImageViewer(*thumbnail, withAssets ? std::optional(assets) : std::nullopt, pictures,
-                         index, {ImageViewerOption::theme(ImageViewerTheme::dark)});
+        album::setupImageViewer(*thumbnail, withAssets ? std::optional(assets) : std::nullopt,
+                                pictures, index,
+                                {ImageViewerOption::theme(ImageViewerTheme::dark)});
     }
     // Taps Delete and waits for the library's answer to reach the main queue.
     void tapDelete() {
@@ -168,7 +169,7 @@ TEST_F(ImageViewerDeleteTest, ShareOffersTheShownPicture) {
 TEST(ImageViewerShare, APageWithoutAPictureSharesNothing) {
     albumtest::ViewerFixture f;
     f.thumbnail->setImage(solidPicture(10, 10, 0, 0, 0));
-    setupImageViewer(*f.thumbnail, std::nullopt, {nullptr}, 0);
+    album::setupImageViewer(*f.thumbnail, std::nullopt, {nullptr}, 0);
     f.open();
     ASSERT_TRUE(f.viewer());
     f.viewer()->shareCurrentImage();

@@ -28,7 +28,7 @@ struct ImageViewerTest : albumtest::ViewerFixture, ::testing::Test {
     void attach(int index, std::vector<ImageViewerOption> options = {
                                ImageViewerOption::theme(ImageViewerTheme::dark)}) {
         thumbnail->setImage(pictures[static_cast<std::size_t>(index)]);
-        setupImageViewer(*thumbnail, std::nullopt, pictures, index, std::move(options));
+        album::setupImageViewer(*thumbnail, std::nullopt, pictures, index, std::move(options));
     }
     int shownIndex() const { return page() ? page()->index : -1; }
     // Two fingers down and up together over the page.
@@ -127,14 +127,14 @@ TEST_F(ImageViewerTest, ASinglePictureOffersNoNeighbour) {
 
 TEST_F(ImageViewerTest, AnEmptyListOpensNothing) {
     pictures.clear();
-    setupImageViewer(*thumbnail, std::nullopt, pictures, 0);
+    album::setupImageViewer(*thumbnail, std::nullopt, pictures, 0);
     open();
     EXPECT_FALSE(home->presentedViewController());
 }
 
 TEST_F(ImageViewerTest, AReusedThumbnailKeepsOneRecogniserWithTheNewData) {
     attach(0);
-    setupImageViewer(*thumbnail, std::nullopt, {pictures[2]}, 0);
+    album::setupImageViewer(*thumbnail, std::nullopt, {pictures[2]}, 0);
     int recognisers = 0;
     for (const auto& r : thumbnail->gestureRecognizers())
         recognisers += std::dynamic_pointer_cast<TapWithDataRecognizer>(r) ? 1 : 0;

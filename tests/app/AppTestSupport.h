@@ -60,7 +60,7 @@ inline SceneMap standInScenes(std::vector<std::string> identifiers = {
         scenes[identifier] = {[](ui::Storyboard&) {
             return std::make_shared<StandInScreen>();
         }};
-        registerImageSeletedInput<StandInScreen>(identifier);
+        app::registerImageSeletedInput<StandInScreen>(identifier);
     }
     return scenes;
 }
@@ -77,7 +77,7 @@ struct AppFixture : ::testing::Test {
     ui::Driver driver;
 
     AppFixture() {
-        registerAdsNibs();
+        ads::registerAdsNibs();
         adsdk::MobileAds::shared().setAdSource(source);
         adstest::AdsFixture::resetSharedState();
         photos::setPermissionPrompt(prompt);
@@ -109,7 +109,7 @@ struct AppFixture : ::testing::Test {
 
     // Launches and lets the first turns of the main queue run (ads answered).
     void launch(SceneMap scenes = standInScenes()) {
-        ASSERT_TRUE(launchApplication(scenes));
+        ASSERT_TRUE(app::launchApplication(scenes));
         settle();
         window()->layoutIfNeeded();
     }

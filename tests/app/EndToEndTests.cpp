@@ -38,7 +38,7 @@ TEST_F(EndToEndTest, APhotoFileIsPickedCroppedAndReachesTheEditorUpright) {
     // Turned a quarter anticlockwise in its pixels and marked "right", as a phone held
     // on its side stores it: shown upright, the rocket stands as in the sample.
     const auto upright = photo.value()->pixelSize();
-    const auto lying = normalizedOrientation(
+    const auto lying = common::normalizedOrientation(
         graphics::Image::make(photo.value()->bitmap(), 1, graphics::Orientation::left), true);
     const auto stored = lying->pixelSize();
     const auto sideways = graphics::Image::make(lying->bitmap(), 1, graphics::Orientation::right);

@@ -32,7 +32,7 @@ TEST(BreadcrumbTest, ReplacesTheEventNameKeyAndLogsTwoLines) {
     auto& reporter = backend::CrashReporter::shared();
     reporter.setCustomKeysAndValues({{"EventName", "earlier"}, {"Stale", "yes"}});
 
-    logBreadcrumb("photo_picker_open", {{"source", "camera"}});
+    common::logBreadcrumb("photo_picker_open", {{"source", "camera"}});
 
     EXPECT_EQ(reporter.customKeys(),
               (std::map<std::string, std::string>{{"EventName", "photo_picker_open"}}));

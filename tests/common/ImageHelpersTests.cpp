@@ -39,7 +39,7 @@ Rgb pixelAt(const Image& image, int x, int y) {
 
 TEST(NormalizedOrientationTest, UprightImageIsTheSameObject) {
     const auto image = Image::make(asymmetricBitmap(), 2, Orientation::up);
-    EXPECT_EQ(normalizedOrientation(image, true), image);
+    EXPECT_EQ(common::normalizedOrientation(image, true), image);
 }
 
 TEST(NormalizedOrientationTest, TurnedImagesComeBackUprightWithTheSameSize) {
@@ -47,7 +47,7 @@ TEST(NormalizedOrientationTest, TurnedImagesComeBackUprightWithTheSameSize) {
          {Orientation::down, Orientation::left, Orientation::right, Orientation::upMirrored,
           Orientation::downMirrored, Orientation::leftMirrored, Orientation::rightMirrored}) {
         const auto image = Image::make(asymmetricBitmap(), 1, orientation);
-        const auto upright = normalizedOrientation(image, true);
+        const auto upright = common::normalizedOrientation(image, true);
         ASSERT_TRUE(upright && upright->bitmap());
         EXPECT_EQ(upright->orientation(), Orientation::up);
         EXPECT_EQ(upright->size(), image->size());
@@ -66,7 +66,7 @@ TEST(NormalizedOrientationTest, TurnedImagesComeBackUprightWithTheSameSize) {
 
 TEST(ResizedTest, StretchesToTheNewAspectRatio) {
     const auto image = Image::make(asymmetricBitmap(), 1, Orientation::up);
-    const auto wide = resized(*image, {40, 10});
+    const auto wide = common::resized(*image, {40, 10});
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->size(), (graphics::Size{40, 10}));
     // The whole picture is there: the top-left and bottom-right colours stay in the corners.
@@ -82,7 +82,7 @@ TEST(ResizedTest, StretchesToTheNewAspectRatio) {
 
 TEST(ResizedToPixelsTest, TruncatesToWholePixelsAtScaleOne) {
     const auto image = Image::make(asymmetricBitmap(), 3, Orientation::right);
-    const auto result = resizedToPixels(*image, 224.9, 224.9);
+    const auto result = common::resizedToPixels(*image, 224.9, 224.9);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->bitmap()->width(), 224);
     EXPECT_EQ(result->bitmap()->height(), 224);
@@ -95,12 +95,12 @@ TEST(ResizedToPixelsTest, TruncatesToWholePixelsAtScaleOne) {
 
 TEST(ResizedToPixelsTest, AbsentWithoutPixelsOrWithAnImpossibleSize) {
     const auto image = Image::make(asymmetricBitmap());
-    EXPECT_EQ(resizedToPixels(*Image::withoutBitmap({10, 10}), 5, 5), nullptr);
+    EXPECT_EQ(common::resizedToPixels(*Image::withoutBitmap({10, 10}), 5, 5), nullptr);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (const auto& [w, h] :
          {std::pair{0.0, 5.0}, {0.9, 5.0}, {-3.0, 5.0}, {nan, 5.0}, {inf, 5.0}, {1e12, 1e12}})
-        EXPECT_EQ(resizedToPixels(*image, w, h), nullptr) << w << " x " << h;
+        EXPECT_EQ(common::resizedToPixels(*image, w, h), nullptr) << w << " x " << h;
 }
 
 // One-pixel black and white stripes: every source pixel must count when shrinking,
@@ -113,7 +113,7 @@ TEST(ResizedToPixelsTest, ShrinkingAveragesEveryPixelItCovers) {
             px[0] = px[1] = px[2] = x % 2 ? 255 : 0;
             px[3] = 255;
         }
-    const auto result = resizedToPixels(*Image::make(bitmap), 37, 23);
+    const auto result = common::resizedToPixels(*Image::make(bitmap), 37, 23);
     ASSERT_TRUE(result);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) {
@@ -133,7 +133,7 @@ TEST(ResizedToPixelsTest, AnExtremeShrinkStillAverages) {
             px[3] = 255;
         }
     for (const double width : {1.0, 3.0, 7.0}) {
-        const auto result = resizedToPixels(*Image::make(bitmap), width, 1);
+        const auto result = common::resizedToPixels(*Image::make(bitmap), width, 1);
         ASSERT_TRUE(result);
         for (int x = 0; x < static_cast<int>(width); ++x)
             EXPECT_NEAR(pixelAt(*result, x, 0).g, 128, 2) << width;
@@ -153,7 +153,7 @@ TEST(ResizedToPixelsTest, AFlatTranslucentColourStaysExact) {
             px[3] = 128;
         }
     for (const auto& [w, h] : {std::pair{5.0, 7.0}, {640.0, 17.0}, {1.0, 1.0}, {1000.0, 900.0}}) {
-        const auto result = resizedToPixels(*Image::make(bitmap), w, h);
+        const auto result = common::resizedToPixels(*Image::make(bitmap), w, h);
         ASSERT_TRUE(result);
         const auto& out = *result->bitmap();
         for (int y : {0, out.height() / 2, out.height() - 1})

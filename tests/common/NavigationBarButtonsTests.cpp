@@ -19,12 +19,12 @@ TEST(NavigationBarButtons, TurnTheFirstRightItemAndTheLeftItemOffAndOn) {
     screen.navigationItem()->setLeftBarButtonItem(back);
     screen.navigationItem()->setRightBarButtonItems({save, addFrame});
 
-    disableNavigationBarButtons(screen);
+    common::disableNavigationBarButtons(screen);
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(addFrame->isEnabled()) << "further right items keep their state";
 
-    enableNavigationBarButtons(screen);
+    common::enableNavigationBarButtons(screen);
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(addFrame->isEnabled());
@@ -34,10 +34,10 @@ TEST(NavigationBarButtons, MissingItemsAreSkipped) {
     ui::ViewController screen;
     auto save = item("SAVE");
     screen.navigationItem()->setRightBarButtonItem(save);
-    disableNavigationBarButtons(screen);
+    common::disableNavigationBarButtons(screen);
     EXPECT_FALSE(save->isEnabled());
     ui::ViewController bare;
-    enableNavigationBarButtons(bare);
+    common::enableNavigationBarButtons(bare);
     EXPECT_EQ(bare.navigationItem()->leftBarButtonItem(), nullptr);
 }
 

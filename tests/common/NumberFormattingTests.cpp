@@ -22,7 +22,7 @@ TEST(NumberFormattingTest, ShortestDecimal) {
         {20.0 / 3, "6.666666666666667"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shortestDecimal(c.value), c.text) << c.value;
+        EXPECT_EQ(common::shortestDecimal(c.value), c.text) << c.value;
 }
 
 TEST(NumberFormattingTest, ByteCount) {
@@ -35,7 +35,7 @@ TEST(NumberFormattingTest, ByteCount) {
         {6'291'456, "6.3 MB"}, {5'000'000, "5 MB"}, {12'345'678'901, "12.35 GB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatByteCount(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(common::formatByteCount(c.bytes), c.text) << c.bytes;
 }
 
 } // namespace

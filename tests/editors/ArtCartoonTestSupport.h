@@ -91,11 +91,11 @@ private:
 struct ArtCartoonFixture : editorstest::EditingScreensFixture {
     foundation::ConsoleCapture console;
 
-    ArtCartoonFixture() : EditingScreensFixture(artCartoonScenes()) {
+    ArtCartoonFixture() : EditingScreensFixture(editors::artCartoonScenes()) {
         backend::BackendCore::configure();
         net::NetworkMonitor::setAnswerForTesting(
             net::NetworkMonitor::TestAnswer{false, net::NetworkConnection::wifi});
-        registerArtCartoonNibs();
+        editors::registerArtCartoonNibs();
         showOnPhone();
     }
 

@@ -52,13 +52,13 @@ struct EditingScreensFixture : ::testing::Test {
     ui::Driver driver{window};
 
     explicit EditingScreensFixture(SceneTable moreScenes = {}) {
-        registerAdsNibs();
-        registerEditorNibs();
+        ads::registerAdsNibs();
+        editors::registerEditorNibs();
         adsdk::MobileAds::shared().setAdSource(ads);
         adstest::AdsFixture::resetSharedState();
         photos::setPermissionPrompt(prompt);
         photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-        auto scenes = editorScenes();
+        auto scenes = editors::editorScenes();
         scenes.merge(moreScenes);
         scenes["Home"] = {[this](ui::Storyboard&) { return homeScreen; }, {}};
         ui::Storyboard::registerStoryboard("Main", "Home", std::move(scenes));

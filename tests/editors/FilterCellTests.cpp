@@ -12,7 +12,7 @@ struct FilterCellTest : ::testing::Test {
     dispatch::ManualClockScope clock;
 
     static std::shared_ptr<FilterCell> makeCell(std::optional<int> item) {
-        registerEditorNibs();
+        editors::registerEditorNibs();
         auto cell = std::dynamic_pointer_cast<FilterCell>(
             ui::Nib::named("FilterCell")->instantiate(nullptr).at(0));
         if (item)

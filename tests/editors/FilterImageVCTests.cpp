@@ -371,7 +371,7 @@ TEST(RemoveSubviews, TakesEveryDirectSubviewWithTheTagAndNothingDeeper) {
     parent->addSubview(other);
     parent->addSubview(second);
     other->addSubview(nested);
-    removeSubviews(*parent, 145);
+    editors::removeSubviews(*parent, 145);
     ASSERT_EQ(parent->subviews().size(), 1u);
     EXPECT_EQ(parent->subviews().front(), other);
     EXPECT_EQ(nested->superview(), other);

@@ -107,7 +107,7 @@ TEST_F(FullResolutionSave, ASketchLooksLikeThePreviewBroughtDownToItsSize) {
     EXPECT_EQ(saved->pixelSize(), (graphics::Size{photoWidth, photoHeight}));
     const auto preview = editor->filterImaveViewModel->filteredImageFinalResult;
     const auto size = preview->pixelSize();
-    const auto down = resizedToPixels(*saved, size.width, size.height);
+    const auto down = common::resizedToPixels(*saved, size.width, size.height);
     ASSERT_TRUE(down);
     // Above the stripes, which only the photo holds.
     const auto limit = static_cast<int>(size.height) * 2 / 3 - 4;

@@ -23,14 +23,14 @@ TEST(ImageDataLimitTest, LimitIsBelowSixMebibytes) {
         {0, true}, {5 * MiB, true}, {6 * MiB - 1, true}, {6 * MiB, false}, {6 * MiB + 1, false}};
     for (const auto& c : cases) {
         foundation::ConsoleCapture console;
-        EXPECT_EQ(isUnder6MB(bytesOfSize(c.bytes)), c.under) << c.bytes;
+        EXPECT_EQ(editors::isUnder6MB(bytesOfSize(c.bytes)), c.under) << c.bytes;
         EXPECT_EQ(console.lines().size(), 3u);
     }
 }
 
 TEST(ImageDataLimitTest, SizeLines) {
     foundation::ConsoleCapture console;
-    printSize(bytesOfSize(6 * MiB));
+    editors::printSize(bytesOfSize(6 * MiB));
     EXPECT_EQ(console.lines(), (std::vector<std::string>{"Data size:  6.3 MB , Decimal",
                                                          "Data size is 6.0 MB, Binary",
                                                          "Data size is 6291456 Byte, Original"}));
@@ -39,14 +39,14 @@ TEST(ImageDataLimitTest, SizeLines) {
 TEST(ImageDataLimitTest, InputUnderTheLimitComesBackUnchanged) {
     const auto input = bytesOfSize(5 * MiB);
     foundation::ConsoleCapture console;
-    EXPECT_EQ(shrunkUnder6MB(input), input);
+    EXPECT_EQ(editors::shrunkUnder6MB(input), input);
     EXPECT_EQ(console.lines().size(), 3u);
 }
 
 TEST(ImageDataLimitTest, UndecodableInputAtTheLimitIsTriedAndKept) {
     const auto input = bytesOfSize(6 * MiB);
     foundation::ConsoleCapture console;
-    EXPECT_EQ(shrunkUnder6MB(input), input);
+    EXPECT_EQ(editors::shrunkUnder6MB(input), input);
     const auto lines = console.lines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3].rfind("** image data could not be decoded", 0), 0u);
@@ -58,7 +58,7 @@ TEST(ImageDataLimitTest, LargerCandidatesTakeLargerSteps) {
         double step;
     } cases[] = {{12.01, 0.2}, {12.0, 0.1}, {10.0, 0.1}, {9.0, 0.1}, {8.999, 0.07}, {6.0, 0.07}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(shrinkStep(c.mebibytes), c.step) << c.mebibytes;
+        EXPECT_DOUBLE_EQ(editors::shrinkStep(c.mebibytes), c.step) << c.mebibytes;
 }
 
 // Pictures whose PNG is over 6 MiB: noise does not compress. Noise in the alpha of a
@@ -89,7 +89,7 @@ graphics::Size pixelSize(const foundation::Data& data) {
 TEST(ImageDataLimitTest, JpegUnderTheLimitIsAnsweredAtFullSize) {
     const auto input = noisePng(2400, true);
     ASSERT_GE(input.size(), 6 * MiB);
-    const auto result = shrunkUnder6MB(input);
+    const auto result = editors::shrunkUnder6MB(input);
     EXPECT_LT(result.size(), 6 * MiB);
     EXPECT_EQ(graphics::detectImageFormat(result.bytes()), graphics::ImageFormat::jpeg);
     EXPECT_EQ(pixelSize(result), (graphics::Size{2400, 2400}));
@@ -99,7 +99,7 @@ TEST(ImageDataLimitTest, OversizeJpegFallsBackToSmallerPngs) {
     constexpr int side = 1500;
     const auto input = noisePng(side, false);
     foundation::ConsoleCapture console;
-    const auto result = shrunkUnder6MB(input);
+    const auto result = editors::shrunkUnder6MB(input);
     EXPECT_LT(result.size(), 6 * MiB);
     EXPECT_EQ(graphics::detectImageFormat(result.bytes()), graphics::ImageFormat::png);
 
@@ -114,7 +114,7 @@ TEST(ImageDataLimitTest, OversizeJpegFallsBackToSmallerPngs) {
     double factor = 1;
     for (std::size_t i = 1; i + 1 < sizes.size(); ++i) {
         EXPECT_GE(sizes[i], 6.0);
-        factor -= shrinkStep(sizes[i]);
+        factor -= editors::shrinkStep(sizes[i]);
     }
     EXPECT_LT(sizes.back(), 6.0);
     const auto size = pixelSize(result);

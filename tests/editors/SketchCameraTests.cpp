@@ -36,10 +36,10 @@ struct SketchCameraTest : adstest::AdsFixture {
     SketchCameraTest() {
         photos::PhotoLibrary::setAuthorizationStatus(photos::AuthorizationStatus::authorized);
         ListSketchRefactor::shared().loadFilters();
-        registerSketchCameraCellNib();
-        ui::Storyboard::registerStoryboard(
-            "Main", "SketchCameraVC",
-            {{"SketchCameraVC", sketchCameraScene()}, {"ImageSlideShowVC", imageSlideShowScene()}});
+        editors::registerSketchCameraCellNib();
+        ui::Storyboard::registerStoryboard("Main", "SketchCameraVC",
+                                           {{"SketchCameraVC", editors::sketchCameraScene()},
+                                            {"ImageSlideShowVC", album::imageSlideShowScene()}});
         usePattern({CameraPosition::back});
         launch();
     }

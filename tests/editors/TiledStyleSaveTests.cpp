@@ -40,7 +40,7 @@ TEST(TileStarts, CoverTheSideWithTheLastTileFlushWithTheEnd) {
         {1600, 720, 180, {0, 540, 880}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tileStarts(c.length, c.tile, c.overlap), c.starts) << c.length;
+        EXPECT_EQ(effects::tileStarts(c.length, c.tile, c.overlap), c.starts) << c.length;
 }
 
 struct TiledStyleSave : artcartoontest::ArtCartoonFixture {};
@@ -59,7 +59,7 @@ TEST_F(TiledStyleSave, TheSavedPictureIsStyledInTilesAtThePhotosSize) {
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved.value()->pixelSize(), (graphics::Size{1600, 1200}));
 
-    const auto stretched = resizedToPixels(*preview, 1600, 1200);
+    const auto stretched = common::resizedToPixels(*preview, 1600, 1200);
     EXPECT_GT(meanStep(*saved.value()), 1.3 * meanStep(*stretched))
         << "the style's own detail, not its preview enlarged";
     // The first style's model takes 720 x 720: tiles start at 0, 540 and 880

@@ -25,9 +25,9 @@ void expectWhiteThenRed(const graphics::Image& picture, const char* where) {
 }
 
 TEST(TransparentPhoto, TheStyleModelsBufferLaysItOnWhite) {
-    const auto buffer = pixelBuffer(*testsupport::halfClearPicture(16, 8));
+    const auto buffer = effects::pixelBuffer(*testsupport::halfClearPicture(16, 8));
     ASSERT_TRUE(buffer);
-    const auto back = imageFromPixelBuffer(*buffer);
+    const auto back = effects::imageFromPixelBuffer(*buffer);
     ASSERT_TRUE(back);
     expectWhiteThenRed(*back, "pixel buffer");
 }

@@ -27,12 +27,12 @@ class CatalogueDarknessTest : public testing::TestWithParam<assets::PhotoLikeSce
 TEST_P(CatalogueDarknessTest, NoLookBuriesThePhotoInBlack) {
     ListSketchRefactor::shared().loadFilters();
     const auto& catalogue = *ListSketchRefactor::shared().filters;
-    const auto photo = workingCopy(assets::paintScene(GetParam(), 320, 240));
+    const auto photo = effects::workingCopy(assets::paintScene(GetParam(), 320, 240));
     const double photoDarkness = assets::nearBlackShare(*photo);
     for (const auto& filter : catalogue) {
         if (blackGroundLooks.contains(filter->name))
             continue;
-        const auto look = filteredPicture(*filter, photo);
+        const auto look = effects::filteredPicture(*filter, photo);
         ASSERT_TRUE(look) << filter->name;
         EXPECT_LE(assets::nearBlackShare(*look) - photoDarkness, largestAddedDarkness)
             << filter->name;

@@ -36,7 +36,7 @@ class CatalogueDecodeRules : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(CatalogueDecodeRules, DecodesOrFailsTheWholeFileSayingWhere) {
     const auto& c = GetParam();
-    const auto decoded = decodeFilterCatalogue(c.text);
+    const auto decoded = effects::decodeFilterCatalogue(c.text);
     if (c.reason.empty()) {
         EXPECT_TRUE(decoded.ok()) << decoded.error().message;
         return;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CatalogueDecodingTest, ReadsEveryField) {
-    const auto filters = decodeFilterCatalogue(fileWith(
+    const auto filters = effects::decodeFilterCatalogue(fileWith(
         "7", "",
         R"("property_name": "mix", "value_float": 0.25, "value_string": "paper", "min": -1, "max": 2)"));
     ASSERT_TRUE(filters.ok()) << filters.error().message;
@@ -149,8 +149,8 @@ TEST(CatalogueDecodingTest, ReadsEveryField) {
 }
 
 TEST(CatalogueDecodingTest, NullTextIsAbsent) {
-    const auto filters =
-        decodeFilterCatalogue(fileWith("1", "", R"("property_name": "mix", "value_string": null)"));
+    const auto filters = effects::decodeFilterCatalogue(
+        fileWith("1", "", R"("property_name": "mix", "value_string": null)"));
     ASSERT_TRUE(filters.ok()) << filters.error().message;
     EXPECT_FALSE(filters.value().front()->defaultFilters->blend->listProperty.front().valueString);
 }

@@ -92,10 +92,10 @@ class CatalogueDistinctnessTest : public testing::TestWithParam<Fixture> {};
 TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     ListSketchRefactor::shared().loadFilters();
     const auto& catalogue = *ListSketchRefactor::shared().filters;
-    const auto photo = workingCopy(GetParam().make());
+    const auto photo = effects::workingCopy(GetParam().make());
     std::vector<graphics::ImagePtr> looks;
     for (const auto& filter : catalogue) {
-        looks.push_back(filteredPicture(*filter, photo));
+        looks.push_back(effects::filteredPicture(*filter, photo));
         ASSERT_TRUE(looks.back()) << filter->name;
     }
     double closest = 255;

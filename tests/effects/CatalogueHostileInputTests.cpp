@@ -7,7 +7,7 @@ namespace {
 
 TEST(CatalogueHostileInputTest, EveryHostileDocumentFailsTheFileWithAReason) {
     for (const auto& document : testsupport::hostileJsonDocuments()) {
-        const auto decoded = decodeFilterCatalogue(document.text);
+        const auto decoded = effects::decodeFilterCatalogue(document.text);
         ASSERT_FALSE(decoded) << document.name;
         EXPECT_TRUE(decoded.error().kind == foundation::ErrorKind::corrupt ||
                     decoded.error().kind == foundation::ErrorKind::tooLarge)
@@ -16,7 +16,7 @@ TEST(CatalogueHostileInputTest, EveryHostileDocumentFailsTheFileWithAReason) {
 }
 
 TEST(CatalogueHostileInputTest, ANumberOutOfRangeNamesTheProblem) {
-    const auto decoded = decodeFilterCatalogue(R"({"a": {"order": 1e400}})");
+    const auto decoded = effects::decodeFilterCatalogue(R"({"a": {"order": 1e400}})");
     ASSERT_FALSE(decoded);
     EXPECT_TRUE(decoded.error().message.starts_with("not valid JSON: number overflow"))
         << decoded.error().message;

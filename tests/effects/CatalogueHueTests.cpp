@@ -74,7 +74,7 @@ void expectOneHue(const Looks& looks, assets::PhotoLikeScene scene, double regio
         if (wanted == looks.end())
             continue;
         ++checked;
-        const auto look = filteredPicture(*filter, photo);
+        const auto look = effects::filteredPicture(*filter, photo);
         ASSERT_TRUE(look && look->bitmap()) << filter->name;
         const int bottom = static_cast<int>(look->bitmap()->height() * regionShare);
         EXPECT_LE(offHueShare(*look, 2, bottom, offHueDegrees, wanted->second), largestOffHueShare)

@@ -36,7 +36,7 @@ TEST(CatalogueLineTest, LineLooksDrawAFoggyPicture) {
         if (!lineLooks.contains(filter->name))
             continue;
         ++checked;
-        const auto look = filteredPicture(*filter, fog);
+        const auto look = effects::filteredPicture(*filter, fog);
         ASSERT_TRUE(look && look->bitmap()) << filter->name;
         const double share = inkedShare(*look);
         EXPECT_GE(share, smallestInkedShare) << filter->name;
@@ -54,7 +54,7 @@ TEST(CatalogueLineTest, BoldInkDrawsSmoothLinesWithoutBlackMassesOnAFace) {
     for (const auto& filter : *ListSketchRefactor::shared().filters) {
         if (filter->name != "Bold Ink")
             continue;
-        const auto look = filteredPicture(*filter, portrait);
+        const auto look = effects::filteredPicture(*filter, portrait);
         ASSERT_TRUE(look && look->bitmap());
         const auto& bitmap = *look->bitmap();
         long black = 0, grey = 0, drawn = 0;

@@ -53,7 +53,7 @@ TEST(CataloguePencilTest, PencilLooksAreDrawingsOfTheirOwn) {
     for (const auto& filter : *ListSketchRefactor::shared().filters) {
         if (!pencils.contains(filter->name))
             continue;
-        const auto look = filteredPicture(*filter, portrait);
+        const auto look = effects::filteredPicture(*filter, portrait);
         ASSERT_TRUE(look && look->bitmap()) << filter->name;
         looks.emplace_back(filter->name, brightness(*look));
         auto sorted = looks.back().second;

@@ -99,7 +99,7 @@ TEST_F(FilterChainTest, StillChainShapes) {
     for (const ShapeCase& c : shapes()) {
         SCOPED_TRACE(c.label);
         const auto filter = filterWith(c.defaults);
-        const auto result = filteredPicture(*filter, greyPicture(pictureGrey));
+        const auto result = effects::filteredPicture(*filter, greyPicture(pictureGrey));
         ASSERT_EQ(result != nullptr, c.grey.has_value());
         if (c.grey)
             expectColourNear(centreColour(*result), {*c.grey, *c.grey, *c.grey});
@@ -125,7 +125,7 @@ TEST_F(FilterChainTest, HardLightTakesThePictureAsBackdrop) {
         filterWith(DefaultFilters{{{step("BrightnessAdjustment")}},
                                   step("HardLightBlend", {text("texture_image_name", dark)}),
                                   {}});
-    const auto result = filteredPicture(*filter, greyPicture(204));
+    const auto result = effects::filteredPicture(*filter, greyPicture(204));
     ASSERT_TRUE(result);
     expectColourNear(centreColour(*result), {82, 82, 82});
 }
@@ -236,8 +236,8 @@ TEST(ShippedCatalogueTest, EveryFilterRunsOnAStillAndOnTheCamera) {
     ListSketchRefactor::shared().loadFilters();
     const auto& catalogue = *ListSketchRefactor::shared().filters;
     EXPECT_GE(catalogue.size(), 40u);
-    EXPECT_TRUE(imageAsset("Original"));
-    EXPECT_TRUE(imageAsset("filter_coal_1"));
+    EXPECT_TRUE(effects::imageAsset("Original"));
+    EXPECT_TRUE(effects::imageAsset("filter_coal_1"));
 
     const auto photo = solidPicture(64, 48, {180, 120, 60});
     filters::Camera::setAvailableDevices({{filters::CameraPosition::back, 120, photo}});
@@ -246,8 +246,8 @@ TEST(ShippedCatalogueTest, EveryFilterRunsOnAStillAndOnTheCamera) {
                       .value();
     for (const auto& filter : catalogue) {
         SCOPED_TRACE(filter->name);
-        EXPECT_TRUE(imageAsset(filter->templateImageName));
-        EXPECT_TRUE(filteredPicture(*filter, photo));
+        EXPECT_TRUE(effects::imageAsset(filter->templateImageName));
+        EXPECT_TRUE(effects::filteredPicture(*filter, photo));
         auto renderView = std::make_shared<filters::RenderView>();
         filter->apply(camera, renderView);
         EXPECT_TRUE(

@@ -73,7 +73,7 @@ TEST_F(FilterImageViewModelTest, WorkingCopySizes) {
     for (const auto& c : cases) {
         const auto photo = solidPicture(static_cast<int>(c.photo.width),
                                         static_cast<int>(c.photo.height), {1, 2, 3});
-        const auto copy = workingCopy(photo);
+        const auto copy = effects::workingCopy(photo);
         EXPECT_EQ(copy == photo, c.sameObject) << c.photo.width << "x" << c.photo.height;
         EXPECT_NEAR(copy->size().width, c.copy.width, 1e-9);
         EXPECT_NEAR(copy->size().height, c.copy.height, 1e-9);
@@ -82,7 +82,7 @@ TEST_F(FilterImageViewModelTest, WorkingCopySizes) {
 
 TEST_F(FilterImageViewModelTest, WorkingCopyIsMeasuredInPoints) {
     // 1200 x 900 pixels at scale 2 are 600 x 450 points.
-    const auto copy = workingCopy(solidPicture(1200, 900, {1, 2, 3}, 2));
+    const auto copy = effects::workingCopy(solidPicture(1200, 900, {1, 2, 3}, 2));
     EXPECT_EQ(copy->size().width, 500);
     EXPECT_EQ(copy->size().height, 375);
 }

@@ -17,7 +17,8 @@ using filters::Color;
 
 template <typename Operation>
 std::shared_ptr<Operation> make(FilterOperationName name, const std::vector<Property>& properties) {
-    auto operation = std::dynamic_pointer_cast<Operation>(makeFilterOperation(name, properties));
+    auto operation =
+        std::dynamic_pointer_cast<Operation>(effects::makeFilterOperation(name, properties));
     EXPECT_TRUE(operation);
     return operation;
 }
@@ -31,14 +32,15 @@ void expectGreyPictureBecomes(const FilterOperation& operation, int level, Rgb e
 }
 
 TEST(FilterVocabularyTest, NamesMatchExactlyAndByPosition) {
-    EXPECT_EQ(filterOperationName("SketchFilter"), FilterOperationName::SketchFilter);
-    EXPECT_EQ(filterOperationName("LookupFilter"), FilterOperationName::LookupFilter);
+    EXPECT_EQ(effects::filterOperationName("SketchFilter"), FilterOperationName::SketchFilter);
+    EXPECT_EQ(effects::filterOperationName("LookupFilter"), FilterOperationName::LookupFilter);
     EXPECT_EQ(static_cast<int>(FilterOperationName::HardLightBlend), 10);
-    EXPECT_FALSE(filterOperationName("sketchFilter"));
-    EXPECT_FALSE(filterOperationName("SketchFilter "));
-    EXPECT_EQ(filterPropertyKey("lookup_image_name"), FilterPropertyKey::lookup_image_name);
-    EXPECT_EQ(rawValue(FilterPropertyKey::quantizationLevels), "quantizationLevels");
-    EXPECT_FALSE(filterPropertyKey("EdgeStrength"));
+    EXPECT_FALSE(effects::filterOperationName("sketchFilter"));
+    EXPECT_FALSE(effects::filterOperationName("SketchFilter "));
+    EXPECT_EQ(effects::filterPropertyKey("lookup_image_name"),
+              FilterPropertyKey::lookup_image_name);
+    EXPECT_EQ(effects::rawValue(FilterPropertyKey::quantizationLevels), "quantizationLevels");
+    EXPECT_FALSE(effects::filterPropertyKey("EdgeStrength"));
 }
 
 struct ColourCase {
@@ -127,12 +129,13 @@ TEST(FilterOperationFactoryTest, ColourlessOperationsKeepTheirDefaultColour) {
 TEST(FilterOperationFactoryTest, AMissingPictureGivesNoOperation) {
     FixtureBundle bundle;
     const auto missing = FixtureBundle::missingName();
-    EXPECT_FALSE(makeFilterOperation(FilterOperationName::DissolveBlend,
+    EXPECT_FALSE(
+        effects::makeFilterOperation(FilterOperationName::DissolveBlend,
                                      {text("texture_image_name", missing), number("mix", 0.3f)}));
-    EXPECT_FALSE(makeFilterOperation(FilterOperationName::HardLightBlend,
-                                     {text("texture_image_name", missing)}));
-    EXPECT_FALSE(makeFilterOperation(FilterOperationName::LookupFilter,
-                                     {text("lookup_image_name", missing)}));
+    EXPECT_FALSE(effects::makeFilterOperation(FilterOperationName::HardLightBlend,
+                                              {text("texture_image_name", missing)}));
+    EXPECT_FALSE(effects::makeFilterOperation(FilterOperationName::LookupFilter,
+                                              {text("lookup_image_name", missing)}));
 }
 
 TEST(FilterOperationFactoryTest, AnUnnamedPictureStillGivesTheOperation) {
@@ -150,15 +153,15 @@ TEST(FilterOperationFactoryTest, ABlendsTextureIsItsFirstInput) {
     const auto white = bundle.addGreyImage("white", 255);
     // mix(first = texture 1.0, second = picture 0.0, 0.25) = 0.75.
     ASSERT_NO_FATAL_FAILURE(expectGreyPictureBecomes(
-        makeFilterOperation(FilterOperationName::DissolveBlend,
-                            {text("texture_image_name", white), number("mix", 0.25f)}),
+        effects::makeFilterOperation(FilterOperationName::DissolveBlend,
+                                     {text("texture_image_name", white), number("mix", 0.25f)}),
         0, {191, 191, 191}));
 
     const auto light = bundle.addGreyImage("light", 204);
     // Backdrop = texture 0.8, source = picture 0.2: 2·0.8·0.2 = 0.32.
     expectGreyPictureBecomes(
-        makeFilterOperation(FilterOperationName::HardLightBlend,
-                            {text("texture_image_name", light), number("mix", 0)}),
+        effects::makeFilterOperation(FilterOperationName::HardLightBlend,
+                                     {text("texture_image_name", light), number("mix", 0)}),
         51, {82, 82, 82});
 }
 
@@ -166,8 +169,9 @@ TEST(FilterOperationFactoryTest, EveryCallMakesNewOperationsAndPictures) {
     FixtureBundle bundle;
     const auto paper = bundle.addGreyImage("paper", 128);
     const std::vector<Property> properties{text("texture_image_name", paper)};
-    const auto first = makeFilterOperation(FilterOperationName::DissolveBlend, properties);
-    const auto second = makeFilterOperation(FilterOperationName::DissolveBlend, properties);
+    const auto first = effects::makeFilterOperation(FilterOperationName::DissolveBlend, properties);
+    const auto second =
+        effects::makeFilterOperation(FilterOperationName::DissolveBlend, properties);
     EXPECT_NE(first, second);
     // Each has its own texture in its first input: both take one picture each.
     EXPECT_TRUE(filters::filterImage(greyPicture(0), first));
@@ -179,8 +183,8 @@ TEST(FilterOperationFactoryTest, LookupUsesItsTable) {
     // A table that is black everywhere sends every colour to black.
     const auto table = bundle.addImage("black_table", solidPicture(512, 512, {0, 0, 0}));
     expectGreyPictureBecomes(
-        makeFilterOperation(FilterOperationName::LookupFilter,
-                            {text("lookup_image_name", table), number("intensity", 0.5f)}),
+        effects::makeFilterOperation(FilterOperationName::LookupFilter,
+                                     {text("lookup_image_name", table), number("intensity", 0.5f)}),
         200, {100, 100, 100});
 }
 

@@ -28,7 +28,7 @@ TEST(FrameArtTest, OnlyTheWindowLetsThePhotoThrough) {
     constexpr int rim = 24;
     for (int number = 1; number <= 12; ++number) {
         const std::string name = "frame" + std::to_string(number);
-        const auto frame = imageAsset(name);
+        const auto frame = effects::imageAsset(name);
         ASSERT_TRUE(frame && frame->bitmap()) << name;
         const auto& bitmap = *frame->bitmap();
         int seeThrough = 0;
@@ -50,7 +50,7 @@ TEST(FrameArtTest, DecorationsStayOffTheWindow) {
     constexpr double largestCoveredShare = 0.005;
     for (int number = 1; number <= 12; ++number) {
         const std::string name = "frame" + std::to_string(number);
-        const auto frame = imageAsset(name);
+        const auto frame = effects::imageAsset(name);
         ASSERT_TRUE(frame && frame->bitmap()) << name;
         const auto& bitmap = *frame->bitmap();
         const Window window = clearBox(bitmap);

@@ -401,7 +401,7 @@ TEST_F(StyleModelStore, ACachedModelThatFailsToLoadIsSetAsideAndFetchedAgain) {
     ASSERT_EQ(cached->calls, 1);
     ASSERT_EQ(cached->status, Status::ModelExisted);
     std::optional<ModelProviderError> error;
-    handleModelDownload(
+    effects::handleModelDownload(
         cached->url, cached->status, NSTDemoModel::artFilter1,
         [&](std::unique_ptr<MLModelProvider>, std::optional<ModelProviderError> e) { error = e; });
     EXPECT_EQ(error, ModelProviderError::FailedToCreate_MLMoldelc_Or_MLModel);

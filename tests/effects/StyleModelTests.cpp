@@ -40,7 +40,7 @@ struct Answer {
 
 Answer handle(std::optional<foundation::Url> url, Status status, NSTDemoModel model) {
     Answer answer;
-    handleModelDownload(
+    effects::handleModelDownload(
         url, status, model,
         [&](std::unique_ptr<MLModelProvider> p, std::optional<ModelProviderError> e) {
             EXPECT_FALSE(answer.called) << "answered twice";
@@ -73,7 +73,7 @@ TEST(NSTDemoModel, OtherTextsGiveNoCase) {
 // The generated models must match the table the program reads them with.
 TEST(StyleModelLayout, EveryBundledModelTakesItsGroupsNamesAndSize) {
     for (const auto model : NSTDemoModel::allCases()) {
-        const auto layout = styleModelLayout(model);
+        const auto layout = effects::styleModelLayout(model);
         const auto compiled = ml::Model::compileModel(bundledModel(model));
         ASSERT_TRUE(compiled.ok()) << model.rawValue() << ": " << compiled.error().message;
         const auto loaded = ml::Model::load(compiled.value());
@@ -88,11 +88,12 @@ TEST(StyleModelLayout, EveryBundledModelTakesItsGroupsNamesAndSize) {
 }
 
 TEST(StyleModelLayout, ArtFilter11UsesItsOwnNames) {
-    EXPECT_EQ(styleModelLayout(NSTDemoModel::artFilter11).inputName, "myInput");
-    EXPECT_EQ(styleModelLayout(NSTDemoModel::artFilter11).outputName, "myOutput");
-    EXPECT_EQ(styleModelLayout(NSTDemoModel::artFilter10).inputName, "inputImage");
-    EXPECT_EQ(styleModelLayout(NSTDemoModel::Horse).pixelBufferSize, (graphics::Size{480, 640}));
-    EXPECT_EQ(styleModelLayout(NSTDemoModel::UdnieModel).outputName, "128");
+    EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::artFilter11).inputName, "myInput");
+    EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::artFilter11).outputName, "myOutput");
+    EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::artFilter10).inputName, "inputImage");
+    EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::Horse).pixelBufferSize,
+              (graphics::Size{480, 640}));
+    EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::UdnieModel).outputName, "128");
 }
 
 struct StatusWithoutFile {
@@ -167,12 +168,12 @@ TEST(HandleModelDownload, AModelOfAnotherGroupFailsToCreateNothingElse) {
     ASSERT_NE(answer.provider, nullptr);
     const auto styled = answer.provider->predict(*solidPicture(100, 80, {0.2, 0.4, 0.6, 1}));
     ASSERT_FALSE(styled.ok());
-    EXPECT_FALSE(nstError(styled.error()).has_value()) << styled.error().message;
+    EXPECT_FALSE(effects::nstError(styled.error()).has_value()) << styled.error().message;
 }
 
 TEST(MLModelProvider, StylesAPictureBackToItsOwnSize) {
-    auto provider = createCorrespondingModelProvider(bundledModel(NSTDemoModel::artFilter12),
-                                                     NSTDemoModel::artFilter12);
+    auto provider = effects::createCorrespondingModelProvider(
+        bundledModel(NSTDemoModel::artFilter12), NSTDemoModel::artFilter12);
     ASSERT_TRUE(provider.ok()) << provider.error().message;
     const auto photo = solidPicture(1000, 700, {0.8, 0.5, 0.2, 1});
     const auto styled = provider.value()->predict(*photo);
@@ -191,15 +192,15 @@ TEST(MLModelProvider, LeavesNoCompiledCopyInTheTemporaryFolder) {
     };
     const int before = compiledFolders();
     for (int run = 0; run < 3; ++run)
-        ASSERT_TRUE(createCorrespondingModelProvider(bundledModel(NSTDemoModel::MuseModel),
-                                                     NSTDemoModel::MuseModel)
+        ASSERT_TRUE(effects::createCorrespondingModelProvider(bundledModel(NSTDemoModel::MuseModel),
+                                                              NSTDemoModel::MuseModel)
                         .ok());
     EXPECT_EQ(compiledFolders(), before);
 }
 
 TEST(MLModelProvider, AnOutputUnderAnotherNameIsAnError) {
-    auto provider = createCorrespondingModelProvider(bundledModel(NSTDemoModel::CandyModel),
-                                                     NSTDemoModel::CandyModel);
+    auto provider = effects::createCorrespondingModelProvider(
+        bundledModel(NSTDemoModel::CandyModel), NSTDemoModel::CandyModel);
     ASSERT_TRUE(provider.ok());
     provider.value()->outputName = "outputImage";
     const auto styled = provider.value()->predict(*solidPicture(64, 64, {1, 1, 1, 1}));
@@ -208,12 +209,12 @@ TEST(MLModelProvider, AnOutputUnderAnotherNameIsAnError) {
 }
 
 TEST(MLModelProvider, APictureWithoutPixelsCannotBeResized) {
-    auto provider = createCorrespondingModelProvider(bundledModel(NSTDemoModel::UdnieModel),
-                                                     NSTDemoModel::UdnieModel);
+    auto provider = effects::createCorrespondingModelProvider(
+        bundledModel(NSTDemoModel::UdnieModel), NSTDemoModel::UdnieModel);
     ASSERT_TRUE(provider.ok());
     const auto styled = provider.value()->predict(*graphics::Image::withoutBitmap({50, 50}));
     ASSERT_FALSE(styled.ok());
-    EXPECT_EQ(nstError(styled.error()), NSTError::resizeError);
+    EXPECT_EQ(effects::nstError(styled.error()), NSTError::resizeError);
 }
 
 TEST(MLModelProviderFeatures, OfferOneBufferUnderOneName) {
@@ -228,16 +229,18 @@ TEST(MLModelProviderFeatures, OfferOneBufferUnderOneName) {
 }
 
 TEST(NSTError, DescriptionsAreTheirTexts) {
-    EXPECT_EQ(localizedDescription(NSTError::unknown), "Unknown error");
-    EXPECT_EQ(localizedDescription(NSTError::pixelBufferError), "Pixel Buffer conversion failed");
-    EXPECT_EQ(localizedDescription(NSTError::predictionError), "CoreML prediction failed");
-    EXPECT_EQ(nstError(makeError(NSTError::assetPathError)), NSTError::assetPathError);
-    EXPECT_FALSE(nstError(foundation::Error("Resizing failed, sort of")).has_value());
+    EXPECT_EQ(effects::localizedDescription(NSTError::unknown), "Unknown error");
+    EXPECT_EQ(effects::localizedDescription(NSTError::pixelBufferError),
+              "Pixel Buffer conversion failed");
+    EXPECT_EQ(effects::localizedDescription(NSTError::predictionError), "CoreML prediction failed");
+    EXPECT_EQ(effects::nstError(effects::makeError(NSTError::assetPathError)),
+              NSTError::assetPathError);
+    EXPECT_FALSE(effects::nstError(foundation::Error("Resizing failed, sort of")).has_value());
 }
 
 TEST(PixelBufferImage, KeepsColoursThroughABufferAndBack) {
     const auto picture = solidPicture(5, 3, {1, 0.5, 0, 1});
-    auto buffer = pixelBuffer(*picture);
+    auto buffer = effects::pixelBuffer(*picture);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->width(), 5);
     EXPECT_EQ(buffer->height(), 3);
@@ -249,7 +252,7 @@ TEST(PixelBufferImage, KeepsColoursThroughABufferAndBack) {
         EXPECT_NEAR(p[2], 128, 1);
         EXPECT_EQ(p[3], 0);
     }
-    const auto back = imageFromPixelBuffer(*buffer);
+    const auto back = effects::imageFromPixelBuffer(*buffer);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->pixelSize(), (graphics::Size{5, 3}));
     const std::uint8_t* q = back->bitmap()->row(1);

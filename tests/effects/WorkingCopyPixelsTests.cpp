@@ -22,7 +22,8 @@ TEST(WorkingCopyPixelsTest, NeverMorePixelsThanThePhoto) {
         {3000, 2000, 1, 1500, 1000}, {2000, 3000, 1, 1000, 1500},
     };
     for (const Case& c : cases) {
-        const auto copy = workingCopy(solidPicture(c.width, c.height, {10, 20, 30}, c.scale));
+        const auto copy =
+            effects::workingCopy(solidPicture(c.width, c.height, {10, 20, 30}, c.scale));
         ASSERT_TRUE(copy && copy->bitmap()) << c.width << "x" << c.height;
         EXPECT_EQ(copy->bitmap()->width(), c.copyWidth) << c.width << "x" << c.height;
         EXPECT_EQ(copy->bitmap()->height(), c.copyHeight) << c.width << "x" << c.height;

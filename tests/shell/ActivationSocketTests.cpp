@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ActivationSocketTest, TheSocketLivesInAPrivateFolderOfTheRuntimeFolder) {
-    const auto path = activationSocketPath();
+    const auto path = shell::activationSocketPath();
     ASSERT_TRUE(path) << path.error().message;
     EXPECT_EQ(path.value().parent_path(), runtime() / "velmora");
     struct stat status {};
@@ -66,7 +66,7 @@ TEST_F(ActivationSocketTest, TheSocketLivesInAPrivateFolderOfTheRuntimeFolder) {
 
     // A folder left open to others is closed again.
     ASSERT_EQ(::chmod((runtime() / "velmora").c_str(), 0777), 0);
-    ASSERT_TRUE(activationSocketPath());
+    ASSERT_TRUE(shell::activationSocketPath());
     ASSERT_EQ(::lstat((runtime() / "velmora").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
@@ -74,30 +74,30 @@ TEST_F(ActivationSocketTest, TheSocketLivesInAPrivateFolderOfTheRuntimeFolder) {
 TEST_F(ActivationSocketTest, AFolderPlantedAsALinkIsNotUsed) {
     fs::create_directory(runtime() / "elsewhere");
     fs::create_directory_symlink(runtime() / "elsewhere", runtime() / "velmora");
-    const auto path = activationSocketPath();
+    const auto path = shell::activationSocketPath();
     ASSERT_FALSE(path);
     EXPECT_EQ(path.error().kind, foundation::ErrorKind::permissionDenied) << path.error().message;
 }
 
 TEST_F(ActivationSocketTest, EachHomeHasItsOwnSocket) {
-    const auto first = activationSocketPath().value();
+    const auto first = shell::activationSocketPath().value();
     foundation::testing::ScopedHome other;
-    EXPECT_NE(activationSocketPath().value(), first);
+    EXPECT_NE(shell::activationSocketPath().value(), first);
 }
 
 TEST_F(ActivationSocketTest, AListenerOfAnotherUserIsNotBelieved) {
-    const auto path = activationSocketPath().value();
+    const auto path = shell::activationSocketPath().value();
     auto listener = ActivationListener::listen(path);
     ASSERT_TRUE(listener) << listener.error().message;
     // Seen from a client of another user, this listener is a stranger's.
-    const auto asked = askToActivate(path, ::getuid() + 1);
+    const auto asked = shell::askToActivate(path, ::getuid() + 1);
     ASSERT_FALSE(asked);
     EXPECT_EQ(asked.error().kind, foundation::ErrorKind::permissionDenied) << asked.error().message;
     EXPECT_FALSE(listener.value()->takeRequests()) << "nothing was asked of the stranger";
 }
 
 TEST_F(ActivationSocketTest, AClientOfAnotherUserIsNotAnswered) {
-    const auto path = activationSocketPath().value();
+    const auto path = shell::activationSocketPath().value();
     auto listener = ActivationListener::listen(path, ::getuid() + 1);
     ASSERT_TRUE(listener) << listener.error().message;
     const int client = connectClient(path);
@@ -110,7 +110,7 @@ TEST_F(ActivationSocketTest, AClientOfAnotherUserIsNotAnswered) {
 
 TEST_F(ActivationSocketTest, IdleClientsNeitherDelayARequestNorStayForever) {
     dispatch::ManualClockScope clock;
-    const auto path = activationSocketPath().value();
+    const auto path = shell::activationSocketPath().value();
     auto listener = ActivationListener::listen(path);
     ASSERT_TRUE(listener) << listener.error().message;
     std::vector<int> idle;
@@ -142,14 +142,14 @@ TEST_F(ActivationSocketTest, IdleClientsNeitherDelayARequestNorStayForever) {
 }
 
 TEST_F(ActivationSocketTest, ClosingTheListenerReleasesTheSocket) {
-    const auto path = activationSocketPath().value();
+    const auto path = shell::activationSocketPath().value();
     {
         auto listener = ActivationListener::listen(path);
         ASSERT_TRUE(listener) << listener.error().message;
         EXPECT_TRUE(fs::exists(path));
     }
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(askToActivate(path));
+    EXPECT_FALSE(shell::askToActivate(path));
     EXPECT_TRUE(ActivationListener::listen(path));
 }
 

@@ -65,7 +65,7 @@ TEST_F(EscapeTest, AnAlertOrSheetGoesAsItsCancelActionTakesIt) {
             alert->addAction(ui::AlertAction::make(
                 title, style, [&chosen, title = title](ui::AlertAction&) { chosen = title; }));
         present(alert);
-        EXPECT_EQ(goBack(driver), !c.chosen.empty());
+        EXPECT_EQ(shell::goBack(driver), !c.chosen.empty());
         settle();
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(top() == alert, c.chosen.empty());
@@ -84,7 +84,7 @@ TEST_F(EscapeTest, TheShareSheetIsCancelled) {
     sheet->setCompletionWithItemsHandler(
         [&](std::optional<ui::ActivityType>, bool done) { completed = done; });
     present(sheet);
-    EXPECT_TRUE(goBack(driver));
+    EXPECT_TRUE(shell::goBack(driver));
     settle();
     EXPECT_EQ(completed, false);
     EXPECT_NE(top(), sheet);
@@ -94,10 +94,10 @@ TEST_F(EscapeTest, AnOpenSideMenuCloses) {
     auto menu = std::make_shared<components::SideMenuController>(
         std::make_shared<ui::ViewController>(), std::make_shared<ui::ViewController>());
     show(menu);
-    EXPECT_FALSE(goBack(driver)) << "the menu is closed: nothing to go back from";
+    EXPECT_FALSE(shell::goBack(driver)) << "the menu is closed: nothing to go back from";
     menu->revealMenu(false);
     settle();
-    EXPECT_TRUE(goBack(driver));
+    EXPECT_TRUE(shell::goBack(driver));
     settle();
     EXPECT_FALSE(menu->isMenuRevealed());
 }
@@ -115,13 +115,13 @@ TEST_F(EscapeTest, APresentedScreenLeavesByItsCloseControl) {
                          [&taps](ui::Control&, const ui::Event*) { ++taps; });
         screen->view()->addSubview(close);
         present(screen);
-        EXPECT_TRUE(goBack(driver));
+        EXPECT_TRUE(shell::goBack(driver));
         EXPECT_EQ(taps, 1);
         window->rootViewController()->dismiss(false);
         settle();
     }
     present(std::make_shared<ui::ViewController>());
-    EXPECT_FALSE(goBack(driver)) << "a screen without a close control stays";
+    EXPECT_FALSE(shell::goBack(driver)) << "a screen without a close control stays";
 }
 
 } // namespace

@@ -65,13 +65,13 @@ TEST(SharedPictureSenderTest, KnowsPicturesByTheirFirstBytes) {
         {"nothing", "", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pictureSignature(bytesOf(c.bytes)), c.signature) << c.label;
+        EXPECT_EQ(shell::pictureSignature(bytesOf(c.bytes)), c.signature) << c.label;
 }
 
 class ShareToolTest : public testing::Test {
 protected:
     void SetUp() override {
-        group = appGroupIdentifier().value();
+        group = shell::appGroupIdentifier().value();
         // Sockets in a runtime folder of the test's own, away from a real window's.
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
             saved.emplace_back("XDG_RUNTIME_DIR", runtime);
@@ -105,11 +105,12 @@ protected:
     Run share(std::vector<std::string> arguments) {
         std::ostringstream out, err;
         int starts = 0;
-        const int status = runShareTool(arguments, out, err, [&](const std::filesystem::path& at) {
-            EXPECT_EQ(at, foundation::homeDirectory());
-            ++starts;
-            return foundation::Result<void>{};
-        });
+        const int status =
+            shell::runShareTool(arguments, out, err, [&](const std::filesystem::path& at) {
+                EXPECT_EQ(at, foundation::homeDirectory());
+                ++starts;
+                return foundation::Result<void>{};
+            });
         return {status, out.str(), err.str(), starts};
     }
 
@@ -197,7 +198,7 @@ TEST_F(ShareToolTest, StartsTheProgramInADesktopSessionWhenNoneRuns) {
 
 TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
     ::setenv("DISPLAY", ":99", 1);
-    auto listener = ActivationListener::listen(activationSocketPath().value());
+    auto listener = ActivationListener::listen(shell::activationSocketPath().value());
     ASSERT_TRUE(listener) << listener.error().message;
     // The window answers on its own thread of events; here a thread stands in for it.
     bool asked = false;
@@ -215,12 +216,12 @@ TEST_F(ShareToolTest, AsksTheRunningProgramToComeToTheFront) {
 }
 
 TEST_F(ShareToolTest, ALeftoverSocketIsReplacedAndAClosedOneAnswersNobody) {
-    const auto path = activationSocketPath().value();
+    const auto path = shell::activationSocketPath().value();
     {
         auto first = ActivationListener::listen(path);
         ASSERT_TRUE(first);
     }
-    EXPECT_FALSE(askToActivate(path)) << "the closed listener took its socket away";
+    EXPECT_FALSE(shell::askToActivate(path)) << "the closed listener took its socket away";
     // A crashed run leaves its socket file behind.
     ASSERT_TRUE(foundation::writeAtomically(path, bytesOf("")));
     auto second = ActivationListener::listen(path);

@@ -42,8 +42,9 @@ protected:
         ASSERT_TRUE(storage.userDefaults) << "the bundle names an app group";
         storage.userDefaults->removeObject(key);
         auto scenes = apptest::standInScenes({HomeVC::cartoonEditorScene});
-        scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier, shareExtensionScene());
-        ASSERT_TRUE(launchApplication(scenes));
+        scenes.insert_or_assign(ShareExtensionEngineVC::sceneIdentifier,
+                                app::shareExtensionScene());
+        ASSERT_TRUE(app::launchApplication(scenes));
         settle();
         navigation = findNavigation();
         ASSERT_TRUE(navigation);
@@ -51,7 +52,7 @@ protected:
     void TearDown() override { storage.userDefaults->removeObject(key); }
 
     std::shared_ptr<ui::NavigationController> findNavigation() const {
-        for (const auto& controller : visibleControllers(*ui::Window::keyWindow()))
+        for (const auto& controller : shell::visibleControllers(*ui::Window::keyWindow()))
             if (auto found = std::dynamic_pointer_cast<ui::NavigationController>(controller))
                 return found;
         return nullptr;
@@ -90,7 +91,7 @@ TEST_F(SharedPictureReceiverTest, ActivationWithAPictureOpensTheShareScreenWhich
     EXPECT_EQ(screen->navigationItem()->title(), "Velmora");
 
     // Back, then the next activation finds nothing waiting.
-    ASSERT_TRUE(goBack(driver));
+    ASSERT_TRUE(shell::goBack(driver));
     driver.advance(1);
     EXPECT_EQ(stack(), std::vector<std::string>{"HomeVC"});
     reactivate();
@@ -134,10 +135,10 @@ TEST_F(SharedPictureReceiverTest, TheCartoonButtonCropsAndPushesTheEditorAboveTh
     EXPECT_FALSE(ui::Window::keyWindow()->rootViewController()->presentedViewController());
     EXPECT_EQ(stack(),
               (std::vector<std::string>{"HomeVC", "ShareExtensionEngine", "ArtCartoonVC"}));
-    ASSERT_TRUE(goBack(driver));
+    ASSERT_TRUE(shell::goBack(driver));
     driver.advance(3);
     EXPECT_EQ(stack(), (std::vector<std::string>{"HomeVC", "ShareExtensionEngine"}));
-    ASSERT_TRUE(goBack(driver));
+    ASSERT_TRUE(shell::goBack(driver));
     driver.advance(1);
     EXPECT_EQ(stack(), std::vector<std::string>{"HomeVC"});
 }

@@ -33,7 +33,7 @@ TEST(CommandLineTest, ParsesOrExplains) {
          "unexpected argument photo.png (options come as --name VALUE)"},
     };
     for (const auto& c : cases) {
-        const auto parsed = parseCommandLine(c.arguments);
+        const auto parsed = shell::parseCommandLine(c.arguments);
         if (c.error) {
             ASSERT_FALSE(parsed.ok());
             EXPECT_EQ(parsed.error().message, c.error);
@@ -51,7 +51,7 @@ TEST(CommandLineTest, ParsesOrExplains) {
 TEST(CommandLineTest, WithoutAScriptTheWindowOpens) {
     for (const auto& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"--home", "h"}}) {
-        const auto parsed = parseCommandLine(arguments);
+        const auto parsed = shell::parseCommandLine(arguments);
         ASSERT_TRUE(parsed.ok()) << parsed.error().message;
         EXPECT_EQ(parsed.value().request, CommandLine::Request::window);
     }
@@ -71,7 +71,7 @@ TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
         {{"--version", "--help"}, Request::showUsage},
     };
     for (const auto& c : cases) {
-        const auto parsed = parseCommandLine(c.arguments);
+        const auto parsed = shell::parseCommandLine(c.arguments);
         ASSERT_TRUE(parsed.ok()) << parsed.error().message;
         EXPECT_EQ(parsed.value().request, c.request) << c.arguments.front();
     }
@@ -136,7 +136,7 @@ TEST_F(ShellFoldersTest, NamesTheFolderThatCannotServe) {
          "the tour " + absent.string() + " is missing"},
     };
     for (const auto& c : cases) {
-        const auto checked = checkFolders(c.line);
+        const auto checked = shell::checkFolders(c.line);
         if (c.error.empty())
             EXPECT_TRUE(checked.ok()) << c.label << ": " << checked.error().message;
         else
@@ -152,7 +152,7 @@ struct ProgramRun {
 
 ProgramRun runWith(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
-    const int status = runProgram(arguments, out, err);
+    const int status = shell::runProgram(arguments, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -213,7 +213,7 @@ TEST_F(DemoRunTest, BrokenPhotographsFailTheRunWithoutStoppingIt) {
                                             foundation::Data::fromString("PNG?")));
 
     foundation::ConsoleCapture console;
-    EXPECT_EQ(runDemo(samples, output), 1);
+    EXPECT_EQ(shell::runDemo(samples, output), 1);
     EXPECT_TRUE(std::filesystem::exists(output / "a-good-received.png"));
     EXPECT_TRUE(std::filesystem::exists(output / "a-good-working.png"));
     EXPECT_TRUE(std::filesystem::exists(output / "contact-sheet.png"));
@@ -226,7 +226,7 @@ TEST_F(DemoRunTest, TheContactSheetShowsThePhotographsGivenAndSaysWhereItIs) {
     writePhoto("wide.jpg", 90, 30);
 
     foundation::ConsoleCapture console;
-    EXPECT_EQ(runDemo(samples, output), 0);
+    EXPECT_EQ(shell::runDemo(samples, output), 0);
     const auto sheetPath = output / "contact-sheet.png";
     const auto lines = console.lines();
     ASSERT_GE(lines.size(), 2u);
@@ -260,7 +260,7 @@ TEST_F(DemoRunTest, TheContactSheetShowsThePhotographsGivenAndSaysWhereItIs) {
 TEST_F(DemoRunTest, AMissingFolderIsNamedAsMissing) {
     foundation::ConsoleCapture console;
     const auto missing = testFolder() / "missing";
-    EXPECT_EQ(runDemo(missing, output), 1);
+    EXPECT_EQ(shell::runDemo(missing, output), 1);
     EXPECT_EQ(console.lines().back(),
               "demo: the samples folder " + missing.string() + " is missing");
     EXPECT_FALSE(std::filesystem::exists(output));
@@ -268,7 +268,7 @@ TEST_F(DemoRunTest, AMissingFolderIsNamedAsMissing) {
 
 TEST_F(DemoRunTest, AnEmptyFolderHasNoPhotographs) {
     foundation::ConsoleCapture console;
-    EXPECT_EQ(runDemo(samples, output), 1);
+    EXPECT_EQ(shell::runDemo(samples, output), 1);
     EXPECT_EQ(console.lines().back(), "demo: no photographs in " + samples.string());
 }
 

@@ -51,17 +51,17 @@ TEST(ShownPicturesTest, AGridShowsItsPicturesOnlyOnceCellsHoldThem) {
     view->setDelegate(grid);
     window->addSubview(view);
 
-    EXPECT_TRUE(showsItsPictures(*view, 0)) << "nothing asked, nothing to wait for";
-    EXPECT_FALSE(showsItsPictures(*view, 2)) << "no items yet";
+    EXPECT_TRUE(shell::showsItsPictures(*view, 0)) << "nothing asked, nothing to wait for";
+    EXPECT_FALSE(shell::showsItsPictures(*view, 2)) << "no items yet";
 
     grid->count = 2;
     view->reloadData();
-    EXPECT_FALSE(showsItsPictures(*view, 2)) << "two items, their pictures still on the way";
-    EXPECT_FALSE(showsItsPictures(*view, 3)) << "fewer items than asked";
+    EXPECT_FALSE(shell::showsItsPictures(*view, 2)) << "two items, their pictures still on the way";
+    EXPECT_FALSE(shell::showsItsPictures(*view, 3)) << "fewer items than asked";
 
     grid->arrived = true;
     view->reloadData();
-    EXPECT_TRUE(showsItsPictures(*view, 2)) << "two items with their pictures";
+    EXPECT_TRUE(shell::showsItsPictures(*view, 2)) << "two items with their pictures";
 }
 
 } // namespace

@@ -14,24 +14,24 @@ namespace {
 using Kind = TourStep::Kind;
 
 TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
-    const auto tour = parseTour("# the main road\n"
-                                "\n"
-                                "tap \"Open editor\"   # by title\n"
-                                "tap #openEditor\n"
-                                "long-press @strengthSlider 1.5\n"
-                                "drag #strength to 0.25\n"
-                                "pinch #photo 2\n"
-                                "swipe #pages left\n"
-                                "pick-file chelsea.png\n"
-                                "choose \"From Library\"\n"
-                                "back\n"
-                                "wait 1.5\n"
-                                "screenshot 01-home\n"
-                                "expect-screen FilterImageVC\n"
-                                "expect-text \"Save Failed\"\n"
-                                "expect-items @collectionView 2\n"
-                                "expect-shown #adsdk.badge\n",
-                                "road.tour");
+    const auto tour = shell::parseTour("# the main road\n"
+                                       "\n"
+                                       "tap \"Open editor\"   # by title\n"
+                                       "tap #openEditor\n"
+                                       "long-press @strengthSlider 1.5\n"
+                                       "drag #strength to 0.25\n"
+                                       "pinch #photo 2\n"
+                                       "swipe #pages left\n"
+                                       "pick-file chelsea.png\n"
+                                       "choose \"From Library\"\n"
+                                       "back\n"
+                                       "wait 1.5\n"
+                                       "screenshot 01-home\n"
+                                       "expect-screen FilterImageVC\n"
+                                       "expect-text \"Save Failed\"\n"
+                                       "expect-items @collectionView 2\n"
+                                       "expect-shown #adsdk.badge\n",
+                                       "road.tour");
     ASSERT_TRUE(tour) << tour.error().message;
     const auto& steps = tour.value().steps;
     ASSERT_EQ(steps.size(), 15u);
@@ -72,20 +72,20 @@ TEST(TourScriptTest, ReadsEveryStepWithItsLine) {
 }
 
 TEST(TourScriptTest, ALongPressHoldsForAMomentUnlessTold) {
-    const auto tour = parseTour("long-press \"Photo\"", "t");
+    const auto tour = shell::parseTour("long-press \"Photo\"", "t");
     ASSERT_TRUE(tour);
     EXPECT_EQ(tour.value().steps[0].number, 0.8);
 }
 
 TEST(TourScriptTest, ASwipeWithoutATargetCrossesTheScreen) {
-    const auto tour = parseTour("swipe left", "t");
+    const auto tour = shell::parseTour("swipe left", "t");
     ASSERT_TRUE(tour) << tour.error().message;
     EXPECT_TRUE(tour.value().steps[0].target.name.empty());
     EXPECT_EQ(tour.value().steps[0].text, "left");
 }
 
 TEST(TourScriptTest, ATapOnAStripNamesTheItem) {
-    const auto tour = parseTour("tap-item @collectionView 3", "t");
+    const auto tour = shell::parseTour("tap-item @collectionView 3", "t");
     ASSERT_TRUE(tour) << tour.error().message;
     EXPECT_EQ(tour.value().steps[0].kind, Kind::tapItem);
     EXPECT_EQ(tour.value().steps[0].target.name, "collectionView");
@@ -128,7 +128,7 @@ TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
          "t.tour:1: long-press \"0\" is not a number of seconds (long-press TARGET [SECONDS])"},
     };
     for (const auto& c : cases) {
-        const auto tour = parseTour(c.text, "t.tour");
+        const auto tour = shell::parseTour(c.text, "t.tour");
         ASSERT_FALSE(tour) << c.label;
         EXPECT_EQ(tour.error().message, c.error) << c.label;
         EXPECT_EQ(tour.error().kind, foundation::ErrorKind::invalidInput) << c.label;
@@ -136,7 +136,7 @@ TEST(TourScriptTest, AWrongLineIsNamedWithItsNumber) {
 }
 
 TEST(TourScriptTest, AHashInsideAWordOrQuotesIsNoComment) {
-    const auto tour = parseTour(
+    const auto tour = shell::parseTour(
         "tap #save# \nexpect-text \"No # here\" # but here\ntap #\"About us\"\ntap @\"a b\"", "t");
     ASSERT_TRUE(tour) << tour.error().message;
     EXPECT_EQ(tour.value().steps[0].target.name, "save#");
@@ -156,7 +156,7 @@ protected:
     int run(const std::string& text, double realTimeout = 10) {
         EXPECT_TRUE(
             foundation::writeAtomically(folder / "test.tour", foundation::Data::fromString(text)));
-        return runTourFile(
+        return shell::runTourFile(
             {folder / "test.tour", testsupport::sourceDirectory() / "samples", out, realTimeout},
             shelltest::launchTestApp);
     }

@@ -269,7 +269,7 @@ Result<StyleRunner> StyleRunner::load(const std::filesystem::path& modelFile) {
 Result<StyledPicture> StyleRunner::run(const graphics::Image& photo) const {
     const auto& d = m_model->description();
     auto cropped = coverCrop(photo, d.inputWidth, d.inputHeight);
-    auto input = pixelBuffer(*cropped);
+    auto input = effects::pixelBuffer(*cropped);
     if (!input)
         return Error("cannot make the input picture");
     std::map<std::string, ml::FeatureValue> values;
@@ -278,7 +278,7 @@ Result<StyledPicture> StyleRunner::run(const graphics::Image& photo) const {
     const auto value = output->featureValueForName(d.outputName);
     if (!value)
         return Error("the model gave no \"" + d.outputName + "\"");
-    auto styled = imageFromPixelBuffer(*value->imageBufferValue());
+    auto styled = effects::imageFromPixelBuffer(*value->imageBufferValue());
     if (!styled)
         return Error("cannot read the styled picture");
     return StyledPicture{cropped, styled};

@@ -138,7 +138,7 @@ protected:
 
     std::string topScreen() const {
         auto key = ui::Window::keyWindow();
-        auto shown = key ? visibleScreenIdentifiers(*key) : std::vector<std::string>{};
+        auto shown = key ? shell::visibleScreenIdentifiers(*key) : std::vector<std::string>{};
         return shown.empty() ? "" : shown.front();
     }
 
@@ -292,7 +292,7 @@ protected:
     // Ads answered on the main queue, so no ad work outlives the test.
     foundation::Result<void> launch() override {
         adsdk::MobileAds::shared().setAdSource(ads);
-        return launchVelmora();
+        return shell::launchVelmora();
     }
     void TearDown() override {
         // What the screens handed to the main queue and their animations end first.
