@@ -1,3 +1,14 @@
+# The .cpp files of the current folder into <var>; with RECURSE true, also those
+# of its sub-folders.
+function(velmora_sources var recurse)
+    if(recurse)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    else()
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
+    set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # One library per folder: velmora_module(NAME <name> DIR <folder> DEPS <targets...>)
 # compiles every .cpp in the folder into the static library velmora_<name>; with
 # RECURSE, also those of its sub-folders (a module sorted into folders by concern).
@@ -5,11 +16,7 @@
 # ("platform/graphics/Image.h").
 function(velmora_module)
     cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
-    if(ARG_RECURSE)
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    else()
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    endif()
+    velmora_sources(sources ${ARG_RECURSE})
     add_library(velmora_${ARG_NAME} STATIC ${sources})
     target_include_directories(velmora_${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(velmora_${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -22,11 +29,7 @@ endfunction()
 include(GoogleTest)
 function(velmora_tests)
     cmake_parse_arguments(ARG "RECURSE" "NAME" "DEPS" ${ARGN})
-    if(ARG_RECURSE)
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    else()
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    endif()
+    velmora_sources(sources ${ARG_RECURSE})
     add_executable(${ARG_NAME}_tests ${sources})
     target_link_libraries(${ARG_NAME}_tests PRIVATE ${ARG_DEPS} velmora_testsupport
                           GTest::gtest GTest::gmock)
@@ -40,7 +43,7 @@ endfunction()
 # A benchmark executable: velmora_bench(NAME <name> DEPS <targets...>).
 function(velmora_bench)
     cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    velmora_sources(sources FALSE)
     add_executable(${ARG_NAME}_bench ${sources})
     target_link_libraries(${ARG_NAME}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

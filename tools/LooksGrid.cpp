@@ -20,7 +20,6 @@
 #include "effects/WorkingCopy.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFiles.h"
-#include "platform/foundation/Home.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
@@ -28,6 +27,7 @@
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,23 +270,9 @@ foundation::Result<void> makeGrid(const Options& options) {
 
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr,
-                     "looks_grid: %s\nusage: looks_grid --bundle DIR --out DIR [--photos DIR]... "
-                     "[--tile PIXELS]\n",
-                     options.error().message.c_str());
-        return 2;
-    }
-    // Console lines of the engine go to a throw-away home, not a person's.
-    const auto home =
-        std::filesystem::temp_directory_path() / ("velmora-looks-grid-" + std::to_string(getpid()));
-    foundation::setHomeDirectory(home);
-    const auto made = makeGrid(options.value());
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    if (!made) {
-        std::fprintf(stderr, "looks_grid: %s\n", made.error().message.c_str());
-        return 1;
-    }
-    return 0;
+    if (!options)
+        return refuseCommandLine(
+            "looks_grid", options.error(),
+            "looks_grid --bundle DIR --out DIR [--photos DIR]... [--tile PIXELS]");
+    return runInThrowAwayHome("looks_grid", [&] { return makeGrid(options.value()); });
 }

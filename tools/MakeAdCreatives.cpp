@@ -10,13 +10,12 @@
 #include "effects/ListSketchRefactor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFiles.h"
-#include "platform/foundation/Home.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "tools/AdCreatives.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolRun.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -97,23 +96,8 @@ foundation::Result<void> makeCreatives(const Options& options) {
 
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(stderr,
-                     "make_ad_creatives: %s\n"
-                     "usage: make_ad_creatives --bundle DIR --catalogue DIR --samples DIR\n",
-                     options.error().message.c_str());
-        return 2;
-    }
-    // Console lines of the engine go to a throw-away home, not a person's.
-    const auto home = std::filesystem::temp_directory_path() /
-                      ("velmora-make-ad-creatives-" + std::to_string(getpid()));
-    foundation::setHomeDirectory(home);
-    const auto made = makeCreatives(options.value());
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    if (!made) {
-        std::fprintf(stderr, "make_ad_creatives: %s\n", made.error().message.c_str());
-        return 1;
-    }
-    return 0;
+    if (!options)
+        return refuseCommandLine("make_ad_creatives", options.error(),
+                                 "make_ad_creatives --bundle DIR --catalogue DIR --samples DIR");
+    return runInThrowAwayHome("make_ad_creatives", [&] { return makeCreatives(options.value()); });
 }

@@ -11,15 +11,14 @@
 #include "effects/ListSketchRefactor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFiles.h"
-#include "platform/foundation/Home.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "tools/LookupTables.h"
 #include "tools/Textures.h"
 #include "tools/Thumbnails.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolRun.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -104,23 +103,8 @@ foundation::Result<void> makeAssets(const Options& options) {
 
 int main(int argc, char** argv) {
     const auto options = parseOptions(argc, argv);
-    if (!options) {
-        std::fprintf(
-            stderr,
-            "make_assets: %s\nusage: make_assets --bundle DIR --catalogue DIR --sample PHOTO\n",
-            options.error().message.c_str());
-        return 2;
-    }
-    // Console lines of the engine go to a throw-away home, not a person's.
-    const auto home = std::filesystem::temp_directory_path() /
-                      ("velmora-make-assets-" + std::to_string(getpid()));
-    foundation::setHomeDirectory(home);
-    const auto made = makeAssets(options.value());
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    if (!made) {
-        std::fprintf(stderr, "make_assets: %s\n", made.error().message.c_str());
-        return 1;
-    }
-    return 0;
+    if (!options)
+        return refuseCommandLine("make_assets", options.error(),
+                                 "make_assets --bundle DIR --catalogue DIR --sample PHOTO");
+    return runInThrowAwayHome("make_assets", [&] { return makeAssets(options.value()); });
 }

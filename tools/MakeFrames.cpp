@@ -8,6 +8,7 @@
 #include "platform/graphics/ImageEncoder.h"
 #include "tools/Frames.h"
 #include "tools/ToolOptions.h"
+#include "tools/ToolRun.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,11 +38,8 @@ foundation::Result<void> writeFrames(const std::filesystem::path& bundle) {
 int main(int argc, char** argv) {
     const auto options = ToolOptions::parse(argc, argv, {"--bundle"});
     const auto checked = options ? options.value().require({"--bundle"}) : options.error();
-    if (!checked) {
-        std::fprintf(stderr, "make_frames: %s\nusage: make_frames --bundle DIR\n",
-                     checked.error().message.c_str());
-        return 2;
-    }
+    if (!checked)
+        return refuseCommandLine("make_frames", checked.error(), "make_frames --bundle DIR");
     if (auto written = writeFrames(*options.value().value("--bundle")); !written) {
         std::fprintf(stderr, "make_frames: %s\n", written.error().message.c_str());
         return 1;
