@@ -1,6 +1,8 @@
 //===- app/SharedPictureReceiver.h - Opening the share screen on activation ===//
 //
-// Run every time the scene becomes active: when the shared defaults hold an
+// The receiving end of sharing a picture with the program (the sending end is
+// shell/SharedPictureSender.h). Run every time the scene becomes active: when
+// the shared defaults hold an
 // image under "ShareExtensionDataIdentifier" (kind code 4), the storyboard
 // "Main" makes the share screen, the side-menu container's content
 // navigation controller pops to its root (the home screen), animated, and

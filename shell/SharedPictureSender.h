@@ -1,9 +1,11 @@
 //===- shell/SharedPictureSender.h - Leaving a picture for the program ----===//
 //
-// What the share extension does on this platform: it takes a picture file,
-// checks by its first bytes that it is a JPEG, PNG or WebP picture, decodes it
-// under the pixel limit the program decodes with (graphics::decodePixelLimit),
-// and stores its bytes, unchanged, under
+// The sending end of sharing a picture with the program (the receiving end is
+// app/SharedPictureReceiver.h). What the share extension does on this
+// platform, for `velmora-share` and for a file dropped on the window: it takes
+// a picture file, checks by its first bytes that it is a JPEG, PNG or WebP
+// picture, decodes it under the pixel limit the program decodes with
+// (graphics::decodePixelLimit), and stores its bytes, unchanged, under
 // "ShareExtensionDataIdentifier" in the defaults suite of the app group that
 // the bundle's AppGroup.json names ("AppGroupIdentifier"). The program takes
 // it from there when its scene next becomes active.
