@@ -18,7 +18,7 @@ graphics::ImagePtr resized(const graphics::Image& image, graphics::Size size);
 // alpha info. Shrinking averages every source pixel a destination pixel covers (a
 // box filter); enlarging is bilinear between pixel centres. Absent for an image
 // without a bitmap, or for a size that makes no bitmap (zero, negative, not finite
-// or more than 32767 pixels a side). Large pictures are resampled on several threads.
+// or more than 32767 pixels a side). The pixels are graphics::resampleSmoothly's.
 graphics::ImagePtr resizedToPixels(const graphics::Image& image, double width, double height);
 
 // The image itself when it is upright; otherwise an upright copy with the same size

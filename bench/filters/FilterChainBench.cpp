@@ -22,6 +22,7 @@
 // timed too, without an OpenCV counterpart, and so is copying each picture
 // once in row bands on every core (`MemoryCopy`), the least any chain that
 // reads a photo and writes a picture of its size can take.
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/Blends.h"
 #include "platform/filters/ColorAdjustments.h"
 #include "platform/filters/EdgeDetection.h"
@@ -29,7 +30,6 @@
 #include "platform/filters/PictureOutput.h"
 #include "platform/filters/RenderView.h"
 #include "platform/filters/Vignette.h"
-#include "platform/filters/WorkerPool.h"
 #include "platform/graphics/ImageEncoder.h"
 
 #include <algorithm>
@@ -293,7 +293,7 @@ void BM_MemoryCopy(benchmark::State& state) {
     const auto rowBytes = static_cast<std::size_t>(source.width()) * 4;
     const FrameCounters counters(state);
     for (auto _ : state) {
-        filters::parallelForRows(source.height(), 8, [&](int first, int end) {
+        dispatch::parallelForRows(source.height(), 8, [&](int first, int end) {
             for (int y = first; y < end; ++y)
                 std::memcpy(copy->row(y), source.row(y), rowBytes);
         });

@@ -4,8 +4,8 @@
 // pixels they cover, never the photo itself: `screenSizedCopy` averages whole
 // blocks of k x k stored pixels (k the largest whole factor that keeps the copy
 // at least `pixels` in each upright direction), one pass over the photo, spread
-// over the cores. The copy keeps the photo's orientation flag; a photo already
-// small enough is answered as it is.
+// over the cores (graphics::averageOverAreas). The copy keeps the photo's orientation flag; a photo
+// already small enough is answered as it is.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -11,6 +11,13 @@
 // thread ends the process, tasks still waiting never start and the exit waits for
 // the running ones to return before static objects are destroyed (ExitGate.h).
 //
+// It stays a pool of its own beside the worker pool of the row loops
+// (WorkerPool.h), and neither is built on the other: this one serves queues of
+// independent blocks that may wait and are taken by urgency, while the worker
+// pool runs short bands of one computation whose caller waits and works with
+// it. Serving blocks from the worker pool would make them take turns with the
+// bands of every frame; running bands here would queue them behind blocks.
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 

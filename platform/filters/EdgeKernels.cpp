@@ -272,8 +272,8 @@ public:
 
     int minimumBandRows() const override { return edgeBandRows; }
 
-    void produceRows(int first, int end, FunctionRef<std::uint8_t*(int)> place,
-                     FunctionRef<void(int)> done) const override {
+    void produceRows(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+                     dispatch::FunctionRef<void(int)> done) const override {
         const int w = width();
         const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2;
         // The luminance and alpha of three rows at a time, the one being

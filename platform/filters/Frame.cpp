@@ -2,8 +2,8 @@
 
 #include "platform/filters/Frame.h"
 
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/RowLoops.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -227,14 +227,14 @@ void Frame::renderInto(std::uint8_t* destination, int stride) const {
     }
     const int w = width();
     if (m_stageCount == 0) {
-        parallelForRows(height(), renderBandRows * 4, [&](int first, int end) {
+        dispatch::parallelForRows(height(), renderBandRows * 4, [&](int first, int end) {
             for (int y = first; y < end; ++y)
                 std::memcpy(destination + static_cast<std::ptrdiff_t>(y) * stride, m_pixels->row(y),
                             static_cast<std::size_t>(w) * 4);
         });
         return;
     }
-    parallelForRows(height(), renderBandRows, [&](int first, int end) {
+    dispatch::parallelForRows(height(), renderBandRows, [&](int first, int end) {
         PixelRow row = scratchRow(0, std::min(w, renderSpanPixels));
         for (int y = first; y < end; ++y)
             renderRowFrom(m_pixels->row(y), y, row,
@@ -258,7 +258,7 @@ void Frame::renderProducedInto(std::uint8_t* destination, int stride) const {
     auto destinationRow = [&](int y) {
         return destination + static_cast<std::ptrdiff_t>(y) * stride;
     };
-    parallelForRows(height(), m_producer->minimumBandRows(), [&](int first, int end) {
+    dispatch::parallelForRows(height(), m_producer->minimumBandRows(), [&](int first, int end) {
         if (m_stageCount == 0) {
             m_producer->produceRows(first, end, destinationRow, [](int) {});
             return;

@@ -2,9 +2,9 @@
 
 #include "platform/filters/LookupKernel.h"
 
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/BitmapKeyedCache.h"
 #include "platform/filters/LookupWideRows.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -227,7 +227,7 @@ std::shared_ptr<const LookupCoordinates> makeLookupCoordinates(const Framebuffer
         std::make_unique_for_overwrite<std::uint8_t[]>(texelCount * 4 + lookupTexelPadding);
     std::uint8_t* texels = coordinates->texels.get();
     std::fill_n(texels + texelCount * 4, lookupTexelPadding, std::uint8_t{0});
-    parallelForRows(lookupTableSize, 16, [&](int first, int end) {
+    dispatch::parallelForRows(lookupTableSize, 16, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < lookupTableSize; ++x)
                 std::memcpy(texels + (static_cast<std::size_t>(y) * lookupTableSize +

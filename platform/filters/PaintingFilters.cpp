@@ -2,8 +2,8 @@
 
 #include "platform/filters/PaintingFilters.h"
 
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/Framebuffer.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <array>
@@ -23,8 +23,9 @@ constexpr int bandRows = 16;
 // Runs body(first, last) over the pixel indices [first, last) of whole rows,
 // in bands on the shared pool. Each pixel's result depends only on the input
 // planes, so the bands never share a written value.
-void forEachPixelBand(int width, int height, FunctionRef<void(std::size_t, std::size_t)> body) {
-    parallelForRows(height, bandRows, [&](int first, int end) {
+void forEachPixelBand(int width, int height,
+                      dispatch::FunctionRef<void(std::size_t, std::size_t)> body) {
+    dispatch::parallelForRows(height, bandRows, [&](int first, int end) {
         body(static_cast<std::size_t>(first) * width, static_cast<std::size_t>(end) * width);
     });
 }
@@ -48,7 +49,7 @@ Planes unpack(const Framebuffer& pixels) {
     const std::size_t count = static_cast<std::size_t>(planes.width) * planes.height;
     planes.r.resize(count), planes.g.resize(count), planes.b.resize(count);
     planes.alpha.resize(count);
-    parallelForRows(planes.height, bandRows, [&](int first, int end) {
+    dispatch::parallelForRows(planes.height, bandRows, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const std::uint8_t* p = pixels.row(y);
             for (int x = 0; x < planes.width; ++x, p += 4) {
@@ -70,7 +71,7 @@ std::uint8_t stored(float straight, std::uint8_t alpha) {
 }
 
 void pack(const Planes& planes, Framebuffer& out) {
-    parallelForRows(planes.height, bandRows, [&](int first, int end) {
+    dispatch::parallelForRows(planes.height, bandRows, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             std::uint8_t* p = out.mutableRow(y);
             for (int x = 0; x < planes.width; ++x, p += 4) {
@@ -176,14 +177,14 @@ void kuwahara(Planes& planes, const PaintingParameters& parameters) {
     const std::array<const std::vector<float>*, 5> sources{&planes.r, &planes.g, &planes.b,
                                                            &luminance, &squares};
     std::array<std::optional<SummedArea>, 5> tables;
-    WorkerPool::shared().run(static_cast<int>(tables.size()), [&](int k) {
+    dispatch::WorkerPool::shared().run(static_cast<int>(tables.size()), [&](int k) {
         tables[static_cast<std::size_t>(k)].emplace(width, height,
                                                     *sources[static_cast<std::size_t>(k)]);
     });
     const SummedArea &red = *tables[0], &green = *tables[1], &blue = *tables[2],
                      &light = *tables[3], &lightSquared = *tables[4];
     Planes out = planes;
-    parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
+    dispatch::parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             for (int x = 0; x < width; ++x) {
                 double weights = 0, r = 0, g = 0, b = 0;
@@ -225,7 +226,7 @@ std::vector<float> sobelMagnitudes(const Planes& planes) {
     const auto at = [&](int x, int y) {
         return luminance[planes.at(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1))];
     };
-    parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
+    dispatch::parallelForRows(height, bandRows, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             for (int x = 0; x < width; ++x) {
                 const float h = -at(x - 1, y - 1) - 2 * at(x - 1, y) - at(x - 1, y + 1) +

@@ -2,7 +2,7 @@
 
 #include "platform/filters/PictureInput.h"
 
-#include "platform/filters/WorkerPool.h"
+#include "platform/dispatch/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ std::shared_ptr<Framebuffer> turnedPixels(const graphics::Bitmap& bitmap,
     if (!output)
         return nullptr;
     const graphics::AffineTransform uprightToStored = storedToUpright.inverted();
-    parallelForRows(output->height(), 8, [&](int first, int end) {
+    dispatch::parallelForRows(output->height(), 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             std::uint8_t* out = output->mutableRow(y);
             for (int x = 0; x < output->width(); ++x) {

@@ -2,8 +2,8 @@
 
 #include "platform/filters/PointKernels.h"
 
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/RowLoops.h"
-#include "platform/filters/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +199,7 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
     weights->width = width;
     weights->height = height;
     weights->amounts.resize(static_cast<std::size_t>(pixels));
-    parallelForRows(height, 16, [&](int first, int end) {
+    dispatch::parallelForRows(height, 16, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             vignetteAmounts(parameters, width, height, y, 0, width,
                             weights->amounts.data() + static_cast<std::ptrdiff_t>(y) * width);

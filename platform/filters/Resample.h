@@ -3,7 +3,8 @@
 // A second input of another size is stretched over the first: output pixel
 // centres map to the same normalised coordinates in the source, sampled
 // bilinearly with edges clamped. A source marked smoothly scaled that gets
-// smaller is averaged over each output pixel's area instead.
+// smaller is averaged over each output pixel's area instead. Both are
+// resamplers of graphics' family (platform/graphics/Resample.h).
 //
 //===----------------------------------------------------------------------===//
 #pragma once

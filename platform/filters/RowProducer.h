@@ -15,7 +15,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/filters/FunctionRef.h"
+#include "platform/dispatch/FunctionRef.h"
 
 #include <cstdint>
 
@@ -35,8 +35,8 @@ public:
     // where to write the row's width() stored pixels (B, G, R, A bytes,
     // premultiplied), writes them there and calls `done(y)`. Bands of rows may
     // be produced on several threads at once.
-    virtual void produceRows(int first, int end, FunctionRef<std::uint8_t*(int)> place,
-                             FunctionRef<void(int)> done) const = 0;
+    virtual void produceRows(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+                             dispatch::FunctionRef<void(int)> done) const = 0;
 
     // The fewest rows a band worth producing on its own should have: each band
     // may repeat work at its edges.

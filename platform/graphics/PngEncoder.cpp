@@ -5,7 +5,9 @@
 // deflate data ending in a sync flush (so the next band starts on a byte
 // boundary with no back-references into it), and the bands are joined into one
 // zlib stream whose Adler-32 is combined from theirs. The result is one
-// ordinary PNG any decoder reads.
+// ordinary PNG any decoder reads. The bands, one per thread of the process's
+// worker pool, run on that pool.
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/graphics/ImageEncoder.h"
 #include "platform/graphics/PixelConversion.h"
 
@@ -15,8 +17,6 @@
 #include <new>
 #include <png.h>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -250,36 +250,24 @@ void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::
                           crc32(0, out.data() + typeAt, static_cast<uInt>(size + 4))));
 }
 
-// Runs compressBand for every band: the first on this thread, the others on
-// threads of their own (or here too when no thread can be started).
+// Runs compressBand for every band on the worker pool.
 void compressBands(const Bitmap& bitmap, bool opaque, PngCompression compression,
                    std::vector<Band>& bands) {
-    const auto run = [&](std::size_t i) {
+    dispatch::WorkerPool::shared().run(static_cast<int>(bands.size()), [&](int i) {
+        Band& band = bands[static_cast<std::size_t>(i)];
         try {
-            compressBand(bitmap, opaque, compression, i + 1 == bands.size(), bands[i]);
+            compressBand(bitmap, opaque, compression, &band == &bands.back(), band);
         } catch (const std::bad_alloc&) {
-            bands[i].failed = true;
+            band.failed = true;
         }
-    };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    try {
-        for (; started < bands.size(); ++started)
-            helpers.emplace_back(run, started);
-    } catch (const std::system_error&) {
-    }
-    run(0);
-    for (auto& helper : helpers)
-        helper.join();
-    for (std::size_t i = started; i < bands.size(); ++i)
-        run(i);
+    });
 }
 
 foundation::Result<foundation::Data> encodePngInBands(const Bitmap& bitmap,
                                                       PngCompression compression) {
     const bool opaque = bitmap.isOpaque();
-    const int threads = std::max(1u, std::thread::hardware_concurrency());
-    const int bandCount = std::clamp(bitmap.height() / minimumBandRows, 1, threads);
+    const int bandCount = std::clamp(bitmap.height() / minimumBandRows, 1,
+                                     dispatch::WorkerPool::shared().concurrency());
     std::vector<Band> bands(static_cast<std::size_t>(bandCount));
     for (int i = 0; i < bandCount; ++i)
         bands[static_cast<std::size_t>(i)] = {bitmap.height() * i / bandCount,

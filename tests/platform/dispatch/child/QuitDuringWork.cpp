@@ -4,7 +4,7 @@
 // to be destroyed; a block that finds itself running then ends the process with 3.
 // Prints how many pictures were finished when main returned.
 #include "platform/dispatch/Queue.h"
-#include "platform/filters/WorkerPool.h"
+#include "platform/dispatch/WorkerPool.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Home.h"
 
@@ -42,7 +42,7 @@ struct StaticsWatch {
 
 // Halves a side x side grey picture by averaging 2 x 2 blocks, in row bands.
 void shrink(const std::vector<std::uint8_t>& picture, std::vector<std::uint8_t>& half) {
-    filters::parallelForRows(side / 2, 8, [&](int first, int end) {
+    dispatch::parallelForRows(side / 2, 8, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < side / 2; ++x) {
                 const std::size_t at = static_cast<std::size_t>(2 * y * side + 2 * x);

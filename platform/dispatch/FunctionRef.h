@@ -1,8 +1,8 @@
-//===- platform/filters/FunctionRef.h - A non-owning callable reference ----===//
+//===- platform/dispatch/FunctionRef.h - A non-owning callable reference ---===//
 //
 // `FunctionRef` refers to a callable for the duration of a call, without copying
-// or allocating: the kernels hand their row loops to the worker pool this way,
-// once per pass, so a frame costs no heap allocation.
+// or allocating: row loops are handed to the worker pool this way, once per
+// pass, so a filter's frame costs no heap allocation.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace filters {
+namespace dispatch {
 
 template <typename Signature> class FunctionRef;
 
@@ -36,4 +36,4 @@ private:
     Result (*m_call)(void*, Arguments...);
 };
 
-} // namespace filters
+} // namespace dispatch

@@ -1,12 +1,12 @@
-//===- platform/filters/WorkerPool.cpp - Row bands spread over the cores ---===//
+//===- platform/dispatch/WorkerPool.cpp - Row bands spread over the cores --===//
 
-#include "platform/filters/WorkerPool.h"
+#include "platform/dispatch/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 
-namespace filters {
+namespace dispatch {
 
 namespace {
 
@@ -29,6 +29,9 @@ struct WorkerPool::Job {
     std::atomic<int> nextTask{0};
     // Changed under m_mutex; the submitter also watches it without the lock.
     std::atomic<int> attachedWorkers{0};
+    Job* next = nullptr;
+
+    bool hasTasksLeft() const { return nextTask.load(std::memory_order_relaxed) < taskCount; }
 };
 
 WorkerPool& WorkerPool::shared() {
@@ -60,6 +63,13 @@ void WorkerPool::drain(Job& job) {
         job.task(i);
 }
 
+WorkerPool::Job* WorkerPool::openJobLocked() const {
+    for (Job* job = m_jobs; job; job = job->next)
+        if (job->hasTasksLeft())
+            return job;
+    return nullptr;
+}
+
 void WorkerPool::run(int taskCount, FunctionRef<void(int)> task) {
     if (taskCount <= 0)
         return;
@@ -68,18 +78,23 @@ void WorkerPool::run(int taskCount, FunctionRef<void(int)> task) {
             task(i);
         return;
     }
-    std::lock_guard submit(m_submitMutex);
     Job job{task, taskCount};
     {
         std::lock_guard lock(m_mutex);
-        m_job = &job;
+        Job** end = &m_jobs;
+        while (*end)
+            end = &(*end)->next;
+        *end = &job;
         m_generation.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
     drain(job);
     {
         std::lock_guard lock(m_mutex);
-        m_job = nullptr;
+        Job** link = &m_jobs;
+        while (*link != &job)
+            link = &(*link)->next;
+        *link = job.next;
     }
     // Every task has been taken; wait for the workers still running one, first
     // watching, as they are about to finish, then asleep.
@@ -102,21 +117,19 @@ void WorkerPool::watchForJob(unsigned long seen) const {
 }
 
 void WorkerPool::work() {
-    unsigned long seenGeneration = 0;
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        lock.unlock();
-        watchForJob(seenGeneration);
-        lock.lock();
-        m_wake.wait(lock, [&] {
-            return m_stopping || m_generation.load(std::memory_order_relaxed) != seenGeneration;
-        });
-        if (m_stopping)
-            return;
-        seenGeneration = m_generation.load(std::memory_order_relaxed);
-        Job* job = m_job;
-        if (!job)
+    while (!m_stopping) {
+        Job* job = openJobLocked();
+        if (!job) {
+            const unsigned long seen = m_generation.load(std::memory_order_relaxed);
+            lock.unlock();
+            watchForJob(seen);
+            lock.lock();
+            m_wake.wait(lock, [&] {
+                return m_stopping || m_generation.load(std::memory_order_relaxed) != seen;
+            });
             continue;
+        }
         job->attachedWorkers.fetch_add(1, std::memory_order_relaxed);
         lock.unlock();
         drain(*job);
@@ -141,4 +154,4 @@ void parallelForRows(int rowCount, int minimumBandRows, FunctionRef<void(int, in
     });
 }
 
-} // namespace filters
+} // namespace dispatch
