@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace filters::kernels {
 
@@ -151,9 +152,21 @@ struct PrewittGrey {
     float operator()(float magnitude) const { return magnitude * edgeStrength; }
 };
 
+// How an opaque grey row is written: as stored pixels, or as grey levels
+// alone, one byte a pixel.
+struct GreyPixels {
+    static void store(std::uint8_t* out, int x, std::uint8_t level) {
+        storePixel(out, x, level * 0x010101u | 0xff000000u);
+    }
+};
+
+struct GreyLevels {
+    static void store(std::uint8_t* out, int x, std::uint8_t level) { out[x] = level; }
+};
+
 // An opaque row of grey edge pixels from three opaque rows of padded
-// luminance, in one loop: the gradient, the grey and the stored pixel.
-template <typename Grey>
+// luminance, in one loop: the gradient, the grey and the stored value.
+template <typename Grey, typename Form>
 VELMORA_ROW_LOOP void opaqueGreyRow(const float* __restrict up, const float* __restrict middle,
                                     const float* __restrict down, float centreWeight,
                                     const Grey grey, std::uint8_t* __restrict out, int width) {
@@ -163,8 +176,16 @@ VELMORA_ROW_LOOP void opaqueGreyRow(const float* __restrict up, const float* __r
         const float vertical = (down[x] + centreWeight * down[x + 1] + down[x + 2]) -
                                (up[x] + centreWeight * up[x + 1] + up[x + 2]);
         const float magnitude = std::sqrt(horizontal * horizontal + vertical * vertical);
-        storePixel(out, x, storedByte(grey(magnitude)) * 0x010101u | 0xff000000u);
+        Form::store(out, x, storedByte(grey(magnitude)));
     }
+}
+
+// Per-thread room for one row of grey levels.
+std::uint8_t* greyLevelScratch(int width) {
+    thread_local std::vector<std::uint8_t> storage;
+    if (storage.size() < static_cast<std::size_t>(width))
+        storage.resize(static_cast<std::size_t>(width));
+    return storage.data();
 }
 
 // Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
@@ -264,6 +285,21 @@ public:
 
     void produceRows(int first, int end, FunctionRef<std::uint8_t*(int)> place,
                      FunctionRef<void(int)> done) const override {
+        produce(first, end, place, done, nullptr);
+    }
+
+    void produceRowsOrGreyLevels(int first, int end, FunctionRef<std::uint8_t*(int)> place,
+                                 FunctionRef<void(int)> done,
+                                 FunctionRef<void(int, const std::uint8_t*)> grey) const override {
+        produce(first, end, place, done, m_kind == EdgeKind::toon ? nullptr : &grey);
+    }
+
+private:
+    // Rows [first, end); opaque grey rows go to `grey` as levels when there is
+    // one.
+    void produce(int first, int end, FunctionRef<std::uint8_t*(int)> place,
+                 FunctionRef<void(int)> done,
+                 const FunctionRef<void(int, const std::uint8_t*)>* grey) const {
         const int w = width();
         const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2;
         // The luminance and alpha of three rows at a time, the one being
@@ -293,12 +329,18 @@ public:
             const Neighbourhood n{luminance + paddedWidth * above, luminance + paddedWidth * at,
                                   luminance + paddedWidth * below, alpha + paddedWidth * above,
                                   alpha + paddedWidth * at,        alpha + paddedWidth * below};
-            std::uint8_t* out = place(y);
             // Where all three rows are opaque every coverage weight is 1, and
             // the plain gradient gives the same values faster.
             const bool rowsOpaque = opaque[above] && opaque[at] && opaque[below];
+            if (rowsOpaque && grey) {
+                std::uint8_t* levels = greyLevelScratch(w);
+                writeOpaqueGreyRow<GreyLevels>(n, levels);
+                (*grey)(y, levels);
+                continue;
+            }
+            std::uint8_t* out = place(y);
             if (rowsOpaque && m_kind != EdgeKind::toon) {
-                writeOpaqueGreyRow(n, out);
+                writeOpaqueGreyRow<GreyPixels>(n, out);
             } else {
                 if (rowsOpaque) {
                     magnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
@@ -316,7 +358,6 @@ public:
         }
     }
 
-private:
     float centreWeight() const { return m_kind == EdgeKind::prewitt ? 1.0f : 2.0f; }
 
     // Padded luminance and alpha of row y; answers whether the row is opaque.
@@ -331,19 +372,23 @@ private:
     }
 
     // The grey kinds' row where the row and its neighbours are opaque.
+    template <typename Form>
     void writeOpaqueGreyRow(const Neighbourhood& n, std::uint8_t* out) const {
         const int w = width();
         const float strength = m_parameters.edgeStrength;
         switch (m_kind) {
         case EdgeKind::sketch:
-            opaqueGreyRow(n.up, n.middle, n.down, centreWeight(), SketchGrey{strength}, out, w);
+            opaqueGreyRow<SketchGrey, Form>(n.up, n.middle, n.down, centreWeight(),
+                                            SketchGrey{strength}, out, w);
             break;
         case EdgeKind::thresholdSketch:
-            opaqueGreyRow(n.up, n.middle, n.down, centreWeight(),
-                          ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w);
+            opaqueGreyRow<ThresholdGrey, Form>(
+                n.up, n.middle, n.down, centreWeight(),
+                ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w);
             break;
         case EdgeKind::prewitt:
-            opaqueGreyRow(n.up, n.middle, n.down, centreWeight(), PrewittGrey{strength}, out, w);
+            opaqueGreyRow<PrewittGrey, Form>(n.up, n.middle, n.down, centreWeight(),
+                                             PrewittGrey{strength}, out, w);
             break;
         case EdgeKind::toon:
             break;

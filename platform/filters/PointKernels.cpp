@@ -159,20 +159,80 @@ VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
     row.opaque = row.opaque && second.opaque;
 }
 
-VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
-                                          const std::uint8_t* __restrict second, float mix,
+// The dissolve of two stored values rounded as stored. With a mix in 0...1
+// (and so not NaN) it lies between the two, which are in 0...255: the product
+// (b − a)·mix rounds to no more than |b − a|, and the sum rounds to no more
+// than the larger value, so clamping would change nothing and is left out.
+struct DissolveWithin {
+    float mix;
+    std::uint32_t operator()(float first, float second) const {
+        return static_cast<std::uint32_t>(
+            static_cast<int>(formulas::dissolved(first, second, mix) + 0.5f));
+    }
+};
+
+// Any other mix, clamped.
+struct DissolveClamped {
+    float mix;
+    std::uint32_t operator()(float first, float second) const {
+        return static_cast<std::uint32_t>(storedLevel(formulas::dissolved(first, second, mix)));
+    }
+};
+
+bool mixWithin(float mix) {
+    return mix >= 0.0f && mix <= 1.0f;
+}
+
+template <typename Dissolve>
+VELMORA_ROW_LOOP void dissolveStoredBytes(const Dissolve dissolve,
+                                          const std::uint8_t* __restrict first,
+                                          const std::uint8_t* __restrict second,
                                           std::uint8_t* __restrict out, int count) {
     for (int i = 0; i < count; ++i)
-        out[i] = storedByte(formulas::dissolved(first[i], second[i], mix));
+        out[i] = static_cast<std::uint8_t>(dissolve(first[i], second[i]));
+}
+
+const std::uint8_t* secondPixels(const PointStage& stage, const SpanPosition& span) {
+    return stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
 }
 
 bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
                           const SpanPosition& span) {
-    const std::uint8_t* second =
-        stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
-    dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
-                        4 * span.count);
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
+    const std::uint8_t* second = secondPixels(stage, span);
+    if (mixWithin(mix))
+        dissolveStoredBytes(DissolveWithin{mix}, bgra, second, out, 4 * span.count);
+    else
+        dissolveStoredBytes(DissolveClamped{mix}, bgra, second, out, 4 * span.count);
     return true;
+}
+
+// The dissolve of opaque grey pixels (level, level, level, 255), given as
+// their levels: the stored-byte dissolve's values, one unpacked channel
+// instead of four.
+template <typename Dissolve>
+VELMORA_ROW_LOOP void
+dissolveGreyLevels(const Dissolve dissolve, const std::uint8_t* __restrict levels,
+                   const std::uint8_t* __restrict second, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const float level = levels[x];
+        const std::uint32_t other = storedPixel(second, x);
+        storePixel(out, x,
+                   dissolve(level, storedChannel(other, 0)) |
+                       dissolve(level, storedChannel(other, 8)) << 8 |
+                       dissolve(level, storedChannel(other, 16)) << 16 |
+                       dissolve(fullScale, storedChannel(other, 24)) << 24);
+    }
+}
+
+void dissolveGreyPixels(const PointStage& stage, const std::uint8_t* levels, std::uint8_t* out,
+                        const SpanPosition& span) {
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
+    const std::uint8_t* second = secondPixels(stage, span);
+    if (mixWithin(mix))
+        dissolveGreyLevels(DissolveWithin{mix}, levels, second, out, span.count);
+    else
+        dissolveGreyLevels(DissolveClamped{mix}, levels, second, out, span.count);
 }
 
 VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* __restrict source,
@@ -233,8 +293,12 @@ PointStage vignetteStage(const VignetteParameters& parameters,
 
 PointStage dissolveStage(const DissolveParameters& parameters,
                          std::shared_ptr<const Framebuffer> second) {
-    return {dissolveBlend, parameters, std::move(second),   nullptr,
-            true,          true,       dissolveStoredPixels};
+    PointStage stage{dissolveBlend, parameters, std::move(second)};
+    stage.premultiplied = true;
+    stage.changesAlpha = true;
+    stage.storedPixelKernel = dissolveStoredPixels;
+    stage.greyLevelKernel = dissolveGreyPixels;
+    return stage;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {

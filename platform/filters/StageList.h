@@ -51,6 +51,12 @@ struct SpanPosition {
 using StoredPixelKernel = bool (*)(const PointStage& stage, const std::uint8_t* bgra,
                                    std::uint8_t* out, const SpanPosition& span);
 
+// The same stage on a span of opaque grey pixels given as their grey levels,
+// one byte a pixel, as a grey picture's producer may hand them on
+// (RowProducer.h): exactly what the stored-pixel kernel makes of those pixels.
+using GreyLevelKernel = void (*)(const PointStage& stage, const std::uint8_t* levels,
+                                 std::uint8_t* out, const SpanPosition& span);
+
 struct PointStage {
     PointKernel kernel = nullptr;
     kernels::KernelParameters parameters;
@@ -66,6 +72,9 @@ struct PointStage {
     // Optional: the stage on stored pixels, used while a row has been through
     // no float stage yet.
     StoredPixelKernel storedPixelKernel = nullptr;
+    // Optional: the stage on grey levels, used when it is the first stage
+    // after a producer of grey rows.
+    GreyLevelKernel greyLevelKernel = nullptr;
 };
 
 // Up to `capacity` stages, run in the order they were appended.

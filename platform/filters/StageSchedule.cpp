@@ -60,8 +60,8 @@ void StageSchedule::loadSpan(const std::uint8_t* stored, int y, int x, PixelRow&
 }
 
 void StageSchedule::renderSpan(const std::uint8_t* stored, int y, int x, PixelRow& row,
-                               std::uint8_t* out) const {
-    const int first = runStoredPixelStages(stored, y, x, row.width, out);
+                               std::uint8_t* out, int firstStage) const {
+    const int first = runStoredPixelStages(stored, y, x, row.width, out, firstStage);
     if (first == m_stages.size()) {
         if (stored != out)
             std::memcpy(out, stored, static_cast<std::size_t>(row.width) * 4);
@@ -77,9 +77,9 @@ void StageSchedule::renderSpan(const std::uint8_t* stored, int y, int x, PixelRo
 }
 
 int StageSchedule::runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
-                                        std::uint8_t* destination) const {
+                                        std::uint8_t* destination, int first) const {
     const SpanPosition span{y, x, width, m_width, m_height};
-    int i = 0;
+    int i = first;
     for (; i < m_stages.size(); ++i) {
         const PointStage& stage = m_stages[i];
         if (!stage.storedPixelKernel)
@@ -117,6 +117,22 @@ void StageSchedule::renderRow(const std::uint8_t* stored, int y, PixelRow& row,
     }
 }
 
+void StageSchedule::renderGreyRow(const std::uint8_t* levels, int y, PixelRow& row,
+                                  std::uint8_t* out) const {
+    const PointStage& stage = m_stages[0];
+    const bool last = m_stages.size() == 1;
+    const int spanWidth = std::min(m_width, renderSpanPixels);
+    for (int x = 0; x < m_width; x += spanWidth) {
+        row.width = std::min(spanWidth, m_width - x);
+        const auto offset = 4 * static_cast<std::ptrdiff_t>(x);
+        // The first stage's result goes where its stored-pixel kernel's would.
+        std::uint8_t* made = last ? out + offset : storedStageScratch(0, row.width);
+        stage.greyLevelKernel(stage, levels + x, made, {y, x, row.width, m_width, m_height});
+        if (!last)
+            renderSpan(made, y, x, row, out + offset, 1);
+    }
+}
+
 void StageSchedule::render(const Framebuffer& pixels, std::uint8_t* destination, int stride) const {
     if (m_stages.empty()) {
         parallelForRows(m_height, copyBandRows, [&](int first, int end) {
@@ -145,12 +161,21 @@ void StageSchedule::render(const RowProducer& producer, std::uint8_t* destinatio
         }
         // Each row gets its stages while it is still in the first-level cache.
         std::uint8_t* made = producedRowScratch(m_width);
-        producer.produceRows(
-            first, end, [made](int) { return made; },
-            [&](int y) {
-                PixelRow row = scratchRow(0, std::min(m_width, renderSpanPixels));
-                renderRow(made, y, row, destinationRow(y));
-            });
+        PixelRow row = scratchRow(0, std::min(m_width, renderSpanPixels));
+        auto place = [made](int) {
+            return made;
+        };
+        auto done = [&](int y) {
+            renderRow(made, y, row, destinationRow(y));
+        };
+        if (!m_stages[0].greyLevelKernel) {
+            producer.produceRows(first, end, place, done);
+            return;
+        }
+        producer.produceRowsOrGreyLevels(first, end, place, done,
+                                         [&](int y, const std::uint8_t* levels) {
+                                             renderGreyRow(levels, y, row, destinationRow(y));
+                                         });
     });
 }
 

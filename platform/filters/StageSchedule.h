@@ -42,14 +42,18 @@ private:
     // Row y from its first stored pixel `stored` to `out`, span by span; `row`
     // is scratch of at least one span's width.
     void renderRow(const std::uint8_t* stored, int y, PixelRow& row, std::uint8_t* out) const;
-    void renderSpan(const std::uint8_t* stored, int y, int x, PixelRow& row,
-                    std::uint8_t* out) const;
-    // Runs the leading stages that have a stored-pixel kernel on `width` pixels
-    // at (x, y), pointing `pixels` at their result; answers how many ran. The
-    // last stage writes to `destination` when there is one (which must not
-    // overlap the stored pixels).
+    // A span from stage `first` on.
+    void renderSpan(const std::uint8_t* stored, int y, int x, PixelRow& row, std::uint8_t* out,
+                    int first = 0) const;
+    // Row y of opaque grey pixels given as grey levels, through the first
+    // stage's grey-level kernel and then the rest, span by span.
+    void renderGreyRow(const std::uint8_t* levels, int y, PixelRow& row, std::uint8_t* out) const;
+    // Runs the stages from `first` on that have a stored-pixel kernel on
+    // `width` pixels at (x, y), pointing `pixels` at their result; answers the
+    // first stage that did not run. The last stage writes to `destination`
+    // when there is one (which must not overlap the stored pixels).
     int runStoredPixelStages(const std::uint8_t*& pixels, int y, int x, int width,
-                             std::uint8_t* destination) const;
+                             std::uint8_t* destination, int first = 0) const;
     // The float stages from stage `first` on, on a span already unpacked.
     void runFloatStages(int first, PixelRow& row) const;
 
