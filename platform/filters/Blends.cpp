@@ -10,13 +10,7 @@ PointStage DissolveBlend::stage(std::span<const Frame> inputs) {
     auto second = secondaryPicture(inputs, 1);
     if (!second)
         return {};
-    return {kernels::dissolveBlend,
-            m_parameters.whileLocked(),
-            std::move(second),
-            nullptr,
-            true,
-            true,
-            kernels::dissolveStoredPixels};
+    return kernels::dissolveStage(m_parameters.whileLocked(), std::move(second));
 }
 
 std::shared_ptr<BasicOperation> BasicOperation::make(std::string_view fragmentFunctionName,

@@ -7,25 +7,19 @@
 namespace filters {
 
 PointStage BrightnessAdjustment::stage(std::span<const Frame>) {
-    PointStage result{kernels::brightness, m_parameters.whileLocked()};
-    result.storedPixelKernel = kernels::brightnessStoredPixels;
-    return result;
+    return kernels::brightnessStage(m_parameters.whileLocked());
 }
 
 PointStage ContrastAdjustment::stage(std::span<const Frame>) {
-    PointStage result{kernels::contrast, m_parameters.whileLocked()};
-    result.storedPixelKernel = kernels::contrastStoredPixels;
-    return result;
+    return kernels::contrastStage(m_parameters.whileLocked());
 }
 
 PointStage SaturationAdjustment::stage(std::span<const Frame>) {
-    PointStage result{kernels::saturation, m_parameters.whileLocked()};
-    result.storedPixelKernel = kernels::saturationStoredPixels;
-    return result;
+    return kernels::saturationStage(m_parameters.whileLocked());
 }
 
 PointStage MonochromeFilter::stage(std::span<const Frame>) {
-    return {kernels::monochrome, m_parameters.whileLocked()};
+    return kernels::monochromeStage(m_parameters.whileLocked());
 }
 
 } // namespace filters

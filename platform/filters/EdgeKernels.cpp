@@ -4,17 +4,18 @@
 
 #include "platform/filters/PointKernels.h"
 #include "platform/filters/RowLoops.h"
+#include "platform/filters/StoredPrecision.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace filters::kernels {
 
 namespace {
 
-constexpr float fullScale = 255.0f;
 // Each band recomputes two rows of luminance beside its own; bands of at least
 // this many rows keep that overhead small.
 constexpr int edgeBandRows = 12;
@@ -46,32 +47,34 @@ VELMORA_ROW_LOOP void luminanceRow(const PixelRow& row, float* padded, float* pa
 }
 
 // As luminanceRow, straight from stored pixels when no stage is pending: the
-// same values without unpacking four channels to floats first. Answers whether
-// the row is opaque.
+// same values without unpacking four channels to floats first. Alpha is
+// written only for rows that are not opaque (an opaque row's alpha is all
+// 255, filled in by the caller when a neighbour needs it). Answers whether the
+// row is opaque.
 VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, int width,
                                          float* __restrict padded, float* __restrict paddedAlpha) {
     float* __restrict out = padded + 1;
-    float* __restrict alphaOut = paddedAlpha + 1;
     std::uint32_t lowestAlpha = 255;
     for (int x = 0; x < width; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, bgra + 4 * x, 4);
-        out[x] = redLuminance * static_cast<float>((pixel >> 16) & 0xff) +
-                 greenLuminance * static_cast<float>((pixel >> 8) & 0xff) +
-                 blueLuminance * static_cast<float>(pixel & 0xff);
-        alphaOut[x] = static_cast<float>(pixel >> 24);
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        out[x] = redLuminance * storedChannel(pixel, 16) +
+                 greenLuminance * storedChannel(pixel, 8) + blueLuminance * storedChannel(pixel, 0);
         lowestAlpha = std::min(lowestAlpha, pixel >> 24);
     }
-    const bool opaque = lowestAlpha == 255;
-    if (!opaque) {
-        for (int x = 0; x < width; ++x)
-            out[x] *= alphaOut[x] > 0.0f ? fullScale / alphaOut[x] : 0.0f;
+    padded[0] = out[0];
+    out[width] = out[width - 1];
+    if (lowestAlpha == 255)
+        return true;
+    float* __restrict alphaOut = paddedAlpha + 1;
+    for (int x = 0; x < width; ++x) {
+        alphaOut[x] = static_cast<float>(bgra[4 * x + 3]);
+        out[x] *= alphaOut[x] > 0.0f ? fullScale / alphaOut[x] : 0.0f;
     }
     padded[0] = out[0];
     out[width] = out[width - 1];
     paddedAlpha[0] = alphaOut[0];
     alphaOut[width] = alphaOut[width - 1];
-    return opaque;
+    return false;
 }
 
 // Gradient magnitude of each pixel of a row, from the padded luminance rows
@@ -128,62 +131,78 @@ VELMORA_ROW_LOOP void coverageWeightedMagnitudeRow(const Neighbourhood& n, float
     }
 }
 
-float clampToByteRange(float value) {
-    value = value > 0.0f ? value : 0.0f;
-    return value < fullScale ? value : fullScale;
-}
+// What each grey edge kind makes of a gradient magnitude (255 times the
+// normalised one): one expression for opaque rows, made straight into pixels,
+// and for translucent ones.
+struct SketchGrey {
+    float edgeStrength;
+    float operator()(float magnitude) const { return fullScale - magnitude * edgeStrength; }
+};
 
-std::uint8_t storedByte(float value) {
-    return static_cast<std::uint8_t>(static_cast<int>(clampToByteRange(value) + 0.5f));
-}
-
-// Opaque grey, for bands with no translucent pixel.
-VELMORA_ROW_LOOP void writeOpaqueGrey(const float* __restrict grey, std::uint8_t* __restrict out,
-                                      int width) {
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t pixel = storedByte(grey[x]) * 0x010101u | 0xff000000u;
-        std::memcpy(out + 4 * x, &pixel, 4);
+struct ThresholdGrey {
+    float edgeStrength;
+    float limit; // threshold · 255
+    float operator()(float magnitude) const {
+        return magnitude * edgeStrength >= limit ? 0.0f : fullScale;
     }
+};
+
+struct PrewittGrey {
+    float edgeStrength;
+    float operator()(float magnitude) const { return magnitude * edgeStrength; }
+};
+
+// How an opaque grey row is written: as stored pixels, or as grey levels
+// alone, one byte a pixel.
+struct GreyPixels {
+    static void store(std::uint8_t* out, int x, std::uint8_t level) {
+        storePixel(out, x, level * 0x010101u | 0xff000000u);
+    }
+};
+
+struct GreyLevels {
+    static void store(std::uint8_t* out, int x, std::uint8_t level) { out[x] = level; }
+};
+
+// An opaque row of grey edge pixels from three opaque rows of padded
+// luminance, in one loop: the gradient, the grey and the stored value.
+template <typename Grey, typename Form>
+VELMORA_ROW_LOOP void opaqueGreyRow(const float* __restrict up, const float* __restrict middle,
+                                    const float* __restrict down, float centreWeight,
+                                    const Grey grey, std::uint8_t* __restrict out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const float horizontal = (up[x + 2] + centreWeight * middle[x + 2] + down[x + 2]) -
+                                 (up[x] + centreWeight * middle[x] + down[x]);
+        const float vertical = (down[x] + centreWeight * down[x + 1] + down[x + 2]) -
+                               (up[x] + centreWeight * up[x + 1] + up[x + 2]);
+        const float magnitude = std::sqrt(horizontal * horizontal + vertical * vertical);
+        Form::store(out, x, storedByte(grey(magnitude)));
+    }
+}
+
+// Per-thread room for one row of grey levels.
+std::uint8_t* greyLevelScratch(int width) {
+    thread_local std::vector<std::uint8_t> storage;
+    if (storage.size() < static_cast<std::size_t>(width))
+        storage.resize(static_cast<std::size_t>(width));
+    return storage.data();
 }
 
 // Grey with the given alpha, premultiplied; alpha / 255 is exactly 1 for an
 // opaque pixel, so it keeps its grey.
-VELMORA_ROW_LOOP void writeTranslucentGrey(const float* __restrict grey,
-                                           const float* __restrict alpha,
-                                           std::uint8_t* __restrict out, int width) {
+template <typename Grey>
+VELMORA_ROW_LOOP void translucentGreyRow(const float* __restrict magnitude,
+                                         const float* __restrict alpha, const Grey grey,
+                                         std::uint8_t* __restrict out, int width) {
     for (int x = 0; x < width; ++x) {
         const float a = alpha[x];
-        const std::uint8_t value = storedByte(clampToByteRange(grey[x]) * (a / fullScale));
+        const std::uint8_t value =
+            storedByte(clampToByteRange(grey(magnitude[x])) * (a / fullScale));
         out[4 * x] = value;
         out[4 * x + 1] = value;
         out[4 * x + 2] = value;
         out[4 * x + 3] = static_cast<std::uint8_t>(static_cast<int>(a));
     }
-}
-
-void writeGrey(const float* grey, const float* alpha, bool opaque, std::uint8_t* out, int width) {
-    if (opaque)
-        writeOpaqueGrey(grey, out, width);
-    else
-        writeTranslucentGrey(grey, alpha, out, width);
-}
-
-VELMORA_ROW_LOOP void sketchRow(float* magnitude, float edgeStrength, int width) {
-    for (int x = 0; x < width; ++x)
-        magnitude[x] = fullScale - magnitude[x] * edgeStrength;
-}
-
-VELMORA_ROW_LOOP void thresholdRow(float* magnitude, float edgeStrength, float threshold,
-                                   int width) {
-    // Magnitudes here are 255 times the normalised ones.
-    const float limit = threshold * fullScale;
-    for (int x = 0; x < width; ++x)
-        magnitude[x] = magnitude[x] * edgeStrength >= limit ? 0.0f : fullScale;
-}
-
-VELMORA_ROW_LOOP void prewittRow(float* magnitude, float edgeStrength, int width) {
-    for (int x = 0; x < width; ++x)
-        magnitude[x] *= edgeStrength;
 }
 
 VELMORA_ROW_LOOP void posterise(float* __restrict channel, const float* __restrict magnitude,
@@ -231,22 +250,14 @@ VELMORA_ROW_LOOP void toonStoredRow(const std::uint8_t* __restrict in,
     }
 }
 
-bool opaqueStoredRow(const std::uint8_t* bgra, int width) {
-    std::uint8_t lowestAlpha = 255;
-    for (int x = 0; x < width; ++x)
-        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
-    return lowestAlpha == 255;
-}
-
-void toonRow(const Frame& input, int y, const float* magnitude, const EdgeParameters& parameters,
-             const PosteriseTable& table, std::uint8_t* out) {
+// The toon of row y, whose stored pixels are all opaque when `storedOpaque`
+// (and no stage is pending).
+void toonRow(const Frame& input, int y, bool storedOpaque, const float* magnitude,
+             const EdgeParameters& parameters, const PosteriseTable& table, std::uint8_t* out) {
     const float limit = parameters.threshold * fullScale;
-    if (!input.hasPendingStages()) {
-        const std::uint8_t* stored = input.storedPixels()->row(y);
-        if (opaqueStoredRow(stored, input.width())) {
-            toonStoredRow(stored, magnitude, limit, table, out, input.width());
-            return;
-        }
+    if (!input.hasPendingStages() && storedOpaque) {
+        toonStoredRow(input.storedPixels()->row(y), magnitude, limit, table, out, input.width());
+        return;
     }
     PixelRow row = scratchRow(inputRowSlot, input.width());
     input.loadRow(y, row);
@@ -274,6 +285,22 @@ public:
 
     void produceRows(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
                      dispatch::FunctionRef<void(int)> done) const override {
+        produce(first, end, place, done, nullptr);
+    }
+
+    void produceRowsOrGreyLevels(
+        int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+        dispatch::FunctionRef<void(int)> done,
+        dispatch::FunctionRef<void(int, const std::uint8_t*)> grey) const override {
+        produce(first, end, place, done, m_kind == EdgeKind::toon ? nullptr : &grey);
+    }
+
+private:
+    // Rows [first, end); opaque grey rows go to `grey` as levels when there is
+    // one.
+    void produce(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+                 dispatch::FunctionRef<void(int)> done,
+                 const dispatch::FunctionRef<void(int, const std::uint8_t*)>* grey) const {
         const int w = width();
         const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2;
         // The luminance and alpha of three rows at a time, the one being
@@ -283,6 +310,9 @@ public:
         float* alpha = scratchFloats(4, paddedWidth * 3);
         float* magnitude = scratchFloats(3, static_cast<std::size_t>(w));
         std::array<bool, 3> opaque{};
+        // Whether a slot's alpha has been written: opaque rows leave it out
+        // until a translucent neighbour needs it.
+        std::array<bool, 3> alphaWritten{};
         auto slot = [first](int y) {
             return static_cast<std::size_t>((y - first + 1) % 3);
         };
@@ -290,6 +320,7 @@ public:
             const std::size_t k = slot(y);
             opaque[k] = loadLuminance(std::clamp(y, 0, height() - 1), luminance + paddedWidth * k,
                                       alpha + paddedWidth * k);
+            alphaWritten[k] = !opaque[k];
         };
         load(first - 1);
         load(first);
@@ -302,20 +333,36 @@ public:
             // Where all three rows are opaque every coverage weight is 1, and
             // the plain gradient gives the same values faster.
             const bool rowsOpaque = opaque[above] && opaque[at] && opaque[below];
-            if (rowsOpaque)
-                magnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
-            else
-                coverageWeightedMagnitudeRow(n, centreWeight(), magnitude, w);
+            if (rowsOpaque && grey) {
+                std::uint8_t* levels = greyLevelScratch(w);
+                writeOpaqueGreyRow<GreyLevels>(n, levels);
+                (*grey)(y, levels);
+                continue;
+            }
             std::uint8_t* out = place(y);
-            writeRow(y, magnitude, n.middleAlpha + 1, rowsOpaque, out);
+            if (rowsOpaque && m_kind != EdgeKind::toon) {
+                writeOpaqueGreyRow<GreyPixels>(n, out);
+            } else {
+                if (rowsOpaque) {
+                    magnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
+                } else {
+                    for (const std::size_t k : {above, at, below})
+                        if (!alphaWritten[k]) {
+                            std::fill_n(alpha + paddedWidth * k, paddedWidth, fullScale);
+                            alphaWritten[k] = true;
+                        }
+                    coverageWeightedMagnitudeRow(n, centreWeight(), magnitude, w);
+                }
+                writeRow(y, opaque[at], magnitude, n.middleAlpha + 1, out);
+            }
             done(y);
         }
     }
 
-private:
     float centreWeight() const { return m_kind == EdgeKind::prewitt ? 1.0f : 2.0f; }
 
     // Padded luminance and alpha of row y; answers whether the row is opaque.
+    // The alpha of an opaque row may be left unwritten.
     bool loadLuminance(int y, float* luminance, float* alpha) const {
         if (!m_input.hasPendingStages())
             return storedLuminanceRow(m_input.storedPixels()->row(y), width(), luminance, alpha);
@@ -325,24 +372,50 @@ private:
         return row.opaque;
     }
 
-    void writeRow(int y, float* magnitude, const float* rowAlpha, bool opaque,
-                  std::uint8_t* out) const {
+    // The grey kinds' row where the row and its neighbours are opaque.
+    template <typename Form>
+    void writeOpaqueGreyRow(const Neighbourhood& n, std::uint8_t* out) const {
         const int w = width();
+        const float strength = m_parameters.edgeStrength;
         switch (m_kind) {
         case EdgeKind::sketch:
-            sketchRow(magnitude, m_parameters.edgeStrength, w);
-            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            opaqueGreyRow<SketchGrey, Form>(n.up, n.middle, n.down, centreWeight(),
+                                            SketchGrey{strength}, out, w);
             break;
         case EdgeKind::thresholdSketch:
-            thresholdRow(magnitude, m_parameters.edgeStrength, m_parameters.threshold, w);
-            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            opaqueGreyRow<ThresholdGrey, Form>(
+                n.up, n.middle, n.down, centreWeight(),
+                ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w);
             break;
         case EdgeKind::prewitt:
-            prewittRow(magnitude, m_parameters.edgeStrength, w);
-            writeGrey(magnitude, rowAlpha, opaque, out, w);
+            opaqueGreyRow<PrewittGrey, Form>(n.up, n.middle, n.down, centreWeight(),
+                                             PrewittGrey{strength}, out, w);
             break;
         case EdgeKind::toon:
-            toonRow(m_input, y, magnitude, m_parameters, m_posterised, out);
+            break;
+        }
+    }
+
+    // Row y from its gradient magnitudes, where it or a neighbour is
+    // translucent (or the kind is the toon); `storedOpaque` tells whether row y
+    // itself is opaque.
+    void writeRow(int y, bool storedOpaque, const float* magnitude, const float* rowAlpha,
+                  std::uint8_t* out) const {
+        const int w = width();
+        const float strength = m_parameters.edgeStrength;
+        switch (m_kind) {
+        case EdgeKind::sketch:
+            translucentGreyRow(magnitude, rowAlpha, SketchGrey{strength}, out, w);
+            break;
+        case EdgeKind::thresholdSketch:
+            translucentGreyRow(magnitude, rowAlpha,
+                               ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w);
+            break;
+        case EdgeKind::prewitt:
+            translucentGreyRow(magnitude, rowAlpha, PrewittGrey{strength}, out, w);
+            break;
+        case EdgeKind::toon:
+            toonRow(m_input, y, storedOpaque, magnitude, m_parameters, m_posterised, out);
             break;
         }
     }

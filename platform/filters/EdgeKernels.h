@@ -3,8 +3,9 @@
 // The kernels behind the edge operations. They read the luminance of each
 // pixel's 3x3 neighbourhood (neighbours one pixel apart, edges clamped), after
 // the input's pending per-pixel stages, and make their output row by row as
-// it is rendered (RowProducer.h). Each
-// output pixel keeps its input pixel's alpha. On translucent pictures the
+// it is rendered (RowProducer.h); the grey kinds hand opaque rows to a stage
+// that takes them as grey levels, one byte a pixel. Each output pixel keeps
+// its input pixel's alpha. On translucent pictures the
 // luminance is that of the straight colour, and a neighbour counts by its
 // coverage relative to the centre's (min(1, a_n / a_c)), so where a picture
 // fades out or stops, no line is drawn.

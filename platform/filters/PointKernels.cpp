@@ -1,176 +1,101 @@
-//===- platform/filters/PointKernels.cpp - Per-pixel operations on rows ----===//
+//===- platform/filters/PointKernels.cpp - Per-pixel operations as stages --===//
 
 #include "platform/filters/PointKernels.h"
 
 #include "platform/dispatch/WorkerPool.h"
+#include "platform/filters/PointFormulas.h"
 #include "platform/filters/RowLoops.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace filters::kernels {
 
 namespace {
 
-constexpr float fullScale = 255.0f;
-
-float luminance(float red, float green, float blue) {
-    return redLuminance * red + greenLuminance * green + blueLuminance * blue;
-}
-
-// The second input's row y, unpacked into per-thread scratch.
-PixelRow secondRow(const PointStage& stage, const PixelRow& row) {
-    PixelRow second = scratchRow(1, row.width);
-    unpackRow(stage.picture->row(row.y) + 4 * static_cast<std::ptrdiff_t>(row.x), second);
-    return second;
-}
-
-// The second input's row y in straight colour.
-PixelRow straightSecondRow(const PointStage& stage, const PixelRow& row) {
-    PixelRow second = secondRow(stage, row);
-    if (!second.opaque)
-        unpremultiply(second);
-    return second;
-}
-
-VELMORA_ROW_LOOP void overlayChannel(const float* __restrict lum, float* __restrict channel,
-                                     float colour, float intensity, int width) {
-    for (int x = 0; x < width; ++x) {
-        const float l = lum[x];
-        const float overlaid =
-            l < 0.5f ? 2.0f * l * colour : 1.0f - 2.0f * (1.0f - l) * (1.0f - colour);
-        channel[x] += (overlaid * fullScale - channel[x]) * intensity;
-    }
-}
-
-VELMORA_ROW_LOOP void mixTowards(float* __restrict channel, const float* __restrict amount,
-                                 float target, int width) {
-    for (int x = 0; x < width; ++x)
-        channel[x] += (target - channel[x]) * amount[x];
-}
-
-VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* __restrict source,
-                                       int width) {
-    for (int x = 0; x < width; ++x) {
-        const float b = backdrop[x] / fullScale;
-        const float s = source[x] / fullScale;
-        const float blended = s <= 0.5f ? 2.0f * b * s : 1.0f - 2.0f * (1.0f - b) * (1.0f - s);
-        backdrop[x] = blended * fullScale;
-    }
-}
-
-// Opaque stored pixels are their own straight colour, so a straight-colour
-// formula can work on them as they are. These loops take whole pixels as
-// 32-bit words, apply the formula with the float kernel's expressions, round
-// each channel as storing does and keep alpha.
-
-float storedChannel(std::uint32_t pixel, int shift) {
-    return static_cast<float>((pixel >> shift) & 0xff);
-}
-
-std::uint32_t roundedChannel(float value, int shift) {
-    value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
-    value = value < fullScale ? value : fullScale;
-    return static_cast<std::uint32_t>(static_cast<int>(value + 0.5f)) << shift;
-}
-
-std::uint32_t storedPixel(const std::uint8_t* bgra, int x) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, bgra + 4 * x, 4);
-    return pixel;
-}
-
-void storePixel(std::uint8_t* bgra, int x, std::uint32_t pixel) {
-    std::memcpy(bgra + 4 * x, &pixel, 4);
-}
-
-VELMORA_ROW_LOOP bool opaqueSpan(const std::uint8_t* __restrict bgra, int count) {
-    std::uint32_t lowestAlpha = 255;
-    for (int x = 0; x < count; ++x)
-        lowestAlpha = std::min(lowestAlpha, storedPixel(bgra, x) >> 24);
-    return lowestAlpha == 255;
-}
-
-VELMORA_ROW_LOOP void offsetStoredColour(const std::uint8_t* __restrict bgra, float offset,
-                                         std::uint8_t* __restrict out, int count) {
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t pixel = storedPixel(bgra, x);
-        storePixel(out, x,
-                   roundedChannel(storedChannel(pixel, 0) + offset, 0) |
-                       roundedChannel(storedChannel(pixel, 8) + offset, 8) |
-                       roundedChannel(storedChannel(pixel, 16) + offset, 16) |
-                       (pixel & 0xff000000u));
-    }
-}
-
-VELMORA_ROW_LOOP void scaleStoredColour(const std::uint8_t* __restrict bgra, float factor,
-                                        std::uint8_t* __restrict out, int count) {
-    const float middle = fullScale / 2;
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t pixel = storedPixel(bgra, x);
-        storePixel(out, x,
-                   roundedChannel((storedChannel(pixel, 0) - middle) * factor + middle, 0) |
-                       roundedChannel((storedChannel(pixel, 8) - middle) * factor + middle, 8) |
-                       roundedChannel((storedChannel(pixel, 16) - middle) * factor + middle, 16) |
-                       (pixel & 0xff000000u));
-    }
-}
-
-VELMORA_ROW_LOOP void saturateStoredColour(const std::uint8_t* __restrict bgra, float s,
-                                           std::uint8_t* __restrict out, int count) {
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t pixel = storedPixel(bgra, x);
-        const float blue = storedChannel(pixel, 0);
-        const float green = storedChannel(pixel, 8);
-        const float red = storedChannel(pixel, 16);
-        const float l = luminance(red, green, blue);
-        storePixel(out, x,
-                   roundedChannel(l + (blue - l) * s, 0) | roundedChannel(l + (green - l) * s, 8) |
-                       roundedChannel(l + (red - l) * s, 16) | (pixel & 0xff000000u));
-    }
-}
-
-} // namespace
-
-VELMORA_ROW_LOOP void brightness(const PointStage& stage, PixelRow& row) {
-    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
-    for (float* channel : {row.red, row.green, row.blue})
-        for (int x = 0; x < row.width; ++x)
-            channel[x] += offset;
-}
-
-VELMORA_ROW_LOOP void contrast(const PointStage& stage, PixelRow& row) {
-    const float factor = std::get<ContrastParameters>(stage.parameters).contrast;
-    const float middle = fullScale / 2;
-    for (float* channel : {row.red, row.green, row.blue})
-        for (int x = 0; x < row.width; ++x)
-            channel[x] = (channel[x] - middle) * factor + middle;
-}
-
-VELMORA_ROW_LOOP void saturation(const PointStage& stage, PixelRow& row) {
-    const float s = std::get<SaturationParameters>(stage.parameters).saturation;
+// A colour formula over a span's float planes.
+template <typename Formula>
+VELMORA_ROW_LOOP void applyToPlanes(const Formula formula, PixelRow& row) {
     float* __restrict red = row.red;
     float* __restrict green = row.green;
     float* __restrict blue = row.blue;
-    for (int x = 0; x < row.width; ++x) {
-        const float l = luminance(red[x], green[x], blue[x]);
-        red[x] = l + (red[x] - l) * s;
-        green[x] = l + (green[x] - l) * s;
-        blue[x] = l + (blue[x] - l) * s;
+    const int width = row.width;
+    for (int x = 0; x < width; ++x) {
+        float r = red[x], g = green[x], b = blue[x];
+        formula(r, g, b, x);
+        red[x] = r;
+        green[x] = g;
+        blue[x] = b;
     }
 }
 
-VELMORA_ROW_LOOP void monochrome(const PointStage& stage, PixelRow& row) {
-    float* lum = scratchFloats(1, static_cast<std::size_t>(row.width));
-    for (int x = 0; x < row.width; ++x)
-        lum[x] = luminance(row.red[x], row.green[x], row.blue[x]) / fullScale;
-    const auto& parameters = std::get<MonochromeParameters>(stage.parameters);
-    const float intensity = parameters.intensity;
-    overlayChannel(lum, row.red, parameters.color.red, intensity, row.width);
-    overlayChannel(lum, row.green, parameters.color.green, intensity, row.width);
-    overlayChannel(lum, row.blue, parameters.color.blue, intensity, row.width);
+// The same formula on opaque stored pixels, which are their own straight
+// colour: whole pixels as 32-bit words, each channel rounded as storing does,
+// alpha kept.
+template <typename Formula>
+VELMORA_ROW_LOOP void applyToStoredPixels(const Formula formula,
+                                          const std::uint8_t* __restrict bgra,
+                                          std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t pixel = storedPixel(bgra, x);
+        float b = storedChannel(pixel, 0), g = storedChannel(pixel, 8),
+              r = storedChannel(pixel, 16);
+        formula(r, g, b, x);
+        storePixel(out, x,
+                   roundedChannel(b, 0) | roundedChannel(g, 8) | roundedChannel(r, 16) |
+                       (pixel & 0xff000000u));
+    }
 }
+
+SpanPosition positionOf(const PixelRow& row) {
+    return {row.y, row.x, row.width, row.frameWidth, row.frameHeight};
+}
+
+// A stage of straight colour whose formula `Made::formula(stage, span)` gives
+// for a span: its float kernel and its kernel for stored pixels.
+template <typename Made> struct ColourStage {
+    static void onPlanes(const PointStage& stage, PixelRow& row) {
+        applyToPlanes(Made::formula(stage, positionOf(row)), row);
+    }
+    static bool onStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                               const SpanPosition& span) {
+        if (!opaquePixels(bgra, span.count))
+            return false;
+        applyToStoredPixels(Made::formula(stage, span), bgra, out, span.count);
+        return true;
+    }
+    static PointStage make(kernels::KernelParameters parameters) {
+        PointStage stage{onPlanes, parameters};
+        stage.storedPixelKernel = onStoredPixels;
+        return stage;
+    }
+};
+
+struct MadeBrightness {
+    static formulas::Brightness formula(const PointStage& stage, const SpanPosition&) {
+        return {std::get<BrightnessParameters>(stage.parameters).brightness * fullScale};
+    }
+};
+
+struct MadeContrast {
+    static formulas::Contrast formula(const PointStage& stage, const SpanPosition&) {
+        return {std::get<ContrastParameters>(stage.parameters).contrast};
+    }
+};
+
+struct MadeSaturation {
+    static formulas::Saturation formula(const PointStage& stage, const SpanPosition&) {
+        return {std::get<SaturationParameters>(stage.parameters).saturation};
+    }
+};
+
+struct MadeMonochrome {
+    static formulas::Monochrome formula(const PointStage& stage, const SpanPosition&) {
+        const auto& parameters = std::get<MonochromeParameters>(stage.parameters);
+        return {parameters.color.red, parameters.color.green, parameters.color.blue,
+                parameters.intensity};
+    }
+};
 
 VELMORA_ROW_LOOP void vignetteAmounts(const VignetteParameters& parameters, int frameWidth,
                                       int frameHeight, int y, int firstColumn, int count,
@@ -187,6 +112,158 @@ VELMORA_ROW_LOOP void vignetteAmounts(const VignetteParameters& parameters, int 
         const float t = std::clamp((distance - start) * inverseSpan, 0.0f, 1.0f);
         amount[x] = t * t * (3.0f - 2.0f * t);
     }
+}
+
+// The vignette's amounts for a span: kept ones when the stage has them, else
+// worked out into per-thread scratch.
+const float* vignetteAmountsFor(const PointStage& stage, const SpanPosition& span) {
+    if (stage.prepared) {
+        const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
+        return weights.amounts.data() + static_cast<std::ptrdiff_t>(span.y) * span.frameWidth +
+               span.x;
+    }
+    float* computed = scratchFloats(1, static_cast<std::size_t>(span.count));
+    vignetteAmounts(std::get<VignetteParameters>(stage.parameters), span.frameWidth,
+                    span.frameHeight, span.y, span.x, span.count, computed);
+    return computed;
+}
+
+struct MadeVignette {
+    static formulas::MixTowards formula(const PointStage& stage, const SpanPosition& span) {
+        const auto& colour = std::get<VignetteParameters>(stage.parameters).color;
+        return {vignetteAmountsFor(stage, span), colour.red * fullScale, colour.green * fullScale,
+                colour.blue * fullScale};
+    }
+};
+
+// The second input's span, unpacked into per-thread scratch.
+PixelRow secondRow(const PointStage& stage, const PixelRow& row) {
+    PixelRow second = scratchRow(1, row.width);
+    unpackRow(stage.picture->row(row.y) + 4 * static_cast<std::ptrdiff_t>(row.x), second);
+    return second;
+}
+
+VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
+    const PixelRow second = secondRow(stage, row);
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
+    const std::pair<float*, const float*> channels[] = {{row.red, second.red},
+                                                        {row.green, second.green},
+                                                        {row.blue, second.blue},
+                                                        {row.alpha, second.alpha}};
+    for (const auto& [first, other] : channels) {
+        float* __restrict a = first;
+        const float* __restrict b = other;
+        for (int x = 0; x < row.width; ++x)
+            a[x] = formulas::dissolved(a[x], b[x], mix);
+    }
+    row.opaque = row.opaque && second.opaque;
+}
+
+// The dissolve of two stored values rounded as stored. With a mix in 0...1
+// (and so not NaN) it lies between the two, which are in 0...255: the product
+// (b − a)·mix rounds to no more than |b − a|, and the sum rounds to no more
+// than the larger value, so clamping would change nothing and is left out.
+struct DissolveWithin {
+    float mix;
+    std::uint32_t operator()(float first, float second) const {
+        return static_cast<std::uint32_t>(
+            static_cast<int>(formulas::dissolved(first, second, mix) + 0.5f));
+    }
+};
+
+// Any other mix, clamped.
+struct DissolveClamped {
+    float mix;
+    std::uint32_t operator()(float first, float second) const {
+        return static_cast<std::uint32_t>(storedLevel(formulas::dissolved(first, second, mix)));
+    }
+};
+
+bool mixWithin(float mix) {
+    return mix >= 0.0f && mix <= 1.0f;
+}
+
+template <typename Dissolve>
+VELMORA_ROW_LOOP void dissolveStoredBytes(const Dissolve dissolve,
+                                          const std::uint8_t* __restrict first,
+                                          const std::uint8_t* __restrict second,
+                                          std::uint8_t* __restrict out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(dissolve(first[i], second[i]));
+}
+
+const std::uint8_t* secondPixels(const PointStage& stage, const SpanPosition& span) {
+    return stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
+}
+
+bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
+                          const SpanPosition& span) {
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
+    const std::uint8_t* second = secondPixels(stage, span);
+    if (mixWithin(mix))
+        dissolveStoredBytes(DissolveWithin{mix}, bgra, second, out, 4 * span.count);
+    else
+        dissolveStoredBytes(DissolveClamped{mix}, bgra, second, out, 4 * span.count);
+    return true;
+}
+
+// The dissolve of opaque grey pixels (level, level, level, 255), given as
+// their levels: the stored-byte dissolve's values, one unpacked channel
+// instead of four.
+template <typename Dissolve>
+VELMORA_ROW_LOOP void
+dissolveGreyLevels(const Dissolve dissolve, const std::uint8_t* __restrict levels,
+                   const std::uint8_t* __restrict second, std::uint8_t* __restrict out, int count) {
+    for (int x = 0; x < count; ++x) {
+        const float level = levels[x];
+        const std::uint32_t other = storedPixel(second, x);
+        storePixel(out, x,
+                   dissolve(level, storedChannel(other, 0)) |
+                       dissolve(level, storedChannel(other, 8)) << 8 |
+                       dissolve(level, storedChannel(other, 16)) << 16 |
+                       dissolve(fullScale, storedChannel(other, 24)) << 24);
+    }
+}
+
+void dissolveGreyPixels(const PointStage& stage, const std::uint8_t* levels, std::uint8_t* out,
+                        const SpanPosition& span) {
+    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
+    const std::uint8_t* second = secondPixels(stage, span);
+    if (mixWithin(mix))
+        dissolveGreyLevels(DissolveWithin{mix}, levels, second, out, span.count);
+    else
+        dissolveGreyLevels(DissolveClamped{mix}, levels, second, out, span.count);
+}
+
+VELMORA_ROW_LOOP void hardLightChannel(float* __restrict backdrop, const float* __restrict source,
+                                       int width) {
+    for (int x = 0; x < width; ++x) {
+        const float b = backdrop[x] / fullScale;
+        const float s = source[x] / fullScale;
+        const float blended = s <= 0.5f ? 2.0f * b * s : 1.0f - 2.0f * (1.0f - b) * (1.0f - s);
+        backdrop[x] = blended * fullScale;
+    }
+}
+
+} // namespace
+
+PointStage brightnessStage(const BrightnessParameters& parameters) {
+    return ColourStage<MadeBrightness>::make(parameters);
+}
+
+PointStage contrastStage(const ContrastParameters& parameters) {
+    return ColourStage<MadeContrast>::make(parameters);
+}
+
+PointStage saturationStage(const SaturationParameters& parameters) {
+    return ColourStage<MadeSaturation>::make(parameters);
+}
+
+PointStage monochromeStage(const MonochromeParameters& parameters) {
+    // Float planes only, the one cheap stage kept so: a stage without a
+    // stored-pixel kernel sends the rest of a span down the float path, which
+    // is how that path is held to the stored-pixel one.
+    return {ColourStage<MadeMonochrome>::onPlanes, parameters};
 }
 
 std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
@@ -207,129 +284,27 @@ std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters&
     return weights;
 }
 
-namespace {
-
-// The vignette's amounts for `count` pixels of row y from column x: kept ones
-// when the stage has them, else worked out into per-thread scratch.
-const float* vignetteAmountsFor(const PointStage& stage, int frameWidth, int frameHeight, int y,
-                                int x, int count) {
-    if (stage.prepared) {
-        const auto& weights = *static_cast<const VignetteWeights*>(stage.prepared.get());
-        return weights.amounts.data() + static_cast<std::ptrdiff_t>(y) * frameWidth + x;
-    }
-    float* computed = scratchFloats(1, static_cast<std::size_t>(count));
-    vignetteAmounts(std::get<VignetteParameters>(stage.parameters), frameWidth, frameHeight, y, x,
-                    count, computed);
-    return computed;
+PointStage vignetteStage(const VignetteParameters& parameters,
+                         std::shared_ptr<const VignetteWeights> weights) {
+    PointStage stage = ColourStage<MadeVignette>::make(parameters);
+    stage.prepared = std::move(weights);
+    return stage;
 }
 
-VELMORA_ROW_LOOP void mixStoredColourTowards(const std::uint8_t* __restrict bgra,
-                                             const float* __restrict amount, float red, float green,
-                                             float blue, std::uint8_t* __restrict out, int count) {
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t pixel = storedPixel(bgra, x);
-        const float b = storedChannel(pixel, 0);
-        const float g = storedChannel(pixel, 8);
-        const float r = storedChannel(pixel, 16);
-        storePixel(out, x,
-                   roundedChannel(b + (blue - b) * amount[x], 0) |
-                       roundedChannel(g + (green - g) * amount[x], 8) |
-                       roundedChannel(r + (red - r) * amount[x], 16) | (pixel & 0xff000000u));
-    }
-}
-
-} // namespace
-
-void vignette(const PointStage& stage, PixelRow& row) {
-    const auto& parameters = std::get<VignetteParameters>(stage.parameters);
-    const float* amount =
-        vignetteAmountsFor(stage, row.frameWidth, row.frameHeight, row.y, row.x, row.width);
-    mixTowards(row.red, amount, parameters.color.red * fullScale, row.width);
-    mixTowards(row.green, amount, parameters.color.green * fullScale, row.width);
-    mixTowards(row.blue, amount, parameters.color.blue * fullScale, row.width);
-}
-
-VELMORA_ROW_LOOP void dissolveBlend(const PointStage& stage, PixelRow& row) {
-    const PixelRow second = secondRow(stage, row);
-    const float mix = std::get<DissolveParameters>(stage.parameters).mix;
-    const std::pair<float*, const float*> channels[] = {{row.red, second.red},
-                                                        {row.green, second.green},
-                                                        {row.blue, second.blue},
-                                                        {row.alpha, second.alpha}};
-    for (const auto& [first, other] : channels) {
-        float* __restrict a = first;
-        const float* __restrict b = other;
-        for (int x = 0; x < row.width; ++x)
-            a[x] += (b[x] - a[x]) * mix;
-    }
-    row.opaque = row.opaque && second.opaque;
-}
-
-VELMORA_ROW_LOOP void dissolveStoredBytes(const std::uint8_t* __restrict first,
-                                          const std::uint8_t* __restrict second, float mix,
-                                          std::uint8_t* __restrict out, int count) {
-    for (int i = 0; i < count; ++i) {
-        const float a = first[i];
-        const float b = second[i];
-        float value = a + (b - a) * mix;
-        value = value > 0.0f ? value : 0.0f; // NaN fails the test and becomes 0
-        value = value < fullScale ? value : fullScale;
-        out[i] = static_cast<std::uint8_t>(static_cast<int>(value + 0.5f));
-    }
-}
-
-bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span) {
-    const std::uint8_t* second =
-        stage.picture->row(span.y) + 4 * static_cast<std::ptrdiff_t>(span.x);
-    dissolveStoredBytes(bgra, second, std::get<DissolveParameters>(stage.parameters).mix, out,
-                        4 * span.count);
-    return true;
-}
-
-bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span) {
-    if (!opaqueSpan(bgra, span.count))
-        return false;
-    const auto& colour = std::get<VignetteParameters>(stage.parameters).color;
-    const float* amount =
-        vignetteAmountsFor(stage, span.frameWidth, span.frameHeight, span.y, span.x, span.count);
-    mixStoredColourTowards(bgra, amount, colour.red * fullScale, colour.green * fullScale,
-                           colour.blue * fullScale, out, span.count);
-    return true;
-}
-
-bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            const SpanPosition& span) {
-    const int count = span.count;
-    if (!opaqueSpan(bgra, count))
-        return false;
-    const float offset = std::get<BrightnessParameters>(stage.parameters).brightness * fullScale;
-    offsetStoredColour(bgra, offset, out, count);
-    return true;
-}
-
-bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span) {
-    const int count = span.count;
-    if (!opaqueSpan(bgra, count))
-        return false;
-    scaleStoredColour(bgra, std::get<ContrastParameters>(stage.parameters).contrast, out, count);
-    return true;
-}
-
-bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            const SpanPosition& span) {
-    const int count = span.count;
-    if (!opaqueSpan(bgra, count))
-        return false;
-    saturateStoredColour(bgra, std::get<SaturationParameters>(stage.parameters).saturation, out,
-                         count);
-    return true;
+PointStage dissolveStage(const DissolveParameters& parameters,
+                         std::shared_ptr<const Framebuffer> second) {
+    PointStage stage{dissolveBlend, parameters, std::move(second)};
+    stage.premultiplied = true;
+    stage.changesAlpha = true;
+    stage.storedPixelKernel = dissolveStoredPixels;
+    stage.greyLevelKernel = dissolveGreyPixels;
+    return stage;
 }
 
 void hardLightBlend(const PointStage& stage, PixelRow& row) {
-    const PixelRow source = straightSecondRow(stage, row);
+    PixelRow source = secondRow(stage, row);
+    if (!source.opaque)
+        unpremultiply(source);
     hardLightChannel(row.red, source.red, row.width);
     hardLightChannel(row.green, source.green, row.width);
     hardLightChannel(row.blue, source.blue, row.width);

@@ -1,21 +1,19 @@
-//===- platform/filters/PointKernels.h - Per-pixel operations on rows ------===//
+//===- platform/filters/PointKernels.h - Per-pixel operations as stages ----===//
 //
-// The row kernels behind the per-pixel operations (the lookup's is in
-// LookupKernel.h). Each works in place on a `PixelRow` (values 0...255, straight
-// colour unless the stage is marked premultiplied; see Frame.h) with the
-// parameter block its operation put in the stage (KernelParameters.h).
-// Luminance uses the weights 0.2125, 0.7154, 0.0721.
-//
-// The cheap ones also have a stored-pixel kernel (`StoredPixelKernel`, Frame.h)
-// that works on the bytes directly with the same expressions and rounding;
-// those of straight-colour formulas take only opaque spans, where stored
-// colour is straight colour. For these stages turning bytes into float planes
-// and back cost more than the formula.
+// The stages behind the per-pixel operations (the lookup's is in
+// LookupKernel.h), each made from its operation's parameter block
+// (KernelParameters.h). The cheap ones take their formula from
+// PointFormulas.h and run it two ways: over float planes (straight colour
+// unless the stage is marked premultiplied; see StageList.h), and, while a span
+// has been through no float stage, straight on the stored bytes. The bytes way
+// takes only opaque spans for straight-colour formulas, where stored colour is
+// straight colour; for these stages turning bytes into float planes and back
+// cost more than the formula.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/filters/Frame.h"
+#include "platform/filters/StageList.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,19 +25,15 @@ constexpr float redLuminance = 0.2125f;
 constexpr float greenLuminance = 0.7154f;
 constexpr float blueLuminance = 0.0721f;
 
-// BrightnessParameters: rgb + brightness.
-void brightness(const PointStage& stage, PixelRow& row);
-// ContrastParameters: (rgb - 0.5)·contrast + 0.5.
-void contrast(const PointStage& stage, PixelRow& row);
-// SaturationParameters: mix(luminance, rgb, saturation).
-void saturation(const PointStage& stage, PixelRow& row);
-// MonochromeParameters: the luminance overlaid with the colour, mixed with the
-// original by the intensity.
-void monochrome(const PointStage& stage, PixelRow& row);
-// VignetteParameters: mix(pixel, colour, smoothstep(start, end, distance from
-// the centre in normalised coordinates)); prepared = its VignetteWeights for
-// the frame's size when it has them.
-void vignette(const PointStage& stage, PixelRow& row);
+// rgb + brightness.
+PointStage brightnessStage(const BrightnessParameters& parameters);
+// (rgb - 0.5)·contrast + 0.5.
+PointStage contrastStage(const ContrastParameters& parameters);
+// mix(luminance, rgb, saturation).
+PointStage saturationStage(const SaturationParameters& parameters);
+// The luminance overlaid with the colour, mixed with the original by the
+// intensity.
+PointStage monochromeStage(const MonochromeParameters& parameters);
 
 // The vignette's amount for every pixel of one frame size, worked out once
 // for a running chain instead of a square root and a smoothstep per pixel per
@@ -57,22 +51,17 @@ struct VignetteWeights {
 // Null when the size is empty or above VignetteWeights::maximumPixelCount.
 std::shared_ptr<const VignetteWeights> vignetteWeights(const VignetteParameters& parameters,
                                                        int width, int height);
-// DissolveParameters; picture = second input: mix(first, second, mix) on all
-// four stored (premultiplied) channels; its stage is marked premultiplied.
-void dissolveBlend(const PointStage& stage, PixelRow& row);
-// The dissolve on stored pixels: the same values, rounded, byte by byte.
-bool dissolveStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span);
-// Brightness, contrast, saturation and the vignette on stored pixels, for
-// opaque spans.
-bool vignetteStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span);
-bool brightnessStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            const SpanPosition& span);
-bool contrastStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                          const SpanPosition& span);
-bool saturationStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
-                            const SpanPosition& span);
+// mix(pixel, colour, smoothstep(start, end, distance from the centre in
+// normalised coordinates)), with `weights` for the frame's size when there are
+// some.
+PointStage vignetteStage(const VignetteParameters& parameters,
+                         std::shared_ptr<const VignetteWeights> weights);
+
+// mix(first, second, mix) on all four stored (premultiplied) channels, with
+// `second` the second input at the frame's size.
+PointStage dissolveStage(const DissolveParameters& parameters,
+                         std::shared_ptr<const Framebuffer> second);
+
 // picture = second input (the source); the row is the backdrop, both in
 // straight colour. Alpha becomes 1.
 void hardLightBlend(const PointStage& stage, PixelRow& row);

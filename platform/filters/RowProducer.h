@@ -38,6 +38,18 @@ public:
     virtual void produceRows(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
                              dispatch::FunctionRef<void(int)> done) const = 0;
 
+    // As produceRows, but a row that comes out opaque and grey may instead be
+    // handed to `grey(y, levels)` as one byte a pixel, its grey level, which
+    // saves the consumer unpacking three equal channels. The default makes
+    // every row in full.
+    virtual void
+    produceRowsOrGreyLevels(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+                            dispatch::FunctionRef<void(int)> done,
+                            dispatch::FunctionRef<void(int, const std::uint8_t*)> grey) const {
+        static_cast<void>(grey);
+        produceRows(first, end, place, done);
+    }
+
     // The fewest rows a band worth producing on its own should have: each band
     // may repeat work at its edges.
     virtual int minimumBandRows() const = 0;

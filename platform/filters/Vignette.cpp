@@ -15,7 +15,7 @@ PointStage Vignette::stage(std::span<const Frame> inputs) {
                       m_weights->parameters.end == parameters.end;
     if (!kept)
         m_weights = kernels::vignetteWeights(parameters, input.width(), input.height());
-    return {kernels::vignette, parameters, {}, m_weights, {}, {}, kernels::vignetteStoredPixels};
+    return kernels::vignetteStage(parameters, m_weights);
 }
 
 } // namespace filters

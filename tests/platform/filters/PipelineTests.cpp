@@ -13,6 +13,7 @@
 #include "platform/graphics/ImageDecoder.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -193,6 +194,94 @@ TEST(FilterPipeline, StagesOnStoredBytesGiveWhatTheFloatStagesGive) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 256; ++x)
             ASSERT_EQ(pixelAt(*onBytes, x, y), pixelAt(*onFloats, x, y)) << x << "," << y;
+}
+
+// An edge operation hands the blend after it its opaque grey rows as grey
+// levels, which the blend mixes without unpacking them. The result must be
+// what blending the stored edge picture gives, for each grey kind, for mixes
+// inside and outside 0...1, with a stage after the blend or none, across
+// spans of a wide row, and on rows near translucent pixels (which go the
+// stored-pixel way).
+TEST(FilterPipeline, EdgeRowsBlendedAsTheyAreMadeGiveWhatTheStoredEdgePictureGives) {
+    const auto photo = makeImage(600, 30, [](int x, int y) {
+        const int alpha = y >= 20 && y < 23 && x % 97 == 5 ? 120 : 255;
+        return Rgba{(x * 37 + y * 11) % 256 * alpha / 255, (x * 5 + y * 71) % 256 * alpha / 255,
+                    (x * y * 13) % 256 * alpha / 255, alpha};
+    });
+    const auto texture = makeImage(11, 7, [](int x, int y) {
+        return Rgba{x * 20, y * 35, 255 - x * 9, 255 - y * 20};
+    });
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<filters::ImageProcessingOperation>()> edge;
+        float mix;
+        bool brightenAfter;
+    };
+    const auto sketch = [] {
+        return std::make_shared<filters::SketchFilter>();
+    };
+    const auto threshold = [] {
+        return std::make_shared<filters::ThresholdSketchFilter>();
+    };
+    const auto prewitt = [] {
+        return std::make_shared<filters::PrewittEdgeDetection>();
+    };
+    const Case cases[] = {
+        {"sketch 0.3", sketch, 0.3f, false},
+        {"sketch 0.3, brightened", sketch, 0.3f, true},
+        {"sketch 1", sketch, 1.0f, false},
+        {"sketch 1.6", sketch, 1.6f, false},
+        {"sketch -0.4, brightened", sketch, -0.4f, true},
+        {"threshold sketch 0.45", threshold, 0.45f, false},
+        {"Prewitt 0.7", prewitt, 0.7f, true},
+    };
+    auto brightness = [] {
+        auto operation = std::make_shared<filters::BrightnessAdjustment>();
+        operation->setBrightness(0.1f);
+        return operation;
+    };
+    for (const Case& c : cases) {
+        auto blend = [&] {
+            auto operation = std::make_shared<filters::DissolveBlend>();
+            operation->setMix(c.mix);
+            return operation;
+        };
+        // Edge, blend and brightness in one chain.
+        auto picture = std::make_shared<filters::PictureInput>(photo);
+        auto edge = c.edge();
+        auto chainedBlend = blend();
+        filters::connect(picture, edge);
+        filters::connect(edge, chainedBlend);
+        auto texturePicture = std::make_shared<filters::PictureInput>(texture);
+        filters::connect(texturePicture, chainedBlend);
+        std::shared_ptr<filters::ImageProcessingOperation> last = chainedBlend;
+        if (c.brightenAfter) {
+            last = brightness();
+            filters::connect(chainedBlend, last);
+        }
+        Collector sink;
+        filters::connect(last, sink.output);
+        texturePicture->processImage();
+        picture->processImage();
+        ASSERT_EQ(sink.images->size(), 1u) << c.name;
+
+        // The stored edge picture blended, then brightened.
+        const auto edgePicture = filters::filterImage(photo, c.edge());
+        ASSERT_TRUE(edgePicture) << c.name;
+        const auto blended =
+            runTwoInputs(blend(), std::make_shared<filters::PictureInput>(edgePicture),
+                         std::make_shared<filters::PictureInput>(texture));
+        ASSERT_EQ(blended.size(), 1u) << c.name;
+        const auto expected =
+            c.brightenAfter ? filters::filterImage(blended.front(), brightness()) : blended.front();
+        ASSERT_TRUE(expected) << c.name;
+
+        const auto& fused = *sink.images->front();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 600; ++x)
+                ASSERT_EQ(pixelAt(fused, x, y), pixelAt(*expected, x, y))
+                    << c.name << " at " << x << "," << y;
+    }
 }
 
 // An edge operation's output is made when it is rendered, so a blend that
