@@ -98,8 +98,7 @@ graphics::ImagePtr PictureFrameVC::snapshotVisibleArea() {
     const graphics::ImageRendererFormat format{foundation::Device::mainScreen().scale, true};
     return graphics::ImageRenderer(visible.size, format)
         .image([&](graphics::GraphicsContext& context) {
-            cairo_translate(context.cairo(), -scroll->contentOffset().x,
-                            -scroll->contentOffset().y);
+            context.translate(-scroll->contentOffset().x, -scroll->contentOffset().y);
             scroll->layer().render(context);
         });
 }

@@ -28,11 +28,10 @@ graphics::ImagePtr SketchCameraRenderView::displayedImage() const {
     return m_picture;
 }
 
-void SketchCameraRenderView::draw(cairo_t* cr) const {
+void SketchCameraRenderView::draw(graphics::GraphicsContext& context) const {
     const auto picture = displayedImage();
     if (!picture)
         return;
-    graphics::GraphicsContext context(cr);
     context.drawImage(*picture, ui::rectForContentMode(ui::ContentMode::scaleAspectFit,
                                                        picture->size(), bounds()));
 }

@@ -32,7 +32,7 @@ public:
     // The picture the view shows now; null before the first frame.
     graphics::ImagePtr displayedImage() const;
 
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     std::shared_ptr<filters::RenderView> m_frames = std::make_shared<filters::RenderView>();

@@ -13,9 +13,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/ImageRenderer.h"
 #include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/animation/Animation.h"
@@ -28,7 +26,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <numbers>
 #include <system_error>
 
 namespace {
@@ -67,58 +64,6 @@ bool hasStoredStage(const FilterDataModel& filter) {
     return filter.operationBeforeBlend || filter.operationBlend || filter.operationAfterBlend;
 }
 
-// A black ring around a black disc, the shutter people know.
-graphics::ImagePtr captureImage() {
-    graphics::ImageRenderer renderer({captureSide, captureSide});
-    const auto ink = appColor("App.Black");
-    return renderer.image([&](graphics::GraphicsContext& context) {
-        cairo_t* cr = context.cairo();
-        const double c = captureSide / 2;
-        cairo_set_source_rgba(cr, ink.red, ink.green, ink.blue, 1);
-        cairo_set_line_width(cr, 4);
-        cairo_arc(cr, c, c, c - 3, 0, 2 * std::numbers::pi);
-        cairo_stroke(cr);
-        cairo_arc(cr, c, c, c - 10, 0, 2 * std::numbers::pi);
-        cairo_fill(cr);
-    });
-}
-
-// A camera body with two turning arrows inside, on the icons' 24-point grid.
-graphics::ImagePtr switchCameraImage() {
-    graphics::ImageRenderer renderer({24, 24});
-    const auto ink = appColor("App.Black");
-    return renderer.image([&](graphics::GraphicsContext& context) {
-        cairo_t* cr = context.cairo();
-        cairo_set_source_rgba(cr, ink.red, ink.green, ink.blue, 1);
-        cairo_set_line_width(cr, 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_move_to(cr, 3, 8);
-        cairo_line_to(cr, 7, 8);
-        cairo_line_to(cr, 9, 5);
-        cairo_line_to(cr, 15, 5);
-        cairo_line_to(cr, 17, 8);
-        cairo_line_to(cr, 21, 8);
-        cairo_line_to(cr, 21, 19);
-        cairo_line_to(cr, 3, 19);
-        cairo_close_path(cr);
-        cairo_stroke(cr);
-        const double pi = std::numbers::pi;
-        cairo_arc(cr, 12, 13.5, 3.5, pi * 1.1, pi * 1.9);
-        cairo_stroke(cr);
-        cairo_arc(cr, 12, 13.5, 3.5, pi * 0.1, pi * 0.9);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 15.8, 10.8);
-        cairo_line_to(cr, 15.3, 12.6);
-        cairo_line_to(cr, 13.6, 12);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 8.2, 16.2);
-        cairo_line_to(cr, 8.7, 14.4);
-        cairo_line_to(cr, 10.4, 15);
-        cairo_stroke(cr);
-    });
-}
-
 std::shared_ptr<ui::Button> iconButton(graphics::ImagePtr image, std::string identifier) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::custom);
     button->setImage(std::move(image));
@@ -153,7 +98,10 @@ std::shared_ptr<ui::View> buildView(ui::ViewController& controller) {
 
     const std::weak_ptr<const void> owner = controller.weak_from_this();
     auto* vc = &screen;
-    auto capture = iconButton(captureImage(), "SketchCamera.Capture");
+    const double scale = ui::Screen::main().scale();
+    // The shutter people know: a black ring around a black disc.
+    auto capture =
+        iconButton(graphics::namedImage("SketchCamera.Capture", scale), "SketchCamera.Capture");
     capture->addTarget(owner, ui::touchUpInside,
                        [vc](ui::Control&, const ui::Event*) { vc->didTakePhoto(); });
     panel->addSubview(capture);
@@ -179,7 +127,9 @@ std::shared_ptr<ui::View> buildView(ui::ViewController& controller) {
     screen.connectOutlet("resultView", result);
     screen.connectOutlet("resuttImageView", resultImage);
 
-    auto switchCamera = iconButton(switchCameraImage(), "SketchCamera.SwitchCamera");
+    // A camera body with two turning arrows inside.
+    auto switchCamera = iconButton(graphics::namedImage("SketchCamera.SwitchCamera", scale),
+                                   "SketchCamera.SwitchCamera");
     switchCamera->addTarget(owner, ui::touchUpInside,
                             [vc](ui::Control&, const ui::Event*) { vc->didSwicthCamera(); });
     panel->addSubview(switchCamera);

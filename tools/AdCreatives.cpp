@@ -4,6 +4,7 @@
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/TextLayout.h"
 
+#include <cairo.h>
 #include <cmath>
 #include <numbers>
 #include <sstream>

@@ -88,13 +88,12 @@ void BannerView::recordClick() {
                       tell(&BannerViewDelegate::bannerViewDidDismissScreen));
 }
 
-void BannerView::draw(cairo_t* cr) const {
+void BannerView::draw(graphics::GraphicsContext& context) const {
     if (!m_creative || !m_creative->banner)
         return;
     // A creative whose shape differs from the slot's is shown whole, never cut:
     // fitted and centred on its own corner colour, as a letterboxed banner.
     const auto& picture = *m_creative->banner;
-    graphics::GraphicsContext context(cr);
     if (const auto& pixels = picture.bitmap(); pixels && pixels->width() > 0) {
         const std::uint8_t* corner = pixels->row(0);
         const double alpha = corner[3] / 255.0;

@@ -68,7 +68,7 @@ public:
     bool hasRecordedImpression() const { return m_impressionRecorded; }
 
     ui::Size intrinsicContentSize() const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     void show(AdCreative creative);

@@ -28,21 +28,19 @@ void MediaView::startVideoWhenShown() {
         m_mediaContent->videoController()->play();
 }
 
-void MediaView::draw(cairo_t* cr) const {
+void MediaView::draw(graphics::GraphicsContext& context) const {
     if (!m_mediaContent || !m_mediaContent->mainImage())
         return;
     const auto& picture = m_mediaContent->mainImage();
     const auto placed =
         ui::rectForContentMode(ui::ContentMode::scaleAspectFill, picture->size(), bounds());
-    graphics::GraphicsContext context(cr);
     // Bilinear: media pictures shrink by less than half on a phone, where it looks the
     // same as the box filter at a quarter of the cost.
     context.setInterpolationQuality(graphics::InterpolationQuality::low);
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    const int width = static_cast<int>(std::lround(placed.width() * matrix.xx));
-    const int height = static_cast<int>(std::lround(placed.height() * matrix.yy));
-    const bool upright = matrix.xy == 0 && matrix.yx == 0 && matrix.xx > 0 && matrix.yy > 0;
+    const auto matrix = context.transform();
+    const int width = static_cast<int>(std::lround(placed.width() * matrix.a));
+    const int height = static_cast<int>(std::lround(placed.height() * matrix.d));
+    const bool upright = matrix.c == 0 && matrix.b == 0 && matrix.a > 0 && matrix.d > 0;
     if (!upright || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
         context.drawImage(*picture, placed);
         return;

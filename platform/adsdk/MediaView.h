@@ -19,7 +19,7 @@ public:
     const std::shared_ptr<MediaContent>& mediaContent() const { return m_mediaContent; }
     void setMediaContent(std::shared_ptr<MediaContent> content);
 
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
     void didMoveToWindow() override;
 
 private:

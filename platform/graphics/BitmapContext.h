@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// cairo's own declaration, so that this header does not bring in cairo's API.
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace graphics {
 
 class BitmapContext {

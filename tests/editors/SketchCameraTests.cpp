@@ -17,11 +17,15 @@
 #include "platform/media/CameraConfiguration.h"
 #include "platform/photos/Asset.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/driver/Driver.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/VisualEffectView.h"
 #include "tests/ads/AdsTestSupport.h"
 
+#include <array>
+#include <cstdint>
 #include <opencv2/videoio.hpp>
 
 namespace {
@@ -404,6 +408,36 @@ TEST_F(SketchCameraTest, TheLastCaptureOpensInTheViewerAndThePreviewComesBackAft
     clock.advance(SketchCameraVC::ChangeFilterAnimationDuration);
     EXPECT_TRUE(camera->camera->isCapturing());
     EXPECT_TRUE(waitForNewFrames());
+}
+
+TEST_F(SketchCameraTest, TheShutterAndTheSwitchAreBundleIconsAtTheScreensScale) {
+    open();
+    const auto iconOf = [&](const char* identifier) -> graphics::ImagePtr {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(
+            driver.viewWithAccessibilityIdentifier(identifier));
+        return button ? button->image() : nullptr;
+    };
+    const struct {
+        const char* identifier;
+        double side;
+    } icons[] = {{"SketchCamera.Capture", 72}, {"SketchCamera.SwitchCamera", 24}};
+    const double scale = ui::Screen::main().scale();
+    for (const auto& icon : icons) {
+        const auto image = iconOf(icon.identifier);
+        ASSERT_TRUE(image && image->bitmap()) << icon.identifier;
+        EXPECT_EQ(image->size(), (graphics::Size{icon.side, icon.side})) << icon.identifier;
+        EXPECT_EQ(image->scale(), scale) << icon.identifier;
+    }
+    // The shutter: a disc in the house's black inside a ring, clear between them.
+    const auto shutter = iconOf("SketchCamera.Capture")->bitmap();
+    const auto pixel = [&](double x, double y) {
+        return shutter->row(static_cast<int>(y * scale)) + 4 * static_cast<int>(x * scale);
+    };
+    const std::uint8_t* centre = pixel(36, 36);
+    EXPECT_EQ((std::array<int, 4>{centre[0], centre[1], centre[2], centre[3]}),
+              (std::array<int, 4>{0x1E, 0x1C, 0x1C, 0xFF}));
+    EXPECT_EQ(pixel(36 + 28.5, 36)[3], 0) << "between the disc and the ring";
+    EXPECT_EQ(pixel(36 + 33, 36)[3], 0xFF) << "the ring";
 }
 
 TEST_F(SketchCameraTest, ScreenshotOfThePreviewOnAChain) {

@@ -113,13 +113,14 @@ graphics::Size AnimationView::intrinsicContentSize() const {
     return m_animation->size();
 }
 
-void AnimationView::draw(cairo_t* cr) const {
+void AnimationView::draw(graphics::GraphicsContext& context) const {
     if (!m_animation || m_animation->size().isEmpty())
         return;
     const auto rect = ui::rectForContentMode(contentMode(), m_animation->size(), bounds());
     // Render at the pixels the rectangle covers on the target.
-    double w = rect.width(), h = rect.height();
-    cairo_user_to_device_distance(cr, &w, &h);
+    const auto toPixels = context.transform();
+    const double w = toPixels.a * rect.width() + toPixels.c * rect.height();
+    const double h = toPixels.b * rect.width() + toPixels.d * rect.height();
     const int width = static_cast<int>(std::ceil(std::abs(w)));
     const int height = static_cast<int>(std::ceil(std::abs(h)));
     if (width <= 0 || height <= 0)
@@ -130,7 +131,6 @@ void AnimationView::draw(cairo_t* cr) const {
     }
     if (!m_rendered.pixels)
         return;
-    graphics::GraphicsContext context(cr);
     context.drawBitmap(*m_rendered.pixels, rect);
 }
 

@@ -70,7 +70,7 @@ public:
     void setCurrentFrame(double frame);
 
     graphics::Size intrinsicContentSize() const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     void finishPlay(bool finished);

@@ -20,12 +20,6 @@ constexpr double handleThickness = 3;
 // Zooming in stops when the crop is this many pixels on its shorter side.
 constexpr double maximumZoomPixels = 16;
 
-cairo_matrix_t toCairo(const graphics::AffineTransform& t) {
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    return m;
-}
-
 } // namespace
 
 CropCanvasView::CropCanvasView(graphics::ImagePtr preview, graphics::Size uprightPixels)
@@ -191,23 +185,19 @@ void CropCanvasView::handlePinch(ui::PinchGestureRecognizer& pinch) {
     }
 }
 
-void CropCanvasView::draw(cairo_t* cr) const {
+void CropCanvasView::draw(graphics::GraphicsContext& context) const {
     if (!m_preview || m_crop.isEmpty())
         return;
     const auto b = bounds();
     const auto [scale, origin] = presentedPlacement();
     // The turned picture.
-    cairo_save(cr);
-    cairo_translate(cr, origin.x, origin.y);
-    cairo_scale(cr, scale, scale);
-    const auto turn = toCairo(crop::turnTransform(m_upright, m_angle));
-    cairo_transform(cr, &turn);
-    {
-        graphics::GraphicsContext context(cr);
-        context.setInterpolationQuality(graphics::InterpolationQuality::low);
-        context.drawImage(*m_preview, graphics::Rect{{0, 0}, m_upright});
-    }
-    cairo_restore(cr);
+    context.saveState();
+    context.translate(origin.x, origin.y);
+    context.scale(scale, scale);
+    context.concatenate(crop::turnTransform(m_upright, m_angle));
+    context.setInterpolationQuality(graphics::InterpolationQuality::low);
+    context.drawImage(*m_preview, graphics::Rect{{0, 0}, m_upright});
+    context.restoreState();
 
     // The picture outside the box darkens.
     const auto box = presentedBoxFrame();
@@ -215,34 +205,29 @@ void CropCanvasView::draw(cairo_t* cr) const {
     const auto picture =
         graphics::Rect::make(origin.x, origin.y, turned.width * scale, turned.height * scale)
             .intersection(b);
-    cairo_save(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_rectangle(cr, picture.minX(), picture.minY(), picture.width(), picture.height());
-    cairo_rectangle(cr, box.minX(), box.minY(), box.width(), box.height());
-    cairo_set_source_rgba(cr, 0, 0, 0, outsideDimming);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    graphics::Path outside;
+    outside.addRect(picture);
+    outside.addRect(box);
+    context.fillPath(outside, graphics::Color::grey(0, outsideDimming),
+                     graphics::FillRule::evenOdd);
 
-    cairo_save(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, box.minX() + 0.5, box.minY() + 0.5, box.width() - 1, box.height() - 1);
-    cairo_stroke(cr);
+    graphics::Path edge;
+    edge.addRect(graphics::Rect::make(box.minX() + 0.5, box.minY() + 0.5, box.width() - 1,
+                                      box.height() - 1));
+    context.strokePath(edge, graphics::Color::white());
     if (m_fingerDown) {
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-        cairo_set_line_width(cr, 0.5);
+        graphics::Path thirds;
         for (int i = 1; i < 3; ++i) {
             const double x = box.minX() + box.width() * i / 3;
             const double y = box.minY() + box.height() * i / 3;
-            cairo_move_to(cr, x, box.minY());
-            cairo_line_to(cr, x, box.maxY());
-            cairo_move_to(cr, box.minX(), y);
-            cairo_line_to(cr, box.maxX(), y);
+            thirds.moveTo({x, box.minY()});
+            thirds.lineTo({x, box.maxY()});
+            thirds.moveTo({box.minX(), y});
+            thirds.lineTo({box.maxX(), y});
         }
-        cairo_stroke(cr);
+        context.strokePath(thirds, graphics::Color::white().withAlpha(0.6), {0.5});
     }
     // Corner handles: thick L shapes just outside the box.
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
     const double o = handleThickness;
     const double len = std::min({handleLength, box.width() / 2, box.height() / 2}) + o;
     const struct {
@@ -251,13 +236,15 @@ void CropCanvasView::draw(cairo_t* cr) const {
                    {box.maxX(), box.minY(), -1, 1},
                    {box.minX(), box.maxY(), 1, -1},
                    {box.maxX(), box.maxY(), -1, -1}};
+    graphics::Path handles;
     for (const auto& c : corners) {
         const double x = c.x - c.dx * o, y = c.y - c.dy * o;
-        cairo_rectangle(cr, std::min(x, x + c.dx * len), std::min(y, y + c.dy * o), len, o);
-        cairo_rectangle(cr, std::min(x, x + c.dx * o), std::min(y, y + c.dy * len), o, len);
+        handles.addRect(
+            graphics::Rect::make(std::min(x, x + c.dx * len), std::min(y, y + c.dy * o), len, o));
+        handles.addRect(
+            graphics::Rect::make(std::min(x, x + c.dx * o), std::min(y, y + c.dy * len), o, len));
     }
-    cairo_fill(cr);
-    cairo_restore(cr);
+    context.fillPath(handles, graphics::Color::white());
 }
 
 } // namespace components

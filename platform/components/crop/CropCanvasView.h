@@ -69,7 +69,7 @@ public:
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     void layoutSubviews() override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     // Fits the box to the free area for the current crop.

@@ -12,6 +12,7 @@
 #include "platform/ui/views/Label.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstring>
 #include <numbers>

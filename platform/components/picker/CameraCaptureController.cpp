@@ -11,6 +11,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
+#include <cairo.h>
 #include <cstdint>
 #include <numbers>
 
@@ -31,7 +32,7 @@ public:
         setBackgroundColor(graphics::Color::black());
         setAccessibilityIdentifier("ImagePicker.CameraPreview");
     }
-    void draw(cairo_t* cr) const override {
+    void draw(graphics::GraphicsContext& context) const override {
         if (!m_frames)
             return;
         const auto count = m_frames->frameCount();
@@ -41,7 +42,6 @@ public:
         }
         if (!m_picture)
             return;
-        graphics::GraphicsContext context(cr);
         context.drawImage(*m_picture, ui::rectForContentMode(ui::ContentMode::scaleAspectFill,
                                                              m_picture->size(), bounds()));
     }

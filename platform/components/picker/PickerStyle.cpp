@@ -3,6 +3,7 @@
 #include "platform/components/picker/ImagePickerController.h"
 #include "platform/graphics/ImageRenderer.h"
 
+#include <cairo.h>
 #include <functional>
 #include <numbers>
 

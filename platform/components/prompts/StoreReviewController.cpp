@@ -10,6 +10,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/views/Label.h"
 
+#include <cairo.h>
 #include <chrono>
 #include <cmath>
 #include <numbers>

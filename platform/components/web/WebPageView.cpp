@@ -198,10 +198,9 @@ std::optional<graphics::Rect> WebPageView::frameOfLink(std::string_view text) co
     return std::nullopt;
 }
 
-void WebPageView::draw(cairo_t* cr) const {
+void WebPageView::draw(graphics::GraphicsContext& context) const {
     const auto b = bounds();
     if (m_messageTitle) {
-        graphics::GraphicsContext context(cr);
         graphics::TextStyle title{graphics::Font::system(17, graphics::FontWeight::semibold), ink,
                                   graphics::TextAlignment::center, 0};
         graphics::TextStyle detail{graphics::Font::system(bodySize), secondaryInk,
@@ -217,6 +216,8 @@ void WebPageView::draw(cairo_t* cr) const {
                                                 lineSize.height));
         return;
     }
+    // The page's own pango layouts go straight onto the canvas underneath.
+    cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_set_source_rgba(cr, ink.red, ink.green, ink.blue, ink.alpha);
     for (const auto& laid : laidOut(b.width())) {

@@ -41,7 +41,7 @@ public:
     // Where the first link whose text contains `text` starts (its first line).
     std::optional<graphics::Rect> frameOfLink(std::string_view text) const;
 
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     struct Laid;

@@ -35,10 +35,9 @@ void TableViewCell::layoutSubviews() {
     }
 }
 
-void TableViewCell::draw(cairo_t* cr) const {
+void TableViewCell::draw(graphics::GraphicsContext& context) const {
     if (m_selectionStyle == TableViewCellSelectionStyle::none || !(isSelected() || isHighlighted()))
         return;
-    graphics::GraphicsContext context(cr);
     context.fill(Rect{{0, 0}, bounds().size}, selectedRowColor);
 }
 

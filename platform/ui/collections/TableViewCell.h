@@ -31,7 +31,7 @@ public:
     void setSelectionStyle(TableViewCellSelectionStyle style) { m_selectionStyle = style; }
 
     void layoutSubviews() override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     std::shared_ptr<Label> m_textLabel;

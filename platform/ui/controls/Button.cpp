@@ -194,11 +194,10 @@ void Button::layoutSubviews() {
             Rect::make(x, area.midY() - text.height / 2, text.width, text.height));
 }
 
-void Button::draw(cairo_t* cr) const {
+void Button::draw(graphics::GraphicsContext& context) const {
     auto background = backgroundImage(state());
     if (!background || !background->bitmap())
         return;
-    graphics::GraphicsContext context(cr);
     context.drawImage(*background, Rect{{0, 0}, bounds().size});
 }
 

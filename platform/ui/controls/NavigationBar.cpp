@@ -157,9 +157,8 @@ void NavigationBar::layoutSubviews() {
     m_shown = std::move(shown);
 }
 
-void NavigationBar::draw(cairo_t* cr) const {
+void NavigationBar::draw(graphics::GraphicsContext& context) const {
     const Rect area{{0, 0}, bounds().size};
-    graphics::GraphicsContext context(cr);
     if (m_backgroundImage) {
         // An empty image leaves the bar see-through: only its background colour shows.
         if (m_backgroundImage->bitmap())

@@ -61,7 +61,7 @@ public:
 
     Size intrinsicContentSize() const override;
     void layoutSubviews() override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     void itemsChanged();

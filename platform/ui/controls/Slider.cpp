@@ -1,8 +1,8 @@
 //===- platform/ui/controls/Slider.cpp - Choosing a value along a track ---===//
 #include "platform/ui/controls/Slider.h"
 
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
-#include "platform/ui/rendering/CairoShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,33 +92,32 @@ bool Slider::gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) c
     return Control::gestureRecognizerShouldBegin(recognizer);
 }
 
-void Slider::draw(cairo_t* cr) const {
+void Slider::draw(graphics::GraphicsContext& context) const {
     const Rect track = trackRect();
     const Rect thumb = thumbRect();
     const Color minimumColor =
         isEnabled() ? m_minimumTrackTint.value_or(tintColor()) : Color::grey(0.6);
-    cairo_save(cr);
-    addRoundedRect(cr, track, trackHeight / 2);
-    cairo_clip(cr);
-    setSourceColor(cr, m_maximumTrackTint.value_or(maximumTrackGrey));
-    cairo_rectangle(cr, thumb.midX(), track.minY(), track.maxX() - thumb.midX(), track.height());
-    cairo_fill(cr);
-    setSourceColor(cr, minimumColor);
-    cairo_rectangle(cr, track.minX(), track.minY(), thumb.midX() - track.minX(), track.height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    context.saveState();
+    graphics::Path rail;
+    rail.addRoundedRect(track, trackHeight / 2);
+    context.clipTo(rail);
+    context.fill(
+        Rect::make(thumb.midX(), track.minY(), track.maxX() - thumb.midX(), track.height()),
+        m_maximumTrackTint.value_or(maximumTrackGrey));
+    context.fill(
+        Rect::make(track.minX(), track.minY(), thumb.midX() - track.minX(), track.height()),
+        minimumColor);
+    context.restoreState();
 
     // A soft shadow ring, then the thumb.
-    cairo_arc(cr, thumb.midX(), thumb.midY() + 1.5, thumbDiameter / 2 + 0.5, 0,
-              2 * std::numbers::pi);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
-    cairo_fill(cr);
-    cairo_arc(cr, thumb.midX(), thumb.midY(), thumbDiameter / 2, 0, 2 * std::numbers::pi);
-    setSourceColor(cr, m_thumbTint.value_or(Color::white()));
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.06);
-    cairo_set_line_width(cr, 0.5);
-    cairo_stroke(cr);
+    graphics::Path shadow;
+    shadow.arc({thumb.midX(), thumb.midY() + 1.5}, thumbDiameter / 2 + 0.5, 0,
+               2 * std::numbers::pi);
+    context.fillPath(shadow, Color::grey(0, 0.15));
+    graphics::Path disc;
+    disc.arc({thumb.midX(), thumb.midY()}, thumbDiameter / 2, 0, 2 * std::numbers::pi);
+    context.fillPath(disc, m_thumbTint.value_or(Color::white()));
+    context.strokePath(disc, Color::grey(0, 0.06), {0.5});
 }
 
 } // namespace ui

@@ -50,7 +50,7 @@ public:
     Rect thumbRectFor(double value) const;
 
     Size intrinsicContentSize() const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
     // Keeps its drags: no recognizer of another view begins over a slider.
     bool gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const override;
 

@@ -69,7 +69,8 @@ void boxBlur(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
-void blurBackdrop(cairo_t* cr, graphics::Rect area, double radius) {
+void blurBackdrop(graphics::GraphicsContext& context, graphics::Rect area, double radius) {
+    cairo_t* cr = context.cairo();
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         return;

@@ -10,13 +10,14 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/GraphicsContext.h"
 
 #include <cairo.h>
 
 namespace ui {
 
 // `radius` is in user-space units (points).
-void blurBackdrop(cairo_t* cr, graphics::Rect area, double radius);
+void blurBackdrop(graphics::GraphicsContext& context, graphics::Rect area, double radius);
 
 // Blurs an ARGB32 image surface in place with three box passes of `radius` pixels.
 void boxBlur(cairo_surface_t* surface, int radius);

@@ -1,6 +1,7 @@
 //===- platform/ui/rendering/Renderer.cpp - Drawing view trees into pictures -===//
 #include "platform/ui/rendering/Renderer.h"
 
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageRenderer.h"
 #include "platform/ui/rendering/Blur.h"
 #include "platform/ui/rendering/CairoShapes.h"
@@ -102,7 +103,10 @@ void drawBody(const View& view, cairo_t* cr, const Rect& bounds) {
         setSourceColor(cr, *background);
         cairo_fill(cr);
     }
-    view.draw(cr);
+    {
+        graphics::GraphicsContext context(cr);
+        view.draw(context);
+    }
     drawSubviews(view, cr, bounds);
     cairo_restore(cr);
     if (layer.borderWidth() > 0 && layer.borderColor().alpha > 0) {

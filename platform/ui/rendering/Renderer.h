@@ -2,11 +2,12 @@
 //
 // The renderer draws what the screen shows: every visible view of a tree at
 // its presentation values (animations in flight included), back to front —
-// shadow, background, content (`View::draw`), subviews, border — with rounded
-// clipping, clips-to-bounds, transforms, and alpha applied to the view and its
-// subtree as one group. Text goes through pango (graphics::TextLayout),
-// images through graphics::GraphicsContext, and blur views blur what has
-// already been drawn behind them.
+// shadow, background, content, subviews, border — with rounded clipping,
+// clips-to-bounds, transforms, and alpha applied to the view and its subtree as
+// one group. Each view draws its content (`View::draw`) on a
+// graphics::GraphicsContext: shapes and pictures through it, text through pango
+// (graphics::TextLayout), and blur views blur what has already been drawn
+// behind them.
 //
 // Hidden views and views at alpha 0 are skipped together with their subtrees.
 //

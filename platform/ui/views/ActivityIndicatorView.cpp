@@ -2,6 +2,7 @@
 #include "platform/ui/views/ActivityIndicatorView.h"
 
 #include "platform/dispatch/Clock.h"
+#include "platform/graphics/GraphicsContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,27 +62,26 @@ Size ActivityIndicatorView::intrinsicContentSize() const {
     return isLarge(m_style) ? Size{37, 37} : Size{20, 20};
 }
 
-void ActivityIndicatorView::draw(cairo_t* cr) const {
+void ActivityIndicatorView::draw(graphics::GraphicsContext& context) const {
     const double radius = std::min(bounds().width(), bounds().height()) / 2;
     if (radius <= 0)
         return;
     const Color c = color();
     const double turn = m_animating ? std::fmod(dispatch::now() - m_startTime, 1.0) : 0;
     const int lead = static_cast<int>(turn * spokeCount);
-    cairo_save(cr);
-    cairo_translate(cr, bounds().width() / 2, bounds().height() / 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, radius * 0.18);
+    const graphics::StrokeStyle spoke{radius * 0.18, graphics::LineCap::round};
+    context.saveState();
+    context.translate(bounds().width() / 2, bounds().height() / 2);
     for (int i = 0; i < spokeCount; ++i) {
         // The leading spoke is darkest; the others fade behind it.
         const int age = (lead - i + spokeCount) % spokeCount;
         const double angle = 2 * std::numbers::pi * i / spokeCount - std::numbers::pi / 2;
-        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * (1 - 0.7 * age / spokeCount));
-        cairo_move_to(cr, std::cos(angle) * radius * 0.5, std::sin(angle) * radius * 0.5);
-        cairo_line_to(cr, std::cos(angle) * radius * 0.9, std::sin(angle) * radius * 0.9);
-        cairo_stroke(cr);
+        graphics::Path line;
+        line.moveTo({std::cos(angle) * radius * 0.5, std::sin(angle) * radius * 0.5});
+        line.lineTo({std::cos(angle) * radius * 0.9, std::sin(angle) * radius * 0.9});
+        context.strokePath(line, c.withAlpha(c.alpha * (1 - 0.7 * age / spokeCount)), spoke);
     }
-    cairo_restore(cr);
+    context.restoreState();
 }
 
 } // namespace ui

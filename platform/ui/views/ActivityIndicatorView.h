@@ -32,7 +32,7 @@ public:
     bool isAnimating() const { return m_animating; }
 
     Size intrinsicContentSize() const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     ActivityIndicatorStyle m_style;

@@ -67,29 +67,17 @@ Size ImageView::intrinsicContentSize() const {
     return m_image->size();
 }
 
-void ImageView::draw(cairo_t* cr) const {
+void ImageView::draw(graphics::GraphicsContext& context) const {
     if (!m_image || !m_image->hasPixels())
         return;
     const Rect target =
         rectForContentMode(contentMode(), m_image->size(), Rect{{0, 0}, bounds().size});
     if (m_renderingMode != ImageRenderingMode::alwaysTemplate) {
-        drawPicture(cr, target);
+        drawPicture(context, target);
         return;
     }
-    // The tint through the image's coverage. The group is as large as the clip, so
-    // the clip shrinks to the picture first: unclipped, a small icon would clear
-    // and composite a surface the size of the whole window on every redraw.
-    cairo_save(cr);
-    cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
-    cairo_clip(cr);
-    cairo_push_group(cr);
-    drawPicture(cr, target);
-    cairo_pattern_t* mask = cairo_pop_group(cr);
-    const Color tint = tintColor();
-    cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha);
-    cairo_mask(cr, mask);
-    cairo_pattern_destroy(mask);
-    cairo_restore(cr);
+    // The tint through the image's coverage.
+    context.drawSilhouette(target, tintColor(), [&] { drawPicture(context, target); });
 }
 
 namespace {
@@ -149,13 +137,11 @@ void ImageView::requestScaledCopy(int width, int height) const {
         });
 }
 
-void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
-    graphics::GraphicsContext context(cr);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
-    const int width = static_cast<int>(std::lround(rect.width() * m.xx));
-    const int height = static_cast<int>(std::lround(rect.height() * m.yy));
+void ImageView::drawPicture(graphics::GraphicsContext& context, const Rect& rect) const {
+    const AffineTransform m = context.transform();
+    const bool upright = m.c == 0 && m.b == 0 && m.a > 0 && m.d > 0;
+    const int width = static_cast<int>(std::lround(rect.width() * m.a));
+    const int height = static_cast<int>(std::lround(rect.height() * m.d));
     // Nothing would show, and drawing would still decode the whole picture.
     if (upright && (width <= 0 || height <= 0))
         return;
@@ -199,11 +185,13 @@ void ImageView::drawPicture(cairo_t* cr, const Rect& rect) const {
         return;
     // The copy has the device size: placed on whole device pixels it is copied as it
     // is, where a fractional place would resample every pixel and edge on each redraw.
-    const double left = (std::round(rect.minX() * m.xx + m.x0) - m.x0) / m.xx;
-    const double top = (std::round(rect.minY() * m.yy + m.y0) - m.y0) / m.yy;
+    const double left = (std::round(rect.minX() * m.a + m.tx) - m.tx) / m.a;
+    const double top = (std::round(rect.minY() * m.d + m.ty) - m.ty) / m.d;
+    context.saveState();
     context.setInterpolationQuality(graphics::InterpolationQuality::none);
     context.drawBitmap(*m_scaledCopy.pixels->bitmap(),
-                       Rect::make(left, top, width / m.xx, height / m.yy));
+                       Rect::make(left, top, width / m.a, height / m.d));
+    context.restoreState();
 }
 
 void ImageView::startZooming(PinchGestureRecognizer& recognizer) {

@@ -57,7 +57,7 @@ public:
     static int decodesUnderWay();
 
     Size intrinsicContentSize() const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
     // The pinch action for image views: scales the recognizer's view (not this one) by
     // the recognizer's scale and restarts the scale from 1, but only while the result
@@ -68,7 +68,7 @@ public:
 private:
     // The picture drawn into `rect` (user space): through the scaled copy when the
     // context maps user space to pixels without turning it.
-    void drawPicture(cairo_t* cr, const Rect& rect) const;
+    void drawPicture(graphics::GraphicsContext& context, const Rect& rect) const;
     // Asks a worker for the copy of the picture at `width` x `height` device pixels.
     void requestScaledCopy(int width, int height) const;
 

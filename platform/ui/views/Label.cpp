@@ -42,10 +42,9 @@ Size Label::sizeThatFits(Size size) const {
     return graphics::TextLayout(m_text, m_style).measure(width);
 }
 
-void Label::draw(cairo_t* cr) const {
+void Label::draw(graphics::GraphicsContext& context) const {
     if (m_text.empty())
         return;
-    graphics::GraphicsContext context(cr);
     graphics::TextLayout(m_text, m_style).draw(context, Rect{{0, 0}, bounds().size});
 }
 

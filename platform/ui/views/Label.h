@@ -33,7 +33,7 @@ public:
 
     Size intrinsicContentSize() const override;
     Size sizeThatFits(Size size) const override;
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     std::string m_text;

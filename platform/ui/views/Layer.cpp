@@ -22,12 +22,12 @@ void Layer::setOpacity(double opacity) {
     m_owner.setAlpha(opacity);
 }
 
-void Layer::render(cairo_t* cr) const {
+void Layer::render(graphics::GraphicsContext& context) const {
     const graphics::Rect bounds = m_owner.presentationBounds();
-    cairo_save(cr);
-    cairo_translate(cr, bounds.minX(), bounds.minY());
-    Renderer::renderContents(m_owner, cr);
-    cairo_restore(cr);
+    context.saveState();
+    context.translate(bounds.minX(), bounds.minY());
+    Renderer::renderContents(m_owner, context.cairo());
+    context.restoreState();
 }
 
 } // namespace ui

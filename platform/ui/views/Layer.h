@@ -3,7 +3,7 @@
 // Every view has one layer (`View::layer()`): the properties that decide how
 // the view's rectangle is drawn beyond its background colour — rounded corners,
 // a border, a drop shadow — and the way to draw the view with its subtree into
-// a cairo context (`render`), which is how screens snapshot a view.
+// a graphics context (`render`), which is how screens snapshot a view.
 //
 // The layer's opacity is the view's alpha and its masking is the view's
 // clips-to-bounds: both are one value seen from two sides.
@@ -15,9 +15,11 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/GraphicsContext.h"
 
-#include <cairo.h>
 #include <memory>
 #include <optional>
+
+// cairo's own declaration, for the shadow cache's surface.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui {
 
@@ -52,13 +54,12 @@ public:
     double opacity() const;
     void setOpacity(double opacity);
 
-    // Draws the view and its subviews into `cr` in the layer's own coordinate space,
+    // Draws the view and its subviews into `context` in the layer's own coordinate space,
     // as the screen shows them now: a point (x, y) of the view's bounds lands at
     // (x, y), so a scrolled view draws its visible area at its content offset
     // (translate by minus the offset first to bring it to the origin). The layer's
     // own opacity and transform are not applied.
-    void render(cairo_t* cr) const;
-    void render(graphics::GraphicsContext& context) const { render(context.cairo()); }
+    void render(graphics::GraphicsContext& context) const;
 
     // The blurred shadow shape the renderer made last, kept while the shape, blur
     // and pixel scale stay the same, so unchanged shadows are not blurred again.

@@ -663,7 +663,7 @@ LayoutDimension View::dimension(LayoutAttribute attribute) {
 
 // --- Drawing ---
 
-void View::draw(cairo_t*) const {
+void View::draw(graphics::GraphicsContext&) const {
 }
 
 } // namespace ui

@@ -36,11 +36,14 @@
 #include "platform/ui/layout/LayoutAnchor.h"
 #include "platform/ui/views/Layer.h"
 
-#include <cairo.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace graphics {
+class GraphicsContext;
+} // namespace graphics
 
 namespace ui {
 
@@ -246,8 +249,8 @@ public:
 
     // --- Drawing ---
     // Draws the view's own content (not its background, border or subviews) in its
-    // bounds coordinates. `cr` is already clipped and transformed for this view.
-    virtual void draw(cairo_t* cr) const;
+    // bounds coordinates. `context` is already clipped and transformed for this view.
+    virtual void draw(graphics::GraphicsContext& context) const;
 
     // --- Hooks for subclasses and the controller layer ---
     virtual void willMoveToSuperview(const std::shared_ptr<View>& newSuperview);

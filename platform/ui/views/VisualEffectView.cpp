@@ -38,15 +38,12 @@ const std::shared_ptr<View>& VisualEffectView::contentView() {
     return m_contentView;
 }
 
-void VisualEffectView::draw(cairo_t* cr) const {
+void VisualEffectView::draw(graphics::GraphicsContext& context) const {
     if (!m_effect)
         return;
     const Rect area{{0, 0}, bounds().size};
-    blurBackdrop(cr, area, blurRadius);
-    const Color wash = washFor(*m_effect);
-    cairo_set_source_rgba(cr, wash.red, wash.green, wash.blue, wash.alpha);
-    cairo_rectangle(cr, area.minX(), area.minY(), area.width(), area.height());
-    cairo_fill(cr);
+    blurBackdrop(context, area, blurRadius);
+    context.fill(area, washFor(*m_effect));
 }
 
 } // namespace ui

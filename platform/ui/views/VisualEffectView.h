@@ -28,7 +28,7 @@ public:
     // The view that holds the content, made on first use, always filling the bounds.
     const std::shared_ptr<View>& contentView();
 
-    void draw(cairo_t* cr) const override;
+    void draw(graphics::GraphicsContext& context) const override;
 
 private:
     std::optional<BlurStyle> m_effect;
