@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include "tests/support/pictures/TestPictures.h"
 #include "platform/graphics/BitmapContext.h"
 
 #include <cairo.h>
