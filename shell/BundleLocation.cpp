@@ -18,7 +18,12 @@ void useInstalledBundleWhenThere() {
     const auto folder = executable.parent_path();
     if (std::filesystem::is_directory(folder / "bundle", error))
         return;
-    const auto installed = installedBundleFolder(folder);
-    if (std::filesystem::is_directory(installed, error))
-        foundation::Bundle::setMainBundleDirectory(installed);
+    // From bin/, or from libexec/velmora/ for the program the launcher starts.
+    for (const auto& from : {folder, folder.parent_path()}) {
+        const auto installed = installedBundleFolder(from);
+        if (std::filesystem::is_directory(installed, error)) {
+            foundation::Bundle::setMainBundleDirectory(installed);
+            return;
+        }
+    }
 }
