@@ -18,12 +18,7 @@ void useInstalledBundleWhenThere() {
     const auto folder = executable.parent_path();
     if (std::filesystem::is_directory(folder / "bundle", error))
         return;
-    // From bin/, or from libexec/velmora/ for the program the launcher starts.
-    for (const auto& from : {folder, folder.parent_path()}) {
-        const auto installed = installedBundleFolder(from);
-        if (std::filesystem::is_directory(installed, error)) {
-            foundation::Bundle::setMainBundleDirectory(installed);
-            return;
-        }
-    }
+    const auto installed = installedBundleFolder(folder);
+    if (std::filesystem::is_directory(installed, error))
+        foundation::Bundle::setMainBundleDirectory(installed);
 }

@@ -1,11 +1,10 @@
 //===- shell/BundleLocation.h - Finding the bundle of an installed program ---===//
 //
 // In the build folder the bundle sits beside the executables (the platform
-// finds it there). Installed under a prefix, the executables are in bin/ (the
-// program the launcher starts in libexec/velmora/) and the bundle in
-// share/velmora/bundle: this points the main bundle there when nothing else
-// chose one ($VELMORA_BUNDLE_DIR wins) and no bundle/ is beside the executable.
-// Call it first thing in main().
+// finds it there). Installed under a prefix, the executables are in bin/ and
+// the bundle in share/velmora/bundle: this points the main bundle there when
+// nothing else chose one ($VELMORA_BUNDLE_DIR wins) and no bundle/ is beside
+// the executable. Call it first thing in main().
 //
 //===----------------------------------------------------------------------===//
 #pragma once

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 std::filesystem::path programBeside(const std::filesystem::path& launcherFolder) {
-    return launcherFolder.parent_path() / "libexec" / "velmora" / "velmora-program";
+    return launcherFolder.parent_path() / "libexec" / "velmora-program";
 }
 
 foundation::Error startProgram(char** argv) {

@@ -4,10 +4,11 @@
 // (usage, version, a line that does not parse: ImmediateAnswers.h) at once,
 // without loading the program's hundred-odd shared libraries, and otherwise
 // replaces itself with the program, `velmora-program`, given the same
-// arguments. The program sits in `libexec/velmora/` beside the launcher's
+// arguments. The program sits in `libexec/` beside the launcher's `bin/`
 // folder, both in the build tree (`<build>/shell/velmora`,
-// `<build>/libexec/velmora/velmora-program`) and installed (`bin/`,
-// `libexec/velmora/`).
+// `<build>/libexec/velmora-program`) and installed, one level down as the
+// executables are, so that it finds the bundle, the video module and the model
+// trial's helper from there as they do.
 //
 //===----------------------------------------------------------------------===//
 #pragma once

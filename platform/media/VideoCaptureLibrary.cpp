@@ -45,14 +45,9 @@ std::vector<std::filesystem::path> videoCaptureModuleCandidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        // The executable is in <prefix>/bin/ or, for the program the launcher
-        // starts, in <prefix>/libexec/velmora/.
-        const auto folder = executable.parent_path();
-        candidates.push_back(folder.parent_path() / "lib" / "velmora" / moduleFileName);
-        candidates.push_back(folder.parent_path().parent_path() / "lib" / "velmora" /
+    if (!error)
+        candidates.push_back(executable.parent_path().parent_path() / "lib" / "velmora" /
                              moduleFileName);
-    }
     candidates.push_back(std::filesystem::path(VELMORA_VIDEO_CAPTURE_BUILD_DIR) / moduleFileName);
     return candidates;
 }

@@ -5,10 +5,9 @@
 // is opened, and answers its table from then on; a process that never films
 // one never loads OpenCV's videoio and the codecs behind it. The module is
 // looked for where an installed program keeps it (`<prefix>/lib/velmora/`,
-// beside the executable's `bin/`, or two levels up from the program's
-// `libexec/velmora/`) and then in the build tree that made this program. A module that is missing
-// or of another version is an error naming where it was looked for, answered again on every later
-// call.
+// beside the executable's `bin/`) and then in the build tree that made this
+// program. A module that is missing or of another version is an error naming
+// where it was looked for, answered again on every later call.
 //
 // Thread-safe: the first caller loads, the others wait for it.
 //

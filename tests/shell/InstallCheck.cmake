@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT installed EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/velmora bin/velmora-share libexec/velmora/velmora-program
+foreach(file bin/velmora bin/velmora-share libexec/velmora-program
         share/applications/velmora.desktop
         share/applications/velmora-share.desktop share/icons/hicolor/scalable/apps/velmora.svg
         share/velmora/bundle/Info.json share/velmora/bundle/AppGroup.json
@@ -24,7 +24,7 @@ if(NOT version STREQUAL "velmora 1.0\n")
     message(FATAL_ERROR "the installed launcher did not find its bundle: ${version}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VELMORA_BUNDLE_DIR
-                        ${PREFIX}/libexec/velmora/velmora-program --version
+                        ${PREFIX}/libexec/velmora-program --version
                 WORKING_DIRECTORY ${PREFIX} OUTPUT_VARIABLE version)
 if(NOT version STREQUAL "velmora 1.0\n")
     message(FATAL_ERROR "the installed program did not find its bundle: ${version}")
