@@ -112,19 +112,22 @@ bool AlbumVC::isNewer(const AssetRecord& first, const AssetRecord& second) {
 
 void AlbumVC::loadImages() {
     auto records = makeAssetList();
-    dispatch::globalQueue(dispatch::QoS::background).sync([&] {
-        std::stable_sort(records.begin(), records.end(), isNewer);
-        requestImages(records);
-    });
+    m_picturesOnTheirWay += records.size();
+    // Asking for thousands of pictures takes longer than a frame (and a background
+    // worker may first be busy): the main thread hands the work over, not waits.
+    dispatch::globalQueue(dispatch::QoS::background)
+        .async([weak = weak_from_this(), records = std::move(records)]() mutable {
+            std::stable_sort(records.begin(), records.end(), isNewer);
+            requestImages(weak, records);
+        });
 }
 
-void AlbumVC::requestImages(const std::vector<AssetRecord>& records) {
+void AlbumVC::requestImages(const std::weak_ptr<ViewController>& weak,
+                            const std::vector<AssetRecord>& records) {
     photos::ImageRequestOptions options;
     options.deliveryMode = photos::ImageRequestOptionsDeliveryMode::highQualityFormat;
     options.version = photos::ImageRequestOptionsVersion::original;
-    const std::weak_ptr<ViewController> weak = weak_from_this();
     auto manager = photos::ImageManager::defaultManager();
-    m_picturesOnTheirWay += records.size();
     for (std::size_t place = 0; place < records.size(); ++place) {
         const photos::Asset& asset = records[place].asset;
         manager->requestImage(

@@ -7,12 +7,16 @@
 // lists, reloading half a second later.
 //
 // Loading, once when the view loads and only with photo-library access: the
-// album is found by its title, its assets are sorted newest first (a stable
-// sort: an asset without a date is never newer, and none is newer than it), and
-// every asset's picture is requested at 1000 x 1000, aspect fill, high quality,
+// album is found by its title, and then on a background worker (the main thread
+// does not wait for it) its assets are sorted newest first (a stable sort: an
+// asset without a date is never newer, and none is newer than it), and every
+// asset's picture is requested at 1000 x 1000, aspect fill, high quality,
 // original version. Each arriving picture joins the grid in newest-first order,
 // so the grid grows by one item per picture; an asset whose picture cannot be
-// made (its original removed or damaged) is left out. An album without assets
+// made (its original removed, not a picture or cut short) is left out. Pictures
+// are listed from their originals' headers (photos/ImageManager.h), so one whose
+// compressed data turns out damaged when its thumbnail is decoded keeps its
+// place and shows as an empty cell. An album without assets
 // shows "Album is empty!". Whenever the grid has no picture and none is on its
 // way (no album, no access, no assets, or the last one deleted) the empty state
 // shows in its place.
@@ -119,8 +123,10 @@ private:
     void handleFetchedCollection(const photos::AssetCollection& collection);
     void loadImages();
     std::vector<AssetRecord> makeAssetList() const;
-    // Asks for every record's picture; `place` is a record's index in newest-first order.
-    void requestImages(const std::vector<AssetRecord>& records);
+    // Asks for every record's picture for the screen held weakly; `place` is a
+    // record's index in newest-first order. Runs on a background worker.
+    static void requestImages(const std::weak_ptr<ui::ViewController>& screen,
+                              const std::vector<AssetRecord>& records);
     void didReceiveImage(std::size_t place, const photos::Asset& asset, graphics::ImagePtr image);
     // Shows the empty state while there is nothing to show and nothing coming.
     void updateEmptyState();

@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to every image decoder, the way a photo from anywhere
-// reaches them, and re-encodes what decodes. A finding is any crash, hang,
-// sanitizer report or leak.
+// Feeds arbitrary bytes to every image decoder and header reader, the way a
+// photo from anywhere reaches them, and re-encodes what decodes. A finding is
+// any crash, hang, sanitizer report or leak.
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageEncoder.h"
+#include "platform/graphics/ImageHeader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto full = decodeImage(bytes, {.pixelLimit = limit});
     // Any answer is fine here, success or a refusal: only how it is reached counts.
     (void)decodeImage(bytes, {.pixelLimit = limit, .minimumPixelSize = Size{17, 13}});
+    (void)readImageHeader(bytes, limit);
     if (full && full.value()->bitmap()->width() * full.value()->bitmap()->height() <= 65536) {
         (void)encodePng(*full.value());
         (void)encodeJpeg(*full.value(), 0.5);

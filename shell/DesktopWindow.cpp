@@ -97,6 +97,10 @@ foundation::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open() {
     SDL_LogSetOutputFunction(quietLog, nullptr);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Velmora");
+    // Every frame is drawn by cairo and handed over whole: SDL's software renderer
+    // copies it into the window's own framebuffer, and no GPU driver (nor, for
+    // Mesa's software one, its compiler) is loaded at start for that one copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL names the window's class after the executable unless told otherwise, and
     // only when video starts.
     setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
@@ -120,7 +124,7 @@ foundation::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open() {
     shell->m_window = SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (shell->m_window)
-        shell->m_renderer = SDL_CreateRenderer(shell->m_window, -1, 0);
+        shell->m_renderer = SDL_CreateRenderer(shell->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (shell->m_renderer)
         shell->m_texture = SDL_CreateTexture(shell->m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -251,7 +251,8 @@ double threadMilliseconds() {
 // main thread's processor time in turns (the arrivals and reloads) and in frames
 // (layout and drawing, which grow with the time spent listing); and the longest
 // turn and frame, in processor time and in wall time (which a loaded machine
-// stretches), the longest a person would see the window stall. The grid's own
+// stretches), the longest a person would see the window stall, and of them the
+// push that opens the grid alone. The grid's own
 // work should grow with the number of photos, not faster.
 void BM_ListAlbum(benchmark::State& state) {
     const int photos = static_cast<int>(state.range(0));
@@ -259,6 +260,7 @@ void BM_ListAlbum(benchmark::State& state) {
     const BenchHome home;
     fillLibrary(photos);
     double listed = 0, turnsCpu = 0, framesCpu = 0, longestCpu = 0, longestWall = 0;
+    double openCpu = 0, openWall = 0;
     int frames = 0;
     const auto count = [&](double& total, double cpuStart, Clock::time_point wallStart) {
         const double cpu = threadMilliseconds() - cpuStart;
@@ -269,10 +271,12 @@ void BM_ListAlbum(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         // Pushing the screen loads it, on the main thread too.
-        const double openCpu = threadMilliseconds();
+        const double openStart = threadMilliseconds();
         Screen screen = openGrid();
         WindowSurface surface(*screen.window);
-        count(turnsCpu, openCpu, start);
+        openCpu = threadMilliseconds() - openStart;
+        openWall = millisecondsSince(start);
+        count(turnsCpu, openStart, start);
         auto lastFrame = Clock::now();
         const auto wanted = static_cast<std::size_t>(photos);
         while (screen.album->listImage.size() < wanted && millisecondsSince(start) < 600'000) {
@@ -303,6 +307,8 @@ void BM_ListAlbum(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["longest_cpu_ms"] = longestCpu;
     state.counters["longest_wall_ms"] = longestWall;
+    state.counters["open_cpu_ms"] = openCpu;
+    state.counters["open_wall_ms"] = openWall;
 }
 BENCHMARK(BM_ListAlbum)
     ->Arg(100)

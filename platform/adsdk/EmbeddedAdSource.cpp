@@ -121,15 +121,21 @@ void EmbeddedAdSource::fetch(const AdFetch& fetch, AdFetchCompletion completion)
         pending->answer = noFillError();
         return;
     }
-    dispatch::globalQueue(dispatch::QoS::userInitiated)
-        .async([self = shared_from_this(), description = *chosen, format = fetch.format,
-                pending]() mutable {
-            auto answer = self->assemble(description, format);
-            dispatch::mainQueue().async([pending, answer = std::move(answer)]() mutable {
-                pending->answer = std::move(answer);
-                pending->deliverWhenReady();
+    // From the next turn of the main loop on: the frame being made when the fetch
+    // comes (at start, the program's first) does not share the processor with the
+    // decoding, which still ends long before the latency.
+    dispatch::mainQueue().async([self = shared_from_this(), description = *chosen,
+                                 format = fetch.format, pending]() mutable {
+        dispatch::globalQueue(dispatch::QoS::userInitiated)
+            .async([self = std::move(self), description = std::move(description), format,
+                    pending = std::move(pending)]() mutable {
+                auto answer = self->assemble(description, format);
+                dispatch::mainQueue().async([pending, answer = std::move(answer)]() mutable {
+                    pending->answer = std::move(answer);
+                    pending->deliverWhenReady();
+                });
             });
-        });
+    });
 }
 
 } // namespace adsdk

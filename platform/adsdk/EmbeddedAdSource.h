@@ -10,7 +10,9 @@
 // Answers arrive `latencySeconds` after the fetch on the dispatch clock, the
 // way a network answer would take a moment, or once the creative's pictures
 // are decoded if that takes longer. Pictures are decoded on a global queue,
-// once per file, and kept. Fetch on the main queue.
+// once per file, and kept, starting from the main loop's next turn so that a
+// frame drawn in the turn of the fetch (the first, at start) never waits for
+// them. Fetch on the main queue.
 //
 // A creative of the inventory that cannot be read is left out with a console
 // line; an inventory that cannot be read at all makes no source.

@@ -70,16 +70,8 @@ foundation::Result<ImagePtr> decodeImage(const foundation::Data& data,
 
 foundation::Result<ImagePtr> decodeImageFile(const std::filesystem::path& path,
                                              const DecodeOptions& options) {
-    auto data = foundation::readFile(path);
-    if (!data) {
-        const auto kind = data.error().kind;
-        // Not a picture at all (a pipe, a folder) or too large to be one; any
-        // other failure is the disk's.
-        if (kind == foundation::ErrorKind::unsupported || kind == foundation::ErrorKind::tooLarge)
-            return std::move(data).error();
-        return foundation::Error{foundation::ErrorKind::io, data.error().message};
-    }
-    return decodeImage(data.value(), options);
+    const auto data = VELMORA_TRY(detail::readPictureFile(path));
+    return decodeImage(data, options);
 }
 
 std::uint64_t decodeWorkingMemoryLimit(std::uint64_t pixelLimit) {
@@ -102,6 +94,18 @@ int jpegScaleNumerator(Size stored, Size wanted) {
 }
 
 namespace detail {
+
+foundation::Result<foundation::Data> readPictureFile(const std::filesystem::path& path) {
+    auto data = foundation::readFile(path);
+    if (data)
+        return data;
+    const auto kind = data.error().kind;
+    // Not a picture at all (a pipe, a folder) or too large to be one; any other
+    // failure is the disk's.
+    if (kind == foundation::ErrorKind::unsupported || kind == foundation::ErrorKind::tooLarge)
+        return std::move(data).error();
+    return foundation::Error{foundation::ErrorKind::io, data.error().message};
+}
 
 foundation::Result<void> checkPixelLimit(std::uint64_t width, std::uint64_t height,
                                          std::uint64_t limit) {

@@ -118,11 +118,10 @@ void cmykRowToBgra(const JSAMPLE* cmyk, std::uint8_t* bgra, int width, bool inve
     }
 }
 
-// Drives libjpeg; answers false after a library error (message in the session).
-bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const DecodeOptions& options,
-                std::uint64_t limit) {
-    if (setjmp(s.errors.jump))
-        return false;
+// Reads the header up to the first scan's compressed data, refusing a picture
+// over the limit; answers false when it was refused. Runs under the caller's
+// setjmp and keeps no C++ objects of its own.
+bool readHeader(JpegSession& s, std::span<const std::uint8_t> bytes, std::uint64_t limit) {
     // With no backing store, libjpeg refuses buffers beyond this cap rather than
     // allocating them (JERR_NO_BACKING_STORE).
     s.info.mem->max_memory_to_use =
@@ -133,9 +132,27 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
     if (auto withinLimit = checkPixelLimit(s.info.image_width, s.info.image_height, limit);
         !withinLimit) {
         s.refusal = std::move(withinLimit).error();
-        return true;
+        return false;
     }
     s.orientation = orientationFromMarkers(s.info);
+    return true;
+}
+
+// Drives libjpeg's header reader alone; answers false after a library error.
+bool runHeaderReader(JpegSession& s, std::span<const std::uint8_t> bytes, std::uint64_t limit) {
+    if (setjmp(s.errors.jump))
+        return false;
+    (void)readHeader(s, bytes, limit);
+    return true;
+}
+
+// Drives libjpeg; answers false after a library error (message in the session).
+bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                std::uint64_t limit) {
+    if (setjmp(s.errors.jump))
+        return false;
+    if (!readHeader(s, bytes, limit))
+        return true;
 
     if (options.minimumPixelSize) {
         Size wanted = *options.minimumPixelSize;
@@ -171,25 +188,44 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> bytes, const Decod
     return true;
 }
 
+foundation::Error libraryError(const JpegSession& session, std::uint64_t limit) {
+    using foundation::Error;
+    using foundation::ErrorKind;
+    const ErrorManager& errors = session.errors;
+    const int code = errors.base.msg_code;
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+        return Error{ErrorKind::tooLarge,
+                     "JPEG: decoding would take more than " +
+                         std::to_string(decodeWorkingMemoryLimit(limit) >> 20) +
+                         " MiB of working memory"};
+    if (errors.sawEndOfData || code == JERR_INPUT_EOF)
+        return Error{ErrorKind::truncated, "JPEG: the data ends inside the picture"};
+    return Error{ErrorKind::corrupt, std::string("JPEG: ") + errors.message};
+}
+
 } // namespace
+
+foundation::Result<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes,
+                                               std::uint64_t limit) {
+    JpegSession session;
+    if (!runHeaderReader(session, bytes, limit))
+        return libraryError(session, limit);
+    if (session.refusal)
+        return *session.refusal;
+    const jpeg_source_mgr& rest = *session.info.src;
+    VELMORA_TRY(checkJpegDataReachesItsEnd({rest.next_input_byte, rest.bytes_in_buffer}));
+    Size stored{static_cast<double>(session.info.image_width),
+                static_cast<double>(session.info.image_height)};
+    if (swapsWidthAndHeight(session.orientation))
+        stored = {stored.height, stored.width};
+    return ImageHeader{ImageFormat::jpeg, stored, session.orientation};
+}
 
 foundation::Result<ImagePtr> decodeJpeg(std::span<const std::uint8_t> bytes,
                                         const DecodeOptions& options, std::uint64_t limit) {
-    using foundation::Error;
-    using foundation::ErrorKind;
     JpegSession session;
-    const ErrorManager& errors = session.errors;
-    if (!runDecoder(session, bytes, options, limit)) {
-        const int code = errors.base.msg_code;
-        if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
-            return Error{ErrorKind::tooLarge,
-                         "JPEG: decoding would take more than " +
-                             std::to_string(decodeWorkingMemoryLimit(limit) >> 20) +
-                             " MiB of working memory"};
-        if (errors.sawEndOfData || code == JERR_INPUT_EOF)
-            return Error{ErrorKind::truncated, "JPEG: the data ends inside the picture"};
-        return Error{ErrorKind::corrupt, std::string("JPEG: ") + errors.message};
-    }
+    if (!runDecoder(session, bytes, options, limit))
+        return libraryError(session, limit);
     if (session.refusal)
         return *session.refusal;
     return Image::make(std::move(session.bitmap), options.scale, session.orientation);

@@ -89,14 +89,28 @@ void requestBgra(png_structp png, png_infop info, bool& hasAlpha) {
     png_read_update_info(png, info);
 }
 
-bool runDecoder(PngSession& s) {
-    if (setjmp(png_jmpbuf(s.png)))
-        return false;
+// Reads the chunks up to the picture data. Runs under the caller's setjmp and
+// keeps no C++ objects of its own.
+void readHeader(PngSession& s) {
     png_set_read_fn(s.png, &s, &PngSession::read);
     // Our own limit applies; libpng's default cap of a million columns must not
     // refuse a picture that fits it.
     png_set_user_limits(s.png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(s.png, s.info);
+}
+
+// Drives libpng's header reader alone; answers false after a library error.
+bool runHeaderReader(PngSession& s) {
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    readHeader(s);
+    return true;
+}
+
+bool runDecoder(PngSession& s) {
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    readHeader(s);
     const png_uint_32 width = png_get_image_width(s.png, s.info);
     const png_uint_32 height = png_get_image_height(s.png, s.info);
     requestBgra(s.png, s.info, s.hasAlpha);
@@ -142,19 +156,41 @@ foundation::Result<void> checkHeaderClaims(std::span<const std::uint8_t> bytes,
     return {};
 }
 
+foundation::Error libraryError(const PngSession& session) {
+    return foundation::Error{session.reader.ranOut ? foundation::ErrorKind::truncated
+                                                   : foundation::ErrorKind::corrupt,
+                             std::string("PNG: ") + session.message};
+}
+
+foundation::Error outOfMemory() {
+    return {foundation::ErrorKind::tooLarge, "PNG: out of memory"};
+}
+
 } // namespace
+
+foundation::Result<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes,
+                                              std::uint64_t limit) {
+    VELMORA_TRY(checkHeaderClaims(bytes, limit));
+    PngSession session(bytes);
+    if (!session.png || !session.info)
+        return outOfMemory();
+    if (!runHeaderReader(session))
+        return libraryError(session);
+    VELMORA_TRY(checkPngChunksReachTheirEnd(bytes));
+    return ImageHeader{ImageFormat::png,
+                       {static_cast<double>(png_get_image_width(session.png, session.info)),
+                        static_cast<double>(png_get_image_height(session.png, session.info))},
+                       Orientation::up};
+}
 
 foundation::Result<ImagePtr> decodePng(std::span<const std::uint8_t> bytes,
                                        const DecodeOptions& options, std::uint64_t limit) {
     VELMORA_TRY(checkHeaderClaims(bytes, limit));
     PngSession session(bytes);
     if (!session.png || !session.info)
-        return foundation::Error{foundation::ErrorKind::tooLarge, "PNG: out of memory"};
-    if (!runDecoder(session)) {
-        return foundation::Error{session.reader.ranOut ? foundation::ErrorKind::truncated
-                                                       : foundation::ErrorKind::corrupt,
-                                 std::string("PNG: ") + session.message};
-    }
+        return outOfMemory();
+    if (!runDecoder(session))
+        return libraryError(session);
     if (session.refusal)
         return *session.refusal;
     if (session.hasAlpha) {

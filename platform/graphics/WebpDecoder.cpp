@@ -34,7 +34,33 @@ foundation::Result<void> checkWholeFile(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
+// The header's features, once the file is known whole, readable by us and
+// within the limit.
+foundation::Result<void> readFeatures(std::span<const std::uint8_t> bytes, std::uint64_t limit,
+                                      WebPBitstreamFeatures& features) {
+    VELMORA_TRY(checkWholeFile(bytes));
+    if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
+        status != VP8_STATUS_OK)
+        return errorFor(status);
+    if (features.has_animation)
+        return foundation::Error{foundation::ErrorKind::unsupported,
+                                 "WebP: animations are not read"};
+    // libwebp's own working memory is about the picture once more (a lossless
+    // file is decoded whole, 4 bytes a pixel), which the pixel limit bounds.
+    return checkPixelLimit(static_cast<std::uint64_t>(features.width),
+                           static_cast<std::uint64_t>(features.height), limit);
+}
+
 } // namespace
+
+foundation::Result<ImageHeader> readWebpHeader(std::span<const std::uint8_t> bytes,
+                                               std::uint64_t limit) {
+    WebPBitstreamFeatures features{};
+    VELMORA_TRY(readFeatures(bytes, limit, features));
+    return ImageHeader{ImageFormat::webp,
+                       {static_cast<double>(features.width), static_cast<double>(features.height)},
+                       Orientation::up};
+}
 
 foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
                                         const DecodeOptions& options, std::uint64_t limit) {
@@ -43,16 +69,7 @@ foundation::Result<ImagePtr> decodeWebp(std::span<const std::uint8_t> bytes,
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         return Error{ErrorKind::unsupported, "WebP: the library version differs"};
-    VELMORA_TRY(checkWholeFile(bytes));
-    if (const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
-        status != VP8_STATUS_OK)
-        return errorFor(status);
-    if (config.input.has_animation)
-        return Error{ErrorKind::unsupported, "WebP: animations are not read"};
-    // libwebp's own working memory is about the picture once more (a lossless
-    // file is decoded whole, 4 bytes a pixel), which the pixel limit bounds.
-    VELMORA_TRY(checkPixelLimit(static_cast<std::uint64_t>(config.input.width),
-                                static_cast<std::uint64_t>(config.input.height), limit));
+    VELMORA_TRY(readFeatures(bytes, limit, config.input));
 
     auto bitmap = Bitmap::makeUninitialized(config.input.width, config.input.height,
                                             config.input.has_alpha ? AlphaInfo::premultipliedFirst

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/ImageHeader.h"
 
 #include <filesystem>
 
@@ -89,13 +90,11 @@ Picture loadPicture(const Asset& asset, graphics::Size targetSize, ImageContentM
     };
     if (recipe.stamp && !stored.isEmpty()) {
         // The answer keeps only the way back to its pixels, so that a grid of a
-        // thousand pictures does not hold them all. Decoding the original proves it
-        // whole: every byte of a JPEG is read even at its smallest reduction, which
-        // spares building pixels nobody keeps.
-        graphics::DecodeOptions proof;
-        proof.minimumPixelSize = graphics::Size{1, 1};
-        if (auto decoded = graphics::decodeImageFile(recipe.file, proof); !decoded)
-            return noPicture(decoded.error().message);
+        // thousand pictures does not hold them all, and reads only the original's
+        // header and walks its data to the end: a screen listing thousands waits
+        // for no decode, and the pixels are decoded once something draws them.
+        if (auto header = graphics::readImageHeaderFile(recipe.file); !header)
+            return noPicture(header.error().message);
         return {graphics::Image::lazilyBacked(wanted, sourceFor(std::move(recipe))), std::nullopt};
     }
     graphics::DecodeOptions options;

@@ -7,10 +7,10 @@
 // (aspect fit: fits inside the target; aspect fill: covers it). The picture
 // arrives upright, at scale 1.
 //
-// The answered picture is lazily backed (graphics/Image.h): having decoded the
-// original once to prove it whole (at its smallest reduction, which still reads
-// every byte of a JPEG), the manager keeps only the way back to it, and
-// the pixels are decoded again on demand, bounded by the process-wide
+// The answered picture is lazily backed (graphics/Image.h): having read the
+// original's header and walked its data to the end (graphics/ImageHeader.h),
+// which costs no decode, the manager keeps only the way back to it, and the
+// pixels are decoded on demand, bounded by the process-wide
 // DecodedBitmapCache. So a grid that holds a thousand answers holds their
 // descriptions, and a view drawing one small decodes it small. Should the
 // original be removed or replaced later, the picture has no pixels any more
@@ -25,8 +25,11 @@
 // handler there before requestImage() returns.
 //
 // Every request is answered exactly once, with info naming its request ID. A
-// missing, unreadable or corrupt original answers a null picture with info's
-// error saying why. A request cancelled before its handler ran answers a null
+// missing or unreadable original, one that is not a picture, has a broken
+// header or is cut short answers a null picture with info's error saying why.
+// Damage deeper inside the compressed data, which only decoding finds, shows
+// when the pixels are asked for: the answered picture then has none (a view
+// draws it empty). A request cancelled before its handler ran answers a null
 // picture with isCancelled set.
 //
 // The library keeps no edited versions and no pictures elsewhere than on this

@@ -6,6 +6,7 @@
 #include "album/AlbumVC.h"
 #include "album/ImageCarouselViewController.h"
 #include "platform/adsdk/InterstitialAd.h"
+#include "platform/foundation/DataFiles.h"
 #include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/photos/ChangeRequests.h"
@@ -18,9 +19,14 @@
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/support/Fixtures.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -236,6 +242,83 @@ TEST_F(AlbumTest, AMissingOriginalIsLeftOutAndTheOthersStillPair) {
     clock.advance(1);
     EXPECT_EQ(shownIdentifiers(*album), idsOf({2, 0}));
     EXPECT_EQ(album->listImage.size(), 2u);
+}
+
+// The JPEG original of `asset` with its compressed data broken in the middle
+// (runs of stuffed 0xFF, never a Huffman code), or cut in half.
+void damageInside(const photos::Asset& asset) {
+    auto original = foundation::readFile(asset.originalFile()).value();
+    auto& bytes = original.mutableBytes();
+    const std::uint8_t startOfScan[] = {0xFF, 0xDA};
+    const auto scan =
+        std::search(bytes.begin(), bytes.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, bytes.end());
+    auto middle = scan + (bytes.end() - scan) / 2;
+    for (int i = 0; i < 8; ++i, middle += 2) {
+        middle[0] = 0xFF;
+        middle[1] = 0x00;
+    }
+    ASSERT_TRUE(foundation::writeAtomically(asset.originalFile(), original));
+}
+void cutInHalf(const photos::Asset& asset) {
+    std::filesystem::resize_file(asset.originalFile(),
+                                 std::filesystem::file_size(asset.originalFile()) / 2);
+}
+
+// Pictures are listed from their originals' headers: one cut short is left out,
+// one damaged inside keeps its place and its cell shows no picture.
+TEST_F(AlbumTest, AnOriginalCutShortIsLeftOutAndOneDamagedInsideShowsAnEmptyCell) {
+    fillAlbum({{1, solid(200, 0, 0)}, {2, solid(0, 200, 0)}, {3, solid(0, 0, 200)}});
+    cutInHalf(assets[0]);
+    damageInside(assets[1]);
+    auto album = openAlbum(2);
+    clock.advance(1);
+    ASSERT_EQ(shownIdentifiers(*album), idsOf({2, 1}));
+    const auto damaged = thumbnail(*album, 1);
+    ASSERT_TRUE(damaged);
+    dispatch::RunLoop::main().runUntil(
+        [&] {
+            window->layoutIfNeeded();
+            (void)ui::Renderer::snapshot(*window, 1);
+            return !damaged->isWaitingForPixels();
+        },
+        10);
+    EXPECT_FALSE(damaged->isWaitingForPixels());
+    EXPECT_FALSE(album->listImage[1]->bitmap());
+    EXPECT_TRUE(album->listImage[0]->bitmap());
+}
+
+// Every worker of the pool is held while the grid opens: asking for the
+// pictures must not make the main thread wait for one.
+TEST_F(AlbumTest, OpeningTheGridNeverWaitsForABusyWorker) {
+    fillAlbum({{1, solid(200, 0, 0)}, {2, solid(0, 200, 0)}});
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::atomic<unsigned> held = 0;
+    for (unsigned i = 0; i < workers; ++i)
+        dispatch::globalQueue(dispatch::QoS::userInteractive).async([&held, released] {
+            ++held;
+            released.wait();
+        });
+    while (held < workers)
+        std::this_thread::yield();
+    // Should the main thread wait after all, the workers are let go in the end.
+    std::atomic<bool> opened = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !opened; ++i)
+            std::this_thread::sleep_for(10ms);
+        release.set_value();
+    });
+    auto album = ui::Storyboard::named("Album")->instantiate<AlbumVC>("AlbumVC");
+    navigation->pushViewController(album, false);
+    const bool openedWhileHeld =
+        held == workers && released.wait_for(0s) != std::future_status::ready;
+    opened = true;
+    watchdog.join();
+    EXPECT_TRUE(openedWhileHeld) << "opening the grid waited for a worker";
+    dispatch::RunLoop::main().runUntil([&] { return album->listImage.size() >= 2; }, 10);
+    EXPECT_EQ(shownIdentifiers(*album), idsOf({1, 0}));
 }
 
 TEST_F(AlbumTest, ADeleteInTheViewerRemovesExactlyThatItem) {

@@ -7,7 +7,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT installed EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/velmora bin/velmora-share share/applications/velmora.desktop
+foreach(file bin/velmora bin/velmora-share libexec/velmora-program
+        share/applications/velmora.desktop
         share/applications/velmora-share.desktop share/icons/hicolor/scalable/apps/velmora.svg
         share/velmora/bundle/Info.json share/velmora/bundle/AppGroup.json
         lib/velmora/libvelmora_video_capture.so)
@@ -18,6 +19,12 @@ endforeach()
 # Run from elsewhere, with nothing pointing at the build's bundle.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VELMORA_BUNDLE_DIR
                         ${PREFIX}/bin/velmora --version
+                WORKING_DIRECTORY ${PREFIX} OUTPUT_VARIABLE version)
+if(NOT version STREQUAL "velmora 1.0\n")
+    message(FATAL_ERROR "the installed launcher did not find its bundle: ${version}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VELMORA_BUNDLE_DIR
+                        ${PREFIX}/libexec/velmora-program --version
                 WORKING_DIRECTORY ${PREFIX} OUTPUT_VARIABLE version)
 if(NOT version STREQUAL "velmora 1.0\n")
     message(FATAL_ERROR "the installed program did not find its bundle: ${version}")

@@ -9,8 +9,11 @@
 #include "tests/platform/adsdk/AdSdkTestSupport.h"
 #include "tests/support/ScopedHome.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 
@@ -95,6 +98,23 @@ TEST_F(EmbeddedAdSourceTest, TheAnswerWaitsForTheLatencyOnTheClock) {
     EXPECT_FALSE(catcher.answer.has_value());
     clock.advance(0.1);
     EXPECT_TRUE(catcher.wait());
+}
+
+// A fetch at start comes while the first frame is being made: the pictures are
+// read from the main loop's next turn on, never beside that frame. A picture
+// taken away before that turn is found missing.
+TEST_F(EmbeddedAdSourceTest, PicturesAreReadOnlyFromTheMainLoopsNextTurn) {
+    const auto source = make();
+    adsdktest::AnswerCatcher catcher;
+    source->fetch({"unit", AdFormat::native, 390, 844, std::nullopt}, catcher.completion());
+    // Real time for a worker that had started at once to read the pictures.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::filesystem::remove(folder / "images/media.png");
+    clock.advance(0.3);
+    ASSERT_TRUE(catcher.wait());
+    ASSERT_FALSE(*catcher.answer) << "the picture was read in the turn of the fetch";
+    EXPECT_NE(catcher.answer->error().message.find("media.png"), std::string::npos)
+        << catcher.answer->error().message;
 }
 
 TEST_F(EmbeddedAdSourceTest, FillRateZeroNeverFillsAndAFormatWithoutAdsNeither) {

@@ -5,6 +5,7 @@
 #include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/photos/ImageManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -16,6 +17,8 @@
 
 namespace photos::testing {
 namespace {
+
+constexpr std::uint8_t startOfScan[] = {0xFF, 0xDA};
 
 struct Answer {
     graphics::ImagePtr image;
@@ -270,6 +273,30 @@ INSTANTIATE_TEST_SUITE_P(Damage, BrokenOriginalTest,
                                                               std::ofstream{file};
                                                           }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Answers are made from the original's header: a JPEG whose compressed data is
+// damaged inside (runs of stuffed 0xFF, never a Huffman code) is answered, and
+// the damage shows only when its pixels are asked for.
+TEST_F(LazyAnswerTest, AnOriginalDamagedInsideIsAnsweredWithAPictureThatHasNoPixels) {
+    const auto asset = savedAsset(makePicture(200, 100));
+    auto original = foundation::readFile(asset.originalFile()).value();
+    auto& bytes = original.mutableBytes();
+    const auto scan =
+        std::search(bytes.begin(), bytes.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, bytes.end());
+    auto middle = scan + (bytes.end() - scan) / 2;
+    for (int i = 0; i < 8; ++i, middle += 2) {
+        middle[0] = 0xFF;
+        middle[1] = 0x00;
+    }
+    ASSERT_TRUE(foundation::writeAtomically(asset.originalFile(), original));
+    const auto answer = request(asset, {50, 50}, ImageContentMode::aspectFill);
+    ASSERT_TRUE(answer.image) << (answer.info.error ? answer.info.error->message : "");
+    EXPECT_FALSE(answer.info.error);
+    EXPECT_EQ(answer.image->pixelSize(), (graphics::Size{100, 50}));
+    EXPECT_FALSE(answer.image->bitmapForDisplay({100, 50}));
+    EXPECT_FALSE(answer.image->bitmap());
+}
 
 TEST_F(ImageManagerTest, ManyRequestsForDifferentAssetsAreEachAnsweredOnce) {
     std::vector<Asset> assets;

@@ -25,6 +25,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -214,6 +215,21 @@ TEST_F(WindowTest, TheWindowClassIsTheOneTheDesktopEntryNames) {
             named = line.substr(std::string_view("StartupWMClass=").size());
     EXPECT_EQ(windowClass, named) << "a desktop groups the window under its launcher by this";
     EXPECT_EQ(windowClass, DesktopWindow::windowClass);
+}
+
+// cairo draws every frame: showing it needs no GPU driver, whose loading (Mesa's
+// with its compiler, on a machine without a GPU) would cost the start more than
+// the first frame itself.
+TEST_F(WindowTest, FramesReachTheScreenWithoutLoadingAGraphicsDriver) {
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window->sdlWindow()), &info), 0)
+        << SDL_GetError();
+    EXPECT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u) << info.name;
+    std::ostringstream maps;
+    maps << std::ifstream("/proc/self/maps").rdbuf();
+    ASSERT_NE(maps.str().find("libSDL2"), std::string::npos) << "the maps were not read";
+    for (const char* driver : {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libLLVM"})
+        EXPECT_EQ(maps.str().find(driver), std::string::npos) << driver << " is loaded";
 }
 
 TEST_F(WindowTest, TheSceneFollowsFocusAndMinimisingAndClosingEndsTheRun) {
