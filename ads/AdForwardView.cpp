@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Check.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SelfPointers.h"
 
 std::shared_ptr<AdForwardView> AdForwardView::make() {
     auto overlay = std::make_shared<AdForwardView>();
@@ -14,8 +15,7 @@ AdForwardView::AdForwardView() : ui::View(graphics::Rect{}) {
 
 void AdForwardView::loadViewFromNib() {
     const auto nib = ui::Nib::named("AdForwardView");
-    const auto views = nib ? nib->instantiate(std::dynamic_pointer_cast<ui::OutletOwner>(
-                                 std::static_pointer_cast<AdForwardView>(shared_from_this())))
+    const auto views = nib ? nib->instantiate(foundation::strongSelf(this))
                            : std::vector<std::shared_ptr<ui::View>>{};
     if (views.empty())
         foundation::consolePrint("failed to load nib AdForwardView");

@@ -2,8 +2,8 @@
 
 #include "ads/AdForwardView.h"
 #include "ads/NativeAdTemplates.h"
+#include "common/HouseStyle.h"
 #include "platform/adsdk/AdStyle.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
@@ -30,14 +30,14 @@ buildAdForwardView(const std::shared_ptr<ui::OutletOwner>& owner) {
 
     auto spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::large);
     spinner->setTranslatesAutoresizingMaskIntoConstraints(false);
-    spinner->setColor(graphics::namedColor("App.Grey"));
+    spinner->setColor(housestyle::secondaryInk());
     spinner->startAnimating();
     card->addSubview(spinner);
 
     auto message = std::make_shared<ui::Label>("Loading ad\u2026");
     message->setTranslatesAutoresizingMaskIntoConstraints(false);
     message->setFont(graphics::Font::system(15));
-    message->setTextColor(graphics::namedColor("App.Black").value_or(graphics::Color::black()));
+    message->setTextColor(housestyle::ink());
     message->setTextAlignment(graphics::TextAlignment::center);
     message->setNumberOfLines(2);
     card->addSubview(message);

@@ -1,9 +1,9 @@
 #include "ads/NativeAdTemplates.h"
 
 #include "ads/AdViewType.h"
+#include "common/HouseStyle.h"
 #include "platform/adsdk/AdStyle.h"
 #include "platform/adsdk/NativeAdView.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/layout/LayoutConstraint.h"
@@ -19,11 +19,7 @@ using graphics::Rect;
 using ViewPtr = std::shared_ptr<ui::View>;
 
 constexpr double width = 390;
-constexpr double margin = 16;
-
-Color appColor(const char* name) {
-    return graphics::namedColor(name).value_or(Color::black());
-}
+constexpr double margin = housestyle::margin;
 
 // Views sit at fixed places of a 390-point-wide layout and keep their distance to
 // the left edge and the top when the template is resized.
@@ -58,8 +54,8 @@ std::shared_ptr<ui::ImageView> makeStars() {
 
 std::shared_ptr<ui::Button> makeCallToAction(double fontSize) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::custom);
-    button->setBackgroundColor(appColor("App.Black"));
-    button->setTitleColor(appColor("App.White"));
+    button->setBackgroundColor(housestyle::ink());
+    button->setTitleColor(housestyle::inkOnFill());
     button->titleLabel()->setFont(adsdk::style::bodyFont(fontSize, graphics::FontWeight::bold));
     button->layer().setCornerRadius(5);
     return button;
@@ -148,12 +144,12 @@ std::vector<ViewPtr> buildSmall(const std::shared_ptr<ui::OutletOwner>&) {
     Outlets outlets;
     outlets.icon = place(makeIcon(14), Rect::make(margin, 16, 68, 68));
     addBadge(*adView, textX, 22);
-    outlets.headline = place(makeLabel(adsdk::style::headingFont(16), appColor("App.Black"), 1),
+    outlets.headline = place(makeLabel(adsdk::style::headingFont(16), housestyle::ink(), 1),
                              Rect::make(textX + 28, 16, textWidth - 28, 26));
-    outlets.advertiser = place(makeLabel(graphics::Font::system(12), appColor("App.Grey"), 1),
+    outlets.advertiser = place(makeLabel(graphics::Font::system(12), housestyle::secondaryInk(), 1),
                                Rect::make(textX, 44, textWidth, 16));
     outlets.starRating = place(makeStars(), Rect::make(textX, 66, 72, 14));
-    outlets.price = place(makeLabel(graphics::Font::system(12), appColor("App.Grey"), 1),
+    outlets.price = place(makeLabel(graphics::Font::system(12), housestyle::secondaryInk(), 1),
                           Rect::make(textX + 80, 65, textWidth - 80, 16));
     outlets.callToAction = place(makeCallToAction(13), Rect::make(ctaX, 32, ctaWidth, 36));
     outlets.callToAction->setAutoresizingMask(ui::flexibleLeftMargin | ui::flexibleBottomMargin);
@@ -166,20 +162,20 @@ std::vector<ViewPtr> buildMedium(const std::shared_ptr<ui::OutletOwner>&) {
     const double inner = width - 2 * margin;
     Outlets outlets;
     outlets.icon = place(makeIcon(10), Rect::make(margin, 14, 44, 44));
-    outlets.headline = place(makeLabel(adsdk::style::headingFont(18), appColor("App.Black"), 1),
+    outlets.headline = place(makeLabel(adsdk::style::headingFont(18), housestyle::ink(), 1),
                              Rect::make(72, 13, inner - 56, 26));
     addBadge(*adView, 72, 41);
-    outlets.advertiser = place(makeLabel(graphics::Font::system(12), appColor("App.Grey"), 1),
+    outlets.advertiser = place(makeLabel(graphics::Font::system(12), housestyle::secondaryInk(), 1),
                                Rect::make(100, 40, inner - 84, 16));
     outlets.media = makeMedia(*adView, 70, 187, inner);
     outlets.media->layer().setCornerRadius(8);
-    outlets.body = place(makeLabel(graphics::Font::system(14), appColor("App.Black"), 2),
+    outlets.body = place(makeLabel(graphics::Font::system(14), housestyle::ink(), 2),
                          Rect::make(margin, 265, inner, 38));
     outlets.starRating = place(makeStars(), Rect::make(margin, 318, 80, 15));
-    outlets.store = place(makeLabel(graphics::Font::system(12), appColor("App.Grey"), 1),
+    outlets.store = place(makeLabel(graphics::Font::system(12), housestyle::secondaryInk(), 1),
                           Rect::make(margin, 338, 150, 16));
     outlets.price = place(
-        makeLabel(graphics::Font::system(12, graphics::FontWeight::bold), appColor("App.Black"), 1),
+        makeLabel(graphics::Font::system(12, graphics::FontWeight::bold), housestyle::ink(), 1),
         Rect::make(margin + 88, 317, 80, 16));
     outlets.callToAction =
         place(makeCallToAction(14), Rect::make(width - margin - 128, 316, 128, 40));
@@ -194,17 +190,17 @@ std::vector<ViewPtr> buildFullScreen(const std::shared_ptr<ui::OutletOwner>&) {
     outlets.media = makeMedia(*adView, 47, 420, width);
     outlets.icon = place(makeIcon(14), Rect::make(margin, 487, 64, 64));
     addBadge(*adView, 92, 489);
-    outlets.headline = place(makeLabel(adsdk::style::headingFont(24), appColor("App.Black"), 1),
+    outlets.headline = place(makeLabel(adsdk::style::headingFont(24), housestyle::ink(), 1),
                              Rect::make(92, 504, inner - 76, 30));
-    outlets.advertiser = place(makeLabel(graphics::Font::system(13), appColor("App.Grey"), 1),
+    outlets.advertiser = place(makeLabel(graphics::Font::system(13), housestyle::secondaryInk(), 1),
                                Rect::make(92, 535, inner - 76, 18));
-    outlets.body = place(makeLabel(graphics::Font::system(15), appColor("App.Black"), 4),
+    outlets.body = place(makeLabel(graphics::Font::system(15), housestyle::ink(), 4),
                          Rect::make(margin, 571, inner, 80));
     outlets.starRating = place(makeStars(), Rect::make(margin, 667, 90, 17));
-    outlets.store = place(makeLabel(graphics::Font::system(13), appColor("App.Grey"), 1),
+    outlets.store = place(makeLabel(graphics::Font::system(13), housestyle::secondaryInk(), 1),
                           Rect::make(margin + 100, 667, 160, 18));
     outlets.price = place(
-        makeLabel(graphics::Font::system(13, graphics::FontWeight::bold), appColor("App.Black"), 1),
+        makeLabel(graphics::Font::system(13, graphics::FontWeight::bold), housestyle::ink(), 1),
         Rect::make(width - margin - 100, 667, 100, 18));
     outlets.price->setTextAlignment(graphics::TextAlignment::right);
     outlets.callToAction = place(makeCallToAction(17), Rect::make(margin, 744, inner, 50));

@@ -1,7 +1,7 @@
 #include "album/AlbumEmptyState.h"
 
+#include "common/HouseStyle.h"
 #include "platform/foundation/Device.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -16,17 +16,13 @@ constexpr double iconSide = 56;
 constexpr double headingSize = 22;
 constexpr double bodySize = 15;
 
-graphics::Color houseColor(const char* name, graphics::Color fallback) {
-    return graphics::namedColor(name).value_or(fallback);
-}
-
 } // namespace
 
 std::shared_ptr<AlbumEmptyState> AlbumEmptyState::make() {
     auto state = std::make_shared<AlbumEmptyState>();
     state->setAccessibilityIdentifier("Album.EmptyState");
     state->setUserInteractionEnabled(false);
-    const auto grey = houseColor("App.Grey", {0x7B / 255.0, 0x7A / 255.0, 0x7B / 255.0, 1});
+    const auto grey = housestyle::secondaryInk();
 
     auto icon = std::make_shared<ui::ImageView>(
         graphics::namedImage("ic_album", foundation::Device::mainScreen().scale));
@@ -35,9 +31,8 @@ std::shared_ptr<AlbumEmptyState> AlbumEmptyState::make() {
     icon->setContentMode(ui::ContentMode::scaleAspectFit);
 
     auto title = std::make_shared<ui::Label>(heading);
-    title->setFont(graphics::Font::named("CabinSketch-Bold", headingSize)
-                       .value_or(graphics::Font::system(headingSize, graphics::FontWeight::bold)));
-    title->setTextColor(houseColor("App.Black", {0x1C / 255.0, 0x1C / 255.0, 0x1E / 255.0, 1}));
+    title->setFont(housestyle::headingFont(headingSize));
+    title->setTextColor(housestyle::ink());
     title->setTextAlignment(graphics::TextAlignment::center);
 
     auto body = std::make_shared<ui::Label>(message);

@@ -13,6 +13,7 @@
 #include "album/AlbumImageCell.h"
 #include "album/AlbumScenes.h"
 #include "album/AlbumVC.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
@@ -24,7 +25,7 @@ constexpr double homeIndicatorHeight = 34;
 
 std::shared_ptr<ui::View> buildAlbum(ui::ViewController& controller) {
     auto& screen = static_cast<AlbumVC&>(controller);
-    auto self = std::static_pointer_cast<AlbumVC>(controller.shared_from_this());
+    auto self = foundation::strongSelf(&screen);
     const graphics::Rect bounds = ui::Screen::main().bounds();
 
     auto root = std::make_shared<ui::View>(bounds);

@@ -9,9 +9,9 @@
 #include "album/ImageViewerAttachment.h"
 #include "common/AlertController.h"
 #include "common/AppConfiguration.h"
+#include "common/BarItems.h"
 #include "platform/dispatch/Queue.h"
-#include "platform/graphics/NamedColor.h"
-#include "platform/graphics/NamedImage.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/photos/AssetCollection.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -36,10 +36,10 @@ void AlbumVC::viewDidLoad() {
     if (isPhotoLibraryAuthorized())
         FetchImagesFromPhotoLibrary();
     updateEmptyState();
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     m_deletionObserver = foundation::NotificationCenter::defaultCenter().addObserver(
         imageDeletedAnimatedNotification, nullptr, [weak](const foundation::Notification& n) {
-            if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+            if (auto self = weak.lock())
                 self->removeImageCellWithNotification(n);
         });
 }
@@ -57,17 +57,8 @@ void AlbumVC::didMove(const std::shared_ptr<ui::ViewController>& parent) {
 
 void AlbumVC::setupNavigationBar() {
     setTitle("Album");
-    const std::weak_ptr<ViewController> weak = weak_from_this();
-    auto back = std::make_shared<ui::BarButtonItem>(
-        graphics::namedImage("General.ArrowLeft", ui::Screen::main().scale()),
-        ui::BarButtonItem::Style::done);
-    back->setTarget(weak, [weak](ui::BarButtonItem&) {
-        if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
-            self->didClickBack();
-    });
-    back->setTintColor(graphics::namedColor("App.Black").value_or(graphics::Color::black()));
-    back->setAccessibilityIdentifier("Back");
-    navigationItem()->setLeftBarButtonItem(back);
+    navigationItem()->setLeftBarButtonItem(
+        housestyle::makeBackItem("Back", foundation::weakly(this, &AlbumVC::didClickBack)));
 }
 
 bool AlbumVC::isPhotoLibraryAuthorized() {
@@ -116,13 +107,13 @@ void AlbumVC::loadImages() {
     // Asking for thousands of pictures takes longer than a frame (and a background
     // worker may first be busy): the main thread hands the work over, not waits.
     dispatch::globalQueue(dispatch::QoS::background)
-        .async([weak = weak_from_this(), records = std::move(records)]() mutable {
+        .async([weak = foundation::weakSelf(this), records = std::move(records)]() mutable {
             std::stable_sort(records.begin(), records.end(), isNewer);
             requestImages(weak, records);
         });
 }
 
-void AlbumVC::requestImages(const std::weak_ptr<ViewController>& weak,
+void AlbumVC::requestImages(const std::weak_ptr<AlbumVC>& weak,
                             const std::vector<AssetRecord>& records) {
     photos::ImageRequestOptions options;
     options.deliveryMode = photos::ImageRequestOptionsDeliveryMode::highQualityFormat;
@@ -135,7 +126,7 @@ void AlbumVC::requestImages(const std::weak_ptr<ViewController>& weak,
             photos::ImageContentMode::aspectFill, options,
             [weak, place, asset](graphics::ImagePtr image, const photos::ImageResultInfo&) {
                 // Answers arrive on the main queue, where the grid reads its lists.
-                if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+                if (auto self = weak.lock())
                     self->didReceiveImage(place, asset, std::move(image));
             });
     }
@@ -167,9 +158,9 @@ void AlbumVC::reloadGrid() {
     if (m_reloadPending)
         return;
     m_reloadPending = true;
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     dispatch::mainQueue().async([weak] {
-        auto self = std::static_pointer_cast<AlbumVC>(weak.lock());
+        auto self = weak.lock();
         if (!self)
             return;
         self->m_reloadPending = false;
@@ -272,9 +263,9 @@ void AlbumVC::removeImageCellWithNotification(const foundation::Notification& no
     updateEmptyState();
     if (auto grid = collectionView.lock())
         grid->deleteItems({ui::IndexPath{0, static_cast<int>(index)}});
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     dispatch::mainQueue().asyncAfter(reloadDelayAfterDelete, [weak] {
-        auto self = std::static_pointer_cast<AlbumVC>(weak.lock());
+        auto self = weak.lock();
         if (!self)
             return;
         if (auto grid = self->collectionView.lock())
@@ -290,9 +281,9 @@ void AlbumVC::showBannerAd() {
 }
 
 void AlbumVC::didClickBack() {
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     auto leave = [weak] {
-        if (auto self = std::static_pointer_cast<AlbumVC>(weak.lock()))
+        if (auto self = weak.lock())
             self->leaveAfterInterstitial();
     };
     adInterstitial->currentViewController = shared_from_this();

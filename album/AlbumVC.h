@@ -125,7 +125,7 @@ private:
     std::vector<AssetRecord> makeAssetList() const;
     // Asks for every record's picture for the screen held weakly; `place` is a
     // record's index in newest-first order. Runs on a background worker.
-    static void requestImages(const std::weak_ptr<ui::ViewController>& screen,
+    static void requestImages(const std::weak_ptr<AlbumVC>& screen,
                               const std::vector<AssetRecord>& records);
     void didReceiveImage(std::size_t place, const photos::Asset& asset, graphics::ImagePtr image);
     // Shows the empty state while there is nothing to show and nothing coming.

@@ -6,9 +6,11 @@
 #include "album/ImageViewerTransitionPresentationManager.h"
 #include "album/ViewerChrome.h"
 #include "common/AlertController.h"
+#include "common/HouseStyle.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
@@ -101,7 +103,7 @@ void ImageCarouselViewController::viewDidLoad() {
     setupNavigationBar();
     applyOptions();
     setupBottomBar();
-    setDataSource(std::static_pointer_cast<ImageCarouselViewController>(shared_from_this()));
+    setDataSource(foundation::strongSelf(this));
 
     auto source = imageDatasource();
     if (!source || m_initialIndex < 0 || m_initialIndex >= source->imageCount())
@@ -111,29 +113,29 @@ void ImageCarouselViewController::viewDidLoad() {
 }
 
 void ImageCarouselViewController::setupNavigationBar() {
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     m_closeItem = std::make_shared<ui::BarButtonItem>(
         foundation::localizedString("Close", "Close button title"),
         ui::BarButtonItem::Style::plain);
     m_closeItem->setTarget(weak, [weak](ui::BarButtonItem&) {
-        if (auto self = std::static_pointer_cast<ImageCarouselViewController>(weak.lock()))
+        if (auto self = weak.lock())
             self->dismissViewer();
     });
-    m_closeItem->setTitleTextAttributes({.color = viewerColor("App.White")});
+    m_closeItem->setTitleTextAttributes({.color = housestyle::inkOnFill()});
     m_closeItem->setAccessibilityIdentifier("Close");
     navItem()->setLeftBarButtonItem(m_closeItem);
-    m_closeItem->setTintColor(viewerColor("App.White"));
+    m_closeItem->setTintColor(housestyle::inkOnFill());
 
     navBar()->setAlpha(0);
     navBar()->setItems({navItem()});
     album::insertNavigationBar(*navBar(), *view());
-    navBar()->setBackgroundColor(viewerColor("App.Black").withAlpha(0.5));
+    navBar()->setBackgroundColor(housestyle::ink().withAlpha(0.5));
 }
 
 void ImageCarouselViewController::applyOptions() {
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     auto rightItemAction = [weak](ui::BarButtonItem&) {
-        if (auto self = std::static_pointer_cast<ImageCarouselViewController>(weak.lock()))
+        if (auto self = weak.lock())
             self->diTapRightNavBarItem();
     };
     for (const auto& option : m_options) {
@@ -171,10 +173,10 @@ void ImageCarouselViewController::applyOptions() {
 void ImageCarouselViewController::setupBottomBar() {
     // Connected here rather than at creation: a controller under construction has
     // no weak link to itself yet.
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     auto act = [weak](void (ImageCarouselViewController::*action)()) {
         return [weak, action](ui::Control&, const ui::Event*) {
-            if (auto self = std::static_pointer_cast<ImageCarouselViewController>(weak.lock()))
+            if (auto self = weak.lock())
                 ((*self).*action)();
         };
     };
@@ -258,7 +260,7 @@ void ImageCarouselViewController::deleteCurrentImagessss() {
     if (!page || page->index < 0 || page->index >= static_cast<int>(m_assets->size()))
         return;
     const photos::Asset asset = (*m_assets)[static_cast<std::size_t>(page->index)];
-    auto self = std::static_pointer_cast<ImageCarouselViewController>(shared_from_this());
+    auto self = foundation::strongSelf(this);
     CustomPhotoAlbum::shared().deleteAsset(asset, [self, asset](bool deleted) {
         dispatch::mainQueue().sync([&] {
             if (!deleted) {

@@ -9,7 +9,9 @@
 #include "album/AlbumScenes.h"
 #include "album/ImageSlideShowVC.h"
 #include "album/ViewerChrome.h"
+#include "common/HouseStyle.h"
 #include "platform/foundation/LocalizedStrings.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
@@ -25,9 +27,9 @@ namespace {
 
 std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
     auto& screen = static_cast<ImageSlideShowVC&>(controller);
-    const std::weak_ptr<ui::ViewController> weak = controller.weak_from_this();
+    const auto weak = foundation::weakSelf(&screen);
     auto self = [weak] {
-        return std::static_pointer_cast<ImageSlideShowVC>(weak.lock());
+        return weak.lock();
     };
     const graphics::Rect bounds = ui::Screen::main().bounds();
 
@@ -37,7 +39,7 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
     auto scrollView = std::make_shared<ui::ScrollView>();
     root->addSubview(scrollView);
     ui::pinToSuperview(*scrollView, 0, 0, 0, 0);
-    scrollView->setDelegate(std::static_pointer_cast<ImageSlideShowVC>(weak.lock()));
+    scrollView->setDelegate(weak.lock());
     scrollView->setMinimumZoomScale(ImageSlideShowVC::minimumZoomScale);
     scrollView->setMaximumZoomScale(ImageSlideShowVC::maximumZoomScale);
     scrollView->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
@@ -64,7 +66,7 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
         if (auto vc = self())
             vc->didClickClose();
     });
-    close->setTitleTextAttributes({.color = viewerColor("App.White")});
+    close->setTitleTextAttributes({.color = housestyle::inkOnFill()});
     close->setTintColor(graphics::Color::white());
     close->setAccessibilityIdentifier("Close");
     navItem->setLeftBarButtonItem(close);
@@ -73,7 +75,7 @@ std::shared_ptr<ui::View> buildImageSlideShow(ui::ViewController& controller) {
     bar->setShadowImage(graphics::Image::withoutBitmap({0, 0}));
     bar->setItems({navItem});
     album::insertNavigationBar(*bar, *root);
-    bar->setBackgroundColor(viewerColor("App.Black").withAlpha(0.5));
+    bar->setBackgroundColor(housestyle::ink().withAlpha(0.5));
 
     auto deleteButton = album::makeViewerBarButton("Delete");
     auto shareButton = album::makeViewerBarButton("Share");

@@ -3,6 +3,7 @@
 
 #include "album/ImageCarouselViewController.h"
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/NavigationBar.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
@@ -27,7 +28,7 @@ void ImageViewerController::loadView() {
     setView(root);
 
     m_scrollView = std::make_shared<ui::ScrollView>();
-    m_scrollView->setDelegate(std::static_pointer_cast<ImageViewerController>(shared_from_this()));
+    m_scrollView->setDelegate(foundation::strongSelf(this));
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
     root->addSubview(m_scrollView);
@@ -48,18 +49,18 @@ void ImageViewerController::viewDidLoad() {
         imageView->setImage(imageItem->picture());
         imageView->layoutIfNeeded();
     } else if (imageItem && imageItem->address() && imageLoader) {
-        const std::weak_ptr<ViewController> weak = weak_from_this();
-        imageLoader->loadImage(
-            *imageItem->address(), imageItem->placeholder(), imageView, [weak](graphics::ImagePtr) {
-                dispatch::mainQueue().async([weak] {
-                    auto self = std::static_pointer_cast<ImageViewerController>(weak.lock());
-                    if (!self)
-                        return;
-                    const graphics::Size size = self->view()->bounds().size;
-                    self->centerImage(size);
-                    self->updateZoomLimits(size);
-                });
-            });
+        const auto weak = foundation::weakSelf(this);
+        imageLoader->loadImage(*imageItem->address(), imageItem->placeholder(), imageView,
+                               [weak](graphics::ImagePtr) {
+                                   dispatch::mainQueue().async([weak] {
+                                       auto self = weak.lock();
+                                       if (!self)
+                                           return;
+                                       const graphics::Size size = self->view()->bounds().size;
+                                       self->centerImage(size);
+                                       self->updateZoomLimits(size);
+                                   });
+                               });
     }
     installGestures();
 }
@@ -122,9 +123,9 @@ void ImageViewerController::updateZoomLimits(graphics::Size size) {
 }
 
 void ImageViewerController::installGestures() {
-    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = foundation::weakSelf(this);
     auto self = [weakSelf] {
-        return std::static_pointer_cast<ImageViewerController>(weakSelf.lock());
+        return weakSelf.lock();
     };
 
     auto pan = std::make_shared<ui::PanGestureRecognizer>();
@@ -133,7 +134,7 @@ void ImageViewerController::installGestures() {
             page->didPan(static_cast<ui::PanGestureRecognizer&>(r));
     });
     pan->setCancelsTouchesInView(false);
-    pan->setDelegate(std::static_pointer_cast<ImageViewerController>(shared_from_this()));
+    pan->setDelegate(foundation::strongSelf(this));
     m_scrollView->addGestureRecognizer(pan);
 
     auto twoFingerTap = std::make_shared<ui::TapGestureRecognizer>();
@@ -204,7 +205,7 @@ void ImageViewerController::didPan(ui::PanGestureRecognizer& pan) {
 
 void ImageViewerController::springBack() {
     m_isAnimating = true;
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     ui::animate(
         springBackDuration,
         [this] {
@@ -213,7 +214,7 @@ void ImageViewerController::springBack() {
                 viewer->backgroundView()->setAlpha(1);
         },
         [weak](bool) {
-            if (auto self = std::static_pointer_cast<ImageViewerController>(weak.lock()))
+            if (auto self = weak.lock())
                 self->m_isAnimating = false;
         });
 }

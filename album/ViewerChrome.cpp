@@ -1,22 +1,18 @@
 //===- album/ViewerChrome.cpp - The look both image viewers share ---------===//
 #include "album/ViewerChrome.h"
 
-#include "platform/graphics/NamedColor.h"
+#include "common/HouseStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/NavigationBar.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
 
-graphics::Color viewerColor(std::string_view assetName) {
-    return graphics::namedColor(assetName).value_or(graphics::Color::black());
-}
-
 std::shared_ptr<ui::Button> album::makeViewerBarButton(const std::string& title) {
     auto button =
         std::make_shared<ui::Button>(ui::ButtonType::custom, graphics::Rect::make(0, 0, 100, 40));
     button->setTitle(title);
-    button->setTitleColor(viewerColor("App.White"));
-    button->setBackgroundColor(viewerColor("App.Black").withAlpha(0.5));
+    button->setTitleColor(housestyle::inkOnFill());
+    button->setBackgroundColor(housestyle::ink().withAlpha(0.5));
     button->layer().setCornerRadius(8);
     button->setAccessibilityIdentifier(title);
     return button;

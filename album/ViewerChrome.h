@@ -1,19 +1,15 @@
 //===- album/ViewerChrome.h - The look both image viewers share -----------===//
 //
-// The colour assets the viewers use (black where one is missing) and their
-// bottom-bar buttons: a 100 x 40 custom button, "App.White" title on "App.Black"
-// at half opacity, 8-point corners, found by its title. `insertNavigationBar`
-// adds a bar to a view pinned to its left and right edges and to the top of
-// its safe area.
+// The viewers' bottom-bar buttons: a 100 x 40 custom button, the house's
+// ink-on-fill title on its ink at half opacity (common/HouseStyle.h), 8-point
+// corners, found by its title. `insertNavigationBar` adds a bar to a view
+// pinned to its left and right edges and to the top of its safe area.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/graphics/Color.h"
-
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace ui {
 class Button;
@@ -21,7 +17,6 @@ class NavigationBar;
 class View;
 } // namespace ui
 
-graphics::Color viewerColor(std::string_view assetName);
 namespace album {
 
 std::shared_ptr<ui::Button> makeViewerBarButton(const std::string& title);

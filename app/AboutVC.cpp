@@ -1,10 +1,12 @@
 #include "app/AboutVC.h"
 
-#include "app/AppStyle.h"
 #include "app/CardButton.h"
 #include "common/AppConfiguration.h"
+#include "common/BarItems.h"
+#include "common/HouseStyle.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -16,7 +18,8 @@ void AboutVC::viewDidLoad() {
                              std::static_pointer_cast<ui::View>(descriptionView.lock())})
         app::applyCardShadow(*card);
     navigationItem()->setTitle("About us");
-    app::installBackItem(*this, [this] { didClickBack(); });
+    navigationItem()->setLeftBarButtonItem(housestyle::makeBackItem(
+        "General.ArrowLeft", foundation::weakly(this, &AboutVC::didClickBack)));
 }
 
 void AboutVC::didClickBack() {
@@ -47,17 +50,17 @@ struct Card {
         auto image = std::make_shared<ui::ImageView>(
             graphics::namedImage(icon, foundation::Device::mainScreen().scale));
         image->setRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
-        image->setTintColor(appColor("App.Black"));
+        image->setTintColor(housestyle::ink());
         image->setFrame(graphics::Rect::make(8, 8, 24, 24));
         tile->addSubview(image);
         view->addSubview(tile);
         heading = std::make_shared<ui::Label>(title);
-        heading->setFont(titleFont(20));
-        heading->setTextColor(appColor("App.Black"));
+        heading->setFont(housestyle::headingFont(20));
+        heading->setTextColor(housestyle::ink());
         view->addSubview(heading);
         body = std::make_shared<ui::Label>(detail);
         body->setFont(graphics::Font::system(15));
-        body->setTextColor(appColor("App.Grey"));
+        body->setTextColor(housestyle::secondaryInk());
         body->setNumberOfLines(0);
         view->addSubview(body);
     }

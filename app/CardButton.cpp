@@ -1,6 +1,6 @@
 #include "app/CardButton.h"
 
-#include "app/AppStyle.h"
+#include "common/HouseStyle.h"
 #include "platform/foundation/Device.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/views/ImageView.h"
@@ -39,20 +39,20 @@ void CardButton::build(std::string_view iconName, std::string title, std::string
     m_icon = std::make_shared<ui::ImageView>(
         graphics::namedImage(iconName, foundation::Device::mainScreen().scale));
     m_icon->setRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
-    m_icon->setTintColor(appColor("App.Black"));
+    m_icon->setTintColor(housestyle::ink());
     m_icon->setContentMode(ui::ContentMode::scaleAspectFit);
     m_icon->setUserInteractionEnabled(false);
     m_tile->addSubview(m_icon);
 
     m_title = std::make_shared<ui::Label>(std::move(title));
-    m_title->setFont(titleFont(wide ? 24 : 19));
-    m_title->setTextColor(appColor("App.Black"));
+    m_title->setFont(housestyle::headingFont(wide ? 24 : 19));
+    m_title->setTextColor(housestyle::ink());
     m_title->setUserInteractionEnabled(false);
     addSubview(m_title);
 
     m_caption = std::make_shared<ui::Label>(std::move(caption));
     m_caption->setFont(graphics::Font::system(wide ? 14 : 12));
-    m_caption->setTextColor(appColor("App.Grey"));
+    m_caption->setTextColor(housestyle::secondaryInk());
     m_caption->setNumberOfLines(2);
     m_caption->setUserInteractionEnabled(false);
     addSubview(m_caption);

@@ -1,12 +1,15 @@
 #include "app/ComingSoonVC.h"
 
-#include "app/AppStyle.h"
+#include "common/BarItems.h"
+#include "common/HouseStyle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/views/Label.h"
 
 void ComingSoonVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    app::installBackItem(*this, [this] { didClickBack(); });
+    navigationItem()->setLeftBarButtonItem(housestyle::makeBackItem(
+        "General.ArrowLeft", foundation::weakly(this, &ComingSoonVC::didClickBack)));
 }
 
 void ComingSoonVC::didClickBack() {
@@ -21,13 +24,13 @@ public:
     void build() {
         setBackgroundColor(graphics::Color::white());
         title = std::make_shared<ui::Label>("Coming soon");
-        title->setFont(titleFont(30));
-        title->setTextColor(appColor("App.Black"));
+        title->setFont(housestyle::headingFont(30));
+        title->setTextColor(housestyle::ink());
         title->setTextAlignment(graphics::TextAlignment::center);
         addSubview(title);
         note = std::make_shared<ui::Label>("This feature is on its way.");
         note->setFont(graphics::Font::system(15));
-        note->setTextColor(appColor("App.Grey"));
+        note->setTextColor(housestyle::secondaryInk());
         note->setTextAlignment(graphics::TextAlignment::center);
         addSubview(note);
     }

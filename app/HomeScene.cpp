@@ -1,7 +1,8 @@
-#include "app/AppStyle.h"
 #include "app/CardButton.h"
 #include "app/HomeVC.h"
+#include "common/HouseStyle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/ScrollView.h"
 
@@ -21,12 +22,12 @@ public:
         addSubview(scroll);
 
         heading = std::make_shared<ui::Label>("Make it a sketch");
-        heading->setFont(titleFont(30));
-        heading->setTextColor(appColor("App.Black"));
+        heading->setFont(housestyle::headingFont(30));
+        heading->setTextColor(housestyle::ink());
         scroll->addSubview(heading);
         subheading = std::make_shared<ui::Label>("Pick a photo, crop it, then choose a look.");
         subheading->setFont(graphics::Font::system(15));
-        subheading->setTextColor(appColor("App.Grey"));
+        subheading->setTextColor(housestyle::secondaryInk());
         scroll->addSubview(subheading);
 
         sketch = CardButton::make("ic_sketch", "Sketch", "Pencil, coal and colour looks", true);
@@ -103,10 +104,10 @@ std::shared_ptr<ui::View> app::buildHomeView(HomeVC& home) {
     home.artCartoonButton = view->cartoon;
     home.nativeAdView = view->adView;
     home.nativeAdViewContainer = view->adContainer;
-    const std::weak_ptr<ui::ViewController> weak = home.shared_from_this();
+    const auto weak = foundation::weakSelf(&home);
     auto wire = [weak](const std::shared_ptr<CardButton>& card, void (HomeVC::*action)()) {
         card->addAction(ui::touchUpInside, [weak, action](ui::Control&, const ui::Event*) {
-            if (auto screen = std::static_pointer_cast<HomeVC>(weak.lock()))
+            if (auto screen = weak.lock())
                 ((*screen).*action)();
         });
     };

@@ -4,17 +4,19 @@
 #include "ads/AdmodTrackingPermission.h"
 #include "ads/AdsNative.h"
 #include "app/AccessChecks.h"
-#include "app/AppStyle.h"
 #include "app/SceneInputs.h"
 #include "common/AlertController.h"
 #include "common/AppConfiguration.h"
+#include "common/BarItems.h"
 #include "common/Breadcrumb.h"
+#include "common/HouseStyle.h"
 #include "common/ImageHelpers.h"
 #include "effects/ListSketchRefactor.h"
 #include "platform/backend/Analytics.h"
 #include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -24,9 +26,8 @@
 
 #include <random>
 
-std::shared_ptr<HomeVC> HomeVC::self() {
-    return std::static_pointer_cast<HomeVC>(shared_from_this());
-}
+using foundation::strongSelf;
+using foundation::weakSelf;
 
 void HomeVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -38,14 +39,15 @@ void HomeVC::viewDidLoad() {
     ListSketchRefactor::shared().loadFilters();
     components::SideMenuController::preferences().menuWidth = 250;
     setupNavigationBar();
-    AdmodConfiguration::shared().allowShowAds_Observers.push_back({[screen = self()] {
+    AdmodConfiguration::shared().allowShowAds_Observers.push_back({[screen = strongSelf(this)] {
         screen->applyAdsSwitch();
     }});
 }
 
 void HomeVC::setupNavigationBar() {
     navigationItem()->setTitle(AppConfiguration::shared().appName);
-    leftBarButton = app::makeTintedBarItem("ic_menu", self(), [this] { didClickMenu(); });
+    leftBarButton = housestyle::makeTintedBarItem("ic_menu", "ic_menu",
+                                                  foundation::weakly(this, &HomeVC::didClickMenu));
     navigationItem()->setLeftBarButtonItem(leftBarButton);
 }
 
@@ -90,12 +92,12 @@ void HomeVC::loadNativeAd() {
     auto adView = nativeAdView.lock();
     if (!adView)
         return;
-    adNative = AdsNative::make(self(), adView, AdViewType::Medium);
+    adNative = AdsNative::make(strongSelf(this), adView, AdViewType::Medium);
     adNative->loadAd();
 }
 
 void HomeVC::removeNativeAdContainer() {
-    dispatch::mainQueue().async([weak = std::weak_ptr<HomeVC>(self())] {
+    dispatch::mainQueue().async([weak = weakSelf(this)] {
         auto screen = weak.lock();
         if (!screen)
             return;
@@ -117,7 +119,7 @@ void HomeVC::didClickArtCartoon() {
 void HomeVC::showPhotoSourceSheet(bool isSketch) {
     auto sheet = ui::AlertController::make("Select photo", std::nullopt,
                                            ui::AlertControllerStyle::actionSheet);
-    const std::weak_ptr<HomeVC> weak = self();
+    const auto weak = weakSelf(this);
     sheet->addAction(ui::AlertAction::make("Take photo", ui::AlertActionStyle::defaultStyle,
                                            [weak](ui::AlertAction&) {
                                                if (auto screen = weak.lock())
@@ -130,14 +132,14 @@ void HomeVC::showPhotoSourceSheet(bool isSketch) {
                                            }));
     sheet->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
     // The sheet builds its buttons with its view, so the view is touched only now.
-    sheet->view()->setTintColor(appColor("App.Black").withAlpha(0.7));
+    sheet->view()->setTintColor(housestyle::ink().withAlpha(0.7));
     if (auto popover = sheet->popoverPresentationController())
         popover->setSourceView(isSketch ? sketchButton.lock() : artCartoonButton.lock());
     present(sheet, true);
 }
 
 void HomeVC::openCamera() {
-    app::checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkCameraAccess([weak = weakSelf(this)](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;
@@ -155,7 +157,7 @@ void HomeVC::openCamera() {
 
 void HomeVC::openPhotoLibrary() {
     auto picker = std::make_shared<components::ImagePickerController>();
-    picker->setDelegate(self());
+    picker->setDelegate(strongSelf(this));
     picker->setAllowsEditing(false);
     picker->setSourceType(components::ImagePickerSourceType::photoLibrary);
     present(picker, true);
@@ -171,7 +173,7 @@ void HomeVC::showPermissionAlert(bool isPhotos) {
         isPhotos ? "See all your amazing work with " + appName + " by allowing Photos access!"
                  : "Please accept " + appName +
                        " using your Camera to continue with the selected feature!";
-    AlertController::showAlert(title, message, [weak = std::weak_ptr<HomeVC>(self())] {
+    AlertController::showAlert(title, message, [weak = weakSelf(this)] {
         if (auto screen = weak.lock())
             screen->openAppSettings();
     });
@@ -249,7 +251,7 @@ void HomeVC::imagePickerControllerDidFinishPickingMediaWithInfo(
                                    {"mediaType", *mediaType},
                                    {"imageSize", BreadcrumbValue::List{size.width, size.height}}});
         }
-        dispatch::mainQueue().async([screen = self(), pickerRef, picture = *image] {
+        dispatch::mainQueue().async([screen = strongSelf(this), pickerRef, picture = *image] {
             pickerRef->dismiss(true, [screen, picture] { screen->presentCropView(picture); });
         });
         return;
@@ -274,7 +276,7 @@ void HomeVC::presentCropView(graphics::ImagePtr image) {
     crop->setDoneButtonTitle("Done");
     crop->setCancelButtonTitle("Cancel");
     crop->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    crop->setDelegate(self());
+    crop->setDelegate(strongSelf(this));
     if (auto navigation = navigationController())
         navigation->pushViewController(crop, true);
 }
@@ -308,7 +310,7 @@ void HomeVC::removeCropControllersFromStack() {
         return;
     // The stack is read when the block runs, not now: whatever the person did in
     // the meantime (going back, opening another screen) stays as it is.
-    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = self()] {
+    dispatch::mainQueue().asyncAfter(cropRemovalDelay, [screen = strongSelf(this)] {
         const auto current = screen->navigationController();
         if (!current)
             return;
@@ -323,7 +325,7 @@ void HomeVC::removeCropControllersFromStack() {
 }
 
 void HomeVC::didClickAlbum() {
-    app::checkPhotoLibraryAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkPhotoLibraryAccess([weak = weakSelf(this)](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;
@@ -340,7 +342,7 @@ void HomeVC::didClickAlbum() {
 }
 
 void HomeVC::didClickSketchCamera() {
-    app::checkCameraAccess([weak = std::weak_ptr<HomeVC>(self())](bool granted) {
+    app::checkCameraAccess([weak = weakSelf(this)](bool granted) {
         auto screen = weak.lock();
         if (!screen)
             return;

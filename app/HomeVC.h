@@ -95,7 +95,6 @@ private:
     void presentCropView(graphics::ImagePtr image);
     void handleCroppedImage(const graphics::ImagePtr& cropped);
     void removeCropControllersFromStack();
-    std::shared_ptr<HomeVC> self();
 };
 
 namespace app {

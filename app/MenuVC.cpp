@@ -1,13 +1,14 @@
 #include "app/MenuVC.h"
 
-#include "app/AppStyle.h"
 #include "app/ExtensionBlockerItem.h"
 #include "app/PolicyAndTermVC.h"
 #include "common/AppConfiguration.h"
 #include "common/HexColor.h"
+#include "common/HouseStyle.h"
 #include "platform/components/prompts/StoreReviewController.h"
 #include "platform/components/sidemenu/SideMenuController.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Storyboard.h"
@@ -88,7 +89,7 @@ void MenuVC::loadView() {
     logo->setFrame(graphics::Rect::make(24, 64, 40, 40));
     header->contentView()->addSubview(logo);
     auto name = std::make_shared<ui::Label>();
-    name->setFont(titleFont(30));
+    name->setFont(housestyle::headingFont(30));
     name->setTextColor(graphics::Color::white());
     name->setFrame(graphics::Rect::make(76, 62, 170, 44));
     header->contentView()->addSubview(name);
@@ -115,7 +116,7 @@ void MenuVC::loadView() {
     }
 
     setView(root);
-    auto self = std::static_pointer_cast<MenuVC>(shared_from_this());
+    auto self = foundation::strongSelf(this);
     m_table->setDataSource(self);
     m_table->setDelegate(self);
 }

@@ -1,8 +1,9 @@
 #include "app/PolicyAndTermVC.h"
 
-#include "app/AppStyle.h"
+#include "common/BarItems.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 
 namespace {
 
@@ -68,11 +69,12 @@ void PolicyAndTermVC::setupNavigationBar() {
     if (typeOfVC != TypeOfVC::Policy)
         return;
     navigationItem()->setTitle("Privacy Policy");
-    app::installBackItem(*this, [this] { didClickBack(); });
+    navigationItem()->setLeftBarButtonItem(housestyle::makeBackItem(
+        "General.ArrowLeft", foundation::weakly(this, &PolicyAndTermVC::didClickBack)));
     if (auto web = webView.lock()) {
-        const std::weak_ptr<ui::ViewController> weak = shared_from_this();
+        const auto weak = foundation::weakSelf(this);
         m_loadingObservation = web->observe("loading", [weak](components::WebView&, bool loading) {
-            if (auto screen = std::static_pointer_cast<PolicyAndTermVC>(weak.lock()))
+            if (auto screen = weak.lock())
                 screen->loadingChanged(loading);
         });
     }

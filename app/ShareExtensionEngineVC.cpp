@@ -1,13 +1,15 @@
 #include "app/ShareExtensionEngineVC.h"
 
-#include "app/AppStyle.h"
 #include "app/CardButton.h"
 #include "app/HomeVC.h"
 #include "app/SceneInputs.h"
 #include "common/AppConfiguration.h"
+#include "common/BarItems.h"
+#include "common/HouseStyle.h"
 #include "common/ImageHelpers.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/views/ImageView.h"
@@ -16,7 +18,7 @@
 namespace {
 
 std::shared_ptr<ShareExtensionEngineVC> screenOf(ui::ViewController& controller) {
-    return std::static_pointer_cast<ShareExtensionEngineVC>(controller.shared_from_this());
+    return foundation::strongSelf(&static_cast<ShareExtensionEngineVC&>(controller));
 }
 
 // The shared picture on a soft grey card filling the upper part, a line of
@@ -35,7 +37,7 @@ public:
         frameCard->addSubview(picture);
         hint = std::make_shared<ui::Label>("Choose a look for the shared photo");
         hint->setFont(graphics::Font::system(15));
-        hint->setTextColor(appColor("App.Grey"));
+        hint->setTextColor(housestyle::secondaryInk());
         hint->setTextAlignment(graphics::TextAlignment::center);
         addSubview(hint);
         sketch = CardButton::make("ic_sketch", "Sketch", "Pencil, coal and colour looks", true);
@@ -74,7 +76,8 @@ public:
 void ShareExtensionEngineVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle(AppConfiguration::shared().appName);
-    app::installBackItem(*this, [this] { didClickBack(); });
+    navigationItem()->setLeftBarButtonItem(housestyle::makeBackItem(
+        "General.ArrowLeft", foundation::weakly(this, &ShareExtensionEngineVC::didClickBack)));
     if (auto navigation = navigationController())
         navigation->interactivePopGestureRecognizer()->setDelegate(screenOf(*this));
 }

@@ -1,6 +1,7 @@
 #include "editors/ArtCartoonCell.h"
 
-#include "platform/graphics/NamedColor.h"
+#include "common/HouseStyle.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/layout/EdgePinning.h"
 
@@ -25,13 +26,9 @@ void ArtCartoonCell::registerNib() {
 }
 
 void ArtCartoonCell::awakeFromNib() {
-    std::weak_ptr<ArtCartoonCell> weakSelf =
-        std::static_pointer_cast<ArtCartoonCell>(shared_from_this());
     m_selectionObserver = foundation::NotificationCenter::defaultCenter().addObserver(
-        DidSelectArtCartoonFilter, nullptr, [weakSelf](const foundation::Notification& note) {
-            if (auto self = weakSelf.lock())
-                self->didSelectFilterWithNotification(note);
-        });
+        DidSelectArtCartoonFilter, nullptr,
+        foundation::weakly(this, &ArtCartoonCell::didSelectFilterWithNotification));
 }
 
 void ArtCartoonCell::didSelectFilterWithNotification(const foundation::Notification& notification) {
@@ -46,8 +43,7 @@ void ArtCartoonCell::showSelection(bool selected) {
     if (!thumbnail)
         return;
     if (selected) {
-        thumbnail->layer().setBorderColor(
-            graphics::namedColor("App.Black").value_or(graphics::Color::black()));
+        thumbnail->layer().setBorderColor(housestyle::ink());
         thumbnail->layer().setBorderWidth(selectionBorderWidth);
     } else {
         thumbnail->layer().setBorderWidth(0);

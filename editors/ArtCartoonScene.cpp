@@ -1,11 +1,12 @@
 #include "editors/ArtCartoonScene.h"
 
+#include "common/HouseStyle.h"
 #include "editors/ArtCartoonCell.h"
 #include "editors/ArtCartoonVC.h"
 #include "editors/EditingLayout.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/collections/CollectionViewFlowLayout.h"
@@ -23,16 +24,12 @@ namespace {
 using namespace editinglayout;
 using ui::LayoutConstraint;
 
-graphics::Color appBlack() {
-    return graphics::namedColor("App.Black").value_or(graphics::Color::black());
-}
-
 std::shared_ptr<ui::Button> makePreset(const std::string& title, int tag, bool selected) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::custom);
     button->setTag(tag);
     // The leading space keeps the title off the circle beside it.
     button->setTitle(" " + title);
-    button->setTitleColor(appBlack());
+    button->setTitleColor(housestyle::ink());
     button->titleLabel()->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
     button->setImage(graphics::namedImage(selected ? "General.Circle.Selected" : "General.Circle",
                                           foundation::Device::mainScreen().scale));
@@ -44,10 +41,9 @@ std::shared_ptr<ui::Button> makePreset(const std::string& title, int tag, bool s
 
 std::shared_ptr<ui::View> buildArtCartoonView(ui::ViewController& controller) {
     auto& screen = dynamic_cast<ArtCartoonVC&>(controller);
-    auto self = std::dynamic_pointer_cast<ArtCartoonVC>(screen.shared_from_this());
+    auto self = foundation::strongSelf(&screen);
     auto root = makeRoot();
 
-    static_assert(ArtCartoonVC::itemSide == stripHeight);
     auto strip = addStrip(*root);
     strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
     strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
@@ -75,22 +71,14 @@ std::shared_ptr<ui::View> buildArtCartoonView(ui::ViewController& controller) {
     slider->setMinimumValue(0);
     slider->setMaximumValue(1);
     slider->setValue(1);
-    slider->setMinimumTrackTintColor(appBlack());
-    slider->setMaximumTrackTintColor(graphics::Color::grey(0.85));
     slider->setAccessibilityIdentifier("ArtCartoonVC.blendSlider");
-    auto label = std::make_shared<ui::Label>("Blend");
-    label->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
-    label->setTextColor(appBlack());
-    LayoutConstraint::activate({label->widthAnchor().constraintEqualToConstant(56)});
-    auto sliderRow = ui::StackView::make({label, slider});
-    sliderRow->setSpacing(12);
-    sliderRow->setAlignment(ui::StackAlignment::center);
+    auto sliderRow = makeSliderRow("Blend", slider, 56);
 
     auto column = ui::StackView::make({presets, sliderRow});
     column->setAxis(ui::LayoutAxis::vertical);
     column->setSpacing(4);
     board->addSubview(column);
-    ui::pinToSuperview(*column, 8, margin, 10, margin);
+    ui::pinToSuperview(*column, 8, housestyle::margin, 10, housestyle::margin);
 
     screen.editImageView = picture;
     screen.collectionView = strip;

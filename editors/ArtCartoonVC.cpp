@@ -2,6 +2,7 @@
 
 #include "album/CustomPhotoAlbum.h"
 #include "common/AlertController.h"
+#include "common/BarItems.h"
 #include "common/ImageHelpers.h"
 #include "common/NavigationBarButtons.h"
 #include "common/NumberFormatting.h"
@@ -24,18 +25,16 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/graphics/Font.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/ImageRenderer.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/app/Storyboard.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/BarButtonItem.h"
-#include "platform/ui/controls/NavigationBar.h"
 #include "platform/ui/gestures/LongPressGestureRecognizer.h"
-#include "platform/ui/layout/LayoutConstraint.h"
-#include "platform/ui/views/Label.h"
+
+using foundation::weakSelf;
 
 namespace {
 
@@ -70,35 +69,17 @@ ArtCartoonVC::ProcessingError alertKindFor(ModelProviderError error) {
     return ArtCartoonVC::ProcessingError::generation;
 }
 
-graphics::Color appColor(std::string_view name) {
-    return graphics::namedColor(name).value_or(graphics::Color::black());
-}
-
 // Each screen's own pixel density: the icons are drawn for the main screen.
 graphics::ImagePtr icon(std::string_view name) {
     return graphics::namedImage(name, foundation::Device::mainScreen().scale);
 }
 
-std::shared_ptr<ui::Button> makeBarButton(double width, double height,
-                                          std::function<void()> action) {
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::custom,
-                                               graphics::Rect::make(0, 0, width, height));
-    ui::LayoutConstraint::activate({button->widthAnchor().constraintEqualToConstant(width),
-                                    button->heightAnchor().constraintEqualToConstant(height)});
-    button->addAction(ui::touchUpInside,
-                      [action = std::move(action)](ui::Control&, const ui::Event*) { action(); });
-    return button;
-}
-
 } // namespace
 
+// The strip's lines stand 3 points apart.
 ArtCartoonVC::ArtCartoonVC()
-    : adInterstitial(AdsInterstitial::shared()),
+    : ThumbnailStripDelegate(3), adInterstitial(AdsInterstitial::shared()),
       m_selectedNSTModel(std::make_shared<std::atomic<NSTDemoModel>>(NSTDemoModel::artFilter1)) {
-}
-
-std::weak_ptr<ArtCartoonVC> ArtCartoonVC::weakSelf() {
-    return std::static_pointer_cast<ArtCartoonVC>(shared_from_this());
 }
 
 // --- Life cycle ---
@@ -116,7 +97,7 @@ void ArtCartoonVC::viewDidLoad() {
             picture->setImage(imageSeleted);
     }
 
-    auto self = weakSelf();
+    auto self = weakSelf(this);
     if (auto slider = blendSlider.lock())
         slider->addAction(ui::valueChanged, [self](ui::Control& sender, const ui::Event* event) {
             if (auto screen = self.lock())
@@ -138,64 +119,19 @@ void ArtCartoonVC::viewDidLoad() {
 }
 
 void ArtCartoonVC::buildNavigationItems() {
-    auto self = weakSelf();
-    const auto& item = navigationItem();
+    housestyle::setTitleView(*this, " Cartoon Effects");
+    navigationItem()->setLeftBarButtonItem(housestyle::makeBackItem(
+        "ArtCartoonVC.back", foundation::weakly(this, &ArtCartoonVC::didClickBack)));
 
-    if (auto navigation = navigationController()) {
-        const auto barSize = navigation->navigationBar()->bounds().size;
-        auto titleView = std::make_shared<ui::View>(graphics::Rect{{0, 0}, barSize});
-        auto label = std::make_shared<ui::Label>(" Cartoon Effects");
-        label->setFrame(graphics::Rect{{0, 0}, barSize});
-        label->setBackgroundColor(std::nullopt);
-        label->setNumberOfLines(2);
-        label->setTextAlignment(graphics::TextAlignment::left);
-        if (auto font = graphics::Font::named("CabinSketch-Bold", 18))
-            label->setFont(*font);
-        titleView->addSubview(label);
-        item->setTitleView(titleView);
-    }
-
-    auto back = std::make_shared<ui::BarButtonItem>(icon("General.ArrowLeft"),
-                                                    ui::BarButtonItem::Style::done);
-    back->setTarget(self, [self](ui::BarButtonItem&) {
-        if (auto screen = self.lock())
-            screen->didClickBack();
-    });
-    back->setTintColor(appColor("App.Black"));
-    back->setAccessibilityIdentifier("ArtCartoonVC.back");
-    item->setLeftBarButtonItem(back);
-
-    auto save = makeBarButton(40, 22, [self] {
-        if (auto screen = self.lock())
-            screen->didClickSave();
-    });
-    save->setTitle("SAVE");
-    if (auto font = graphics::Font::named("CabinSketch-Bold", 13))
-        save->titleLabel()->setFont(*font);
-    save->setTitleColor(appColor("App.White"));
-    save->setBackgroundColor(appColor("App.Black"));
-    save->layer().setCornerRadius(5);
-    save->setAccessibilityIdentifier("ArtCartoonVC.save");
-
-    auto addFrame = makeBarButton(48, 22, [self] {
-        if (auto screen = self.lock())
-            screen->showPictureFrameVC();
-    });
-    addFrame->setImage(icon("General.AddFrame"));
-    addFrame->setTintColor(appColor("App.Black"));
+    auto save = housestyle::makeSaveItem(foundation::weakly(this, &ArtCartoonVC::didClickSave));
+    auto addFrame = housestyle::makeIconButton(
+        "General.AddFrame", 48, 22, foundation::weakly(this, &ArtCartoonVC::showPictureFrameVC));
     addFrame->setAccessibilityIdentifier("ArtCartoonVC.addFrame");
-
-    auto mix = makeBarButton(22, 22, [self] {
-        if (auto screen = self.lock())
-            screen->didClickMix();
-    });
-    mix->setImage(icon("General.Mix"));
-    mix->setTintColor(appColor("App.Black"));
+    auto mix = housestyle::makeIconButton("General.Mix", 22, 22,
+                                          foundation::weakly(this, &ArtCartoonVC::didClickMix));
     mix->setAccessibilityIdentifier("ArtCartoonVC.mix");
-
-    item->setRightBarButtonItems({std::make_shared<ui::BarButtonItem>(save),
-                                  std::make_shared<ui::BarButtonItem>(addFrame),
-                                  std::make_shared<ui::BarButtonItem>(mix)});
+    navigationItem()->setRightBarButtonItems(
+        {save, housestyle::barItem(addFrame), housestyle::barItem(mix)});
 }
 
 void ArtCartoonVC::fitImageToScreen() {
@@ -231,21 +167,17 @@ void ArtCartoonVC::startFirstStyleTransfer() {
     common::disableNavigationBarButtons(*this);
     setSelectedNSTModel(NSTDemoModel::allCases().front());
     if (!imageOriginal) {
-        showProcessingError(weakSelf(), ProcessingError::generation);
+        showProcessingError(weakSelf(this), ProcessingError::generation);
         return;
     }
-    auto self = weakSelf();
     runStyleTransfer(imageOriginal,
-                     [self](graphics::ImagePtr picture, std::optional<NSTError> error) {
-                         if (auto screen = self.lock())
-                             screen->handleStyleTransferResult(std::move(picture), error);
-                     });
+                     foundation::weakly(this, &ArtCartoonVC::handleStyleTransferResult));
 }
 
 void ArtCartoonVC::runStyleTransfer(graphics::ImagePtr photo, StyleTransferCompletion completion) {
     const double start = dispatch::now();
     dispatch::globalQueue(dispatch::QoS::userInteractive)
-        .async([screen = weakSelf(), style = m_selectedNSTModel, photo = std::move(photo),
+        .async([screen = weakSelf(this), style = m_selectedNSTModel, photo = std::move(photo),
                 completion = std::move(completion), start] {
             const NSTDemoModel model = style->load();
             FirebaseStorageManager::shared().loadMLModel(
@@ -301,10 +233,10 @@ void ArtCartoonVC::finishStyleTransfer(graphics::ImagePtr picture,
 void ArtCartoonVC::handleStyleTransferResult(graphics::ImagePtr picture,
                                              std::optional<NSTError> error) {
     if (error) {
-        showProcessingError(weakSelf(), ProcessingError::generation);
+        showProcessingError(weakSelf(this), ProcessingError::generation);
         return;
     }
-    dispatch::mainQueue().async([self = weakSelf(), picture = std::move(picture)] {
+    dispatch::mainQueue().async([self = weakSelf(this), picture = std::move(picture)] {
         auto screen = self.lock();
         if (!screen)
             return;
@@ -364,7 +296,7 @@ void ArtCartoonVC::applyAdjustments() {
 
 void ArtCartoonVC::blendWithOriginal() {
     if (!imageAddedFilter) {
-        dispatch::mainQueue().async([self = weakSelf()] {
+        dispatch::mainQueue().async([self = weakSelf(this)] {
             if (auto screen = self.lock())
                 screen->showAdjusted(screen->imageOriginal);
         });
@@ -377,7 +309,7 @@ void ArtCartoonVC::blendWithOriginal() {
     auto styled = std::make_shared<filters::PictureInput>(imageAddedFilter, false,
                                                           filters::ImageOrientation::up);
     auto output = std::make_shared<filters::PictureOutput>(false);
-    output->setImageAvailableCallback([self = weakSelf()](const graphics::ImagePtr& blended) {
+    output->setImageAvailableCallback([self = weakSelf(this)](const graphics::ImagePtr& blended) {
         dispatch::mainQueue().async([self, blended] {
             auto screen = self.lock();
             if (!screen)
@@ -492,36 +424,11 @@ void ArtCartoonVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath indexP
     common::disableNavigationBarButtons(*this);
     setSelectedNSTModel(NSTDemoModel::allCases()[static_cast<std::size_t>(indexPath.item)]);
     if (!imageOriginal) {
-        showProcessingError(weakSelf(), ProcessingError::generation);
+        showProcessingError(weakSelf(this), ProcessingError::generation);
         return;
     }
-    auto self = weakSelf();
     runStyleTransfer(imageOriginal,
-                     [self](graphics::ImagePtr picture, std::optional<NSTError> error) {
-                         if (auto screen = self.lock())
-                             screen->handleStyleTransferResult(std::move(picture), error);
-                     });
-}
-
-std::optional<graphics::Size>
-ArtCartoonVC::sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) {
-    return graphics::Size{itemSide, itemSide};
-}
-
-std::optional<double> ArtCartoonVC::minimumLineSpacing(ui::CollectionView&,
-                                                       const ui::CollectionViewFlowLayout&, int) {
-    return 3.0;
-}
-
-std::optional<double> ArtCartoonVC::minimumInteritemSpacing(ui::CollectionView&,
-                                                            const ui::CollectionViewFlowLayout&,
-                                                            int) {
-    return 0.0;
-}
-
-std::optional<graphics::EdgeInsets>
-ArtCartoonVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
-    return graphics::EdgeInsets{0, 0, 0, 0};
+                     foundation::weakly(this, &ArtCartoonVC::handleStyleTransferResult));
 }
 
 // --- Save, Mix, add-frame, Back ---
@@ -530,7 +437,7 @@ void ArtCartoonVC::didClickSave() {
     if (!debouncer) {
         debouncer = std::make_shared<Debouncer>();
         debouncer->frequency = saveDebounceSeconds;
-        debouncer->task = [self = weakSelf()] {
+        debouncer->task = [self = weakSelf(this)] {
             if (auto screen = self.lock())
                 screen->saveEditedImage();
         };
@@ -558,7 +465,7 @@ void ArtCartoonVC::saveEditedImage() {
     components::ProgressHUD::show();
     const FullSizeLook look{imageAddedFilter ? std::optional(selectedNSTModel()) : std::nullopt,
                             imageOriginal, sliderValue(), saturationValue};
-    dispatch::globalQueue(dispatch::QoS::userInitiated).async([self = weakSelf(), look] {
+    dispatch::globalQueue(dispatch::QoS::userInitiated).async([self = weakSelf(this), look] {
         renderAtFullSize(look, [self](graphics::ImagePtr picture) {
             if (!picture) {
                 dispatch::mainQueue().async([self] {

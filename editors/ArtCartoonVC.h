@@ -29,6 +29,7 @@
 
 #include "ads/AdsInterstitial.h"
 #include "common/Debouncer.h"
+#include "editors/ThumbnailStripDelegate.h"
 #include "effects/MLModelProvider.h"
 #include "effects/ModelProviderError.h"
 #include "effects/NSTDemoModel.h"
@@ -49,12 +50,11 @@
 
 class ArtCartoonVC : public ui::ViewController,
                      public ui::CollectionViewDataSource,
-                     public ui::CollectionViewDelegate {
+                     public ThumbnailStripDelegate {
 public:
     static constexpr const char* sceneIdentifier = "ArtCartoonVC";
     static constexpr const char* cellIdentifier = "ArtCartoonCell";
     static constexpr double saveDebounceSeconds = 0.25;
-    static constexpr double itemSide = 70;
 
     // The three alerts a failed run ends with.
     enum class ProcessingError { download = 0, generation = 1, network = 2 };
@@ -113,18 +113,8 @@ public:
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& collectionView,
                                                         ui::IndexPath indexPath) override;
     void didSelectItem(ui::CollectionView& collectionView, ui::IndexPath indexPath) override;
-    std::optional<graphics::Size>
-    sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacing(ui::CollectionView&,
-                                             const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<double>
-    minimumInteritemSpacing(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<graphics::EdgeInsets>
-    insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
 
 private:
-    std::weak_ptr<ArtCartoonVC> weakSelf();
-
     void buildNavigationItems();
     void fitImageToScreen();
     void startFirstStyleTransfer();

@@ -1,9 +1,12 @@
 #include "editors/EditingLayout.h"
 
+#include "common/HouseStyle.h"
 #include "platform/foundation/Device.h"
+#include "platform/graphics/Font.h"
 #include "platform/ui/collections/CollectionViewFlowLayout.h"
 #include "platform/ui/layout/LayoutConstraint.h"
 #include "platform/ui/layout/LayoutGuide.h"
+#include "platform/ui/views/Label.h"
 
 namespace editinglayout {
 
@@ -25,16 +28,16 @@ std::shared_ptr<ui::CollectionView> addStrip(ui::View& root) {
     strip->setShowsHorizontalScrollIndicator(false);
     strip->setAlwaysBounceHorizontal(true);
     LayoutConstraint::activate(
-        {strip->leadingAnchor().constraintEqualTo(root.leadingAnchor(), margin),
-         strip->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -margin),
-         strip->heightAnchor().constraintEqualToConstant(stripHeight),
+        {strip->leadingAnchor().constraintEqualTo(root.leadingAnchor(), housestyle::margin),
+         strip->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -housestyle::margin),
+         strip->heightAnchor().constraintEqualToConstant(housestyle::thumbnailSide),
          strip->bottomAnchor().constraintEqualTo(root.safeAreaLayoutGuide()->bottomAnchor(), -8)});
     return strip;
 }
 
 std::shared_ptr<ui::ImageView> addPicture(ui::View& root, ui::View& strip) {
     auto picture = add(root, std::make_shared<ui::ImageView>());
-    picture->setBackgroundColor(pictureGround);
+    picture->setBackgroundColor(housestyle::pictureGround);
     picture->setContentMode(ui::ContentMode::scaleAspectFit);
     picture->setClipsToBounds(true);
     picture->setUserInteractionEnabled(true);
@@ -54,10 +57,25 @@ std::shared_ptr<ui::View> addBoard(ui::View& root, ui::View& picture) {
     board->layer().setShadowRadius(8);
     board->layer().setShadowOffset({0, 2});
     LayoutConstraint::activate(
-        {board->leadingAnchor().constraintEqualTo(root.leadingAnchor(), margin),
-         board->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -margin),
+        {board->leadingAnchor().constraintEqualTo(root.leadingAnchor(), housestyle::margin),
+         board->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -housestyle::margin),
          board->bottomAnchor().constraintEqualTo(picture.bottomAnchor(), -12)});
     return board;
+}
+
+std::shared_ptr<ui::StackView> makeSliderRow(const std::string& title,
+                                             const std::shared_ptr<ui::Slider>& slider,
+                                             double labelWidth) {
+    auto label = std::make_shared<ui::Label>(title);
+    label->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
+    label->setTextColor(housestyle::ink());
+    LayoutConstraint::activate({label->widthAnchor().constraintEqualToConstant(labelWidth)});
+    slider->setMinimumTrackTintColor(housestyle::ink());
+    slider->setMaximumTrackTintColor(graphics::Color::grey(0.85));
+    auto row = ui::StackView::make({label, slider});
+    row->setSpacing(12);
+    row->setAlignment(ui::StackAlignment::center);
+    return row;
 }
 
 } // namespace editinglayout

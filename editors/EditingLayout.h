@@ -11,18 +11,16 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
-#include "platform/graphics/Color.h"
 #include "platform/ui/collections/CollectionView.h"
+#include "platform/ui/controls/Slider.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/StackView.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
+#include <string>
 
 namespace editinglayout {
-
-inline constexpr double margin = 16;
-inline constexpr double stripHeight = 70;
-inline const graphics::Color pictureGround{0xF2 / 255.0, 0xF2 / 255.0, 0xF2 / 255.0, 1};
 
 // Adds `view` to `parent` for placing by constraints.
 template <typename V> std::shared_ptr<V> add(ui::View& parent, std::shared_ptr<V> view) {
@@ -35,5 +33,10 @@ std::shared_ptr<ui::View> makeRoot();
 std::shared_ptr<ui::CollectionView> addStrip(ui::View& root);
 std::shared_ptr<ui::ImageView> addPicture(ui::View& root, ui::View& strip);
 std::shared_ptr<ui::View> addBoard(ui::View& root, ui::View& picture);
+// One row of the board: `title` on a `labelWidth`-point label in 13-point medium
+// ink, then `slider`, its track ink up to the value and light grey after it.
+std::shared_ptr<ui::StackView> makeSliderRow(const std::string& title,
+                                             const std::shared_ptr<ui::Slider>& slider,
+                                             double labelWidth);
 
 } // namespace editinglayout

@@ -1,13 +1,14 @@
 #include "editors/EditorScenes.h"
 
+#include "common/HouseStyle.h"
 #include "editors/EditingLayout.h"
-#include "editors/EditorChrome.h"
 #include "editors/FilterCell.h"
 #include "editors/FilterImageVC.h"
 #include "editors/FrameCell.h"
 #include "editors/PictureFrameVC.h"
 #include "editors/ResultImageVC.h"
 #include "platform/foundation/Device.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/collections/CollectionViewFlowLayout.h"
@@ -25,20 +26,8 @@ namespace {
 using namespace editinglayout;
 using ui::LayoutConstraint;
 
-// One labelled slider row of the adjustment board.
-std::shared_ptr<ui::StackView> makeSliderRow(const std::string& title,
-                                             const std::shared_ptr<ui::Slider>& slider) {
-    auto label = std::make_shared<ui::Label>(title);
-    label->setFont(graphics::Font::system(13, graphics::FontWeight::medium));
-    label->setTextColor(appColor("App.Black"));
-    LayoutConstraint::activate({label->widthAnchor().constraintEqualToConstant(78)});
-    slider->setMinimumTrackTintColor(appColor("App.Black"));
-    slider->setMaximumTrackTintColor(graphics::Color::grey(0.85));
-    auto row = ui::StackView::make({label, slider});
-    row->setSpacing(12);
-    row->setAlignment(ui::StackAlignment::center);
-    return row;
-}
+// Wide enough for "Saturation".
+constexpr double sliderLabelWidth = 78;
 
 std::shared_ptr<ui::Slider> makeSlider(double minimum, double maximum, double value) {
     auto slider = std::make_shared<ui::Slider>();
@@ -50,7 +39,7 @@ std::shared_ptr<ui::Slider> makeSlider(double minimum, double maximum, double va
 
 std::shared_ptr<ui::View> buildFilterImageView(ui::ViewController& controller) {
     auto& screen = dynamic_cast<FilterImageVC&>(controller);
-    auto self = std::dynamic_pointer_cast<FilterImageVC>(screen.shared_from_this());
+    auto self = foundation::strongSelf(&screen);
     auto root = makeRoot();
 
     auto strip = addStrip(*root);
@@ -66,15 +55,15 @@ std::shared_ptr<ui::View> buildFilterImageView(ui::ViewController& controller) {
     auto contrast = makeSlider(0, 2, 1);
     auto option = makeSlider(0, 2, 1);
     auto blend = makeSlider(0, 1, 0);
-    auto brightnessRow = makeSliderRow("Brightness", brightness);
-    auto contrastRow = makeSliderRow("Contrast", contrast);
-    auto optionRow = makeSliderRow("Saturation", option);
-    auto blendRow = makeSliderRow("Blend", blend);
+    auto brightnessRow = makeSliderRow("Brightness", brightness, sliderLabelWidth);
+    auto contrastRow = makeSliderRow("Contrast", contrast, sliderLabelWidth);
+    auto optionRow = makeSliderRow("Saturation", option, sliderLabelWidth);
+    auto blendRow = makeSliderRow("Blend", blend, sliderLabelWidth);
     auto column = ui::StackView::make({brightnessRow, contrastRow, optionRow, blendRow});
     column->setAxis(ui::LayoutAxis::vertical);
     column->setSpacing(4);
     board->addSubview(column);
-    ui::pinToSuperview(*column, 10, margin, 10, margin);
+    ui::pinToSuperview(*column, 10, housestyle::margin, 10, housestyle::margin);
 
     screen.filteredImageView = picture;
     screen.collectionView = strip;
@@ -106,7 +95,7 @@ std::shared_ptr<ui::View> buildFilterImageView(ui::ViewController& controller) {
 
 std::shared_ptr<ui::View> buildPictureFrameView(ui::ViewController& controller) {
     auto& screen = dynamic_cast<PictureFrameVC&>(controller);
-    auto self = std::dynamic_pointer_cast<PictureFrameVC>(screen.shared_from_this());
+    auto self = foundation::strongSelf(&screen);
     auto root = makeRoot();
 
     auto strip = addStrip(*root);
@@ -115,7 +104,7 @@ std::shared_ptr<ui::View> buildPictureFrameView(ui::ViewController& controller) 
     strip->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
 
     auto stage = add(*root, std::make_shared<ui::View>());
-    stage->setBackgroundColor(pictureGround);
+    stage->setBackgroundColor(housestyle::pictureGround);
     LayoutConstraint::activate(
         {stage->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor()),
          stage->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
@@ -180,14 +169,15 @@ std::shared_ptr<ui::View> buildResultImageView(ui::ViewController& controller) {
 
     auto picture = add(*root, std::make_shared<ui::ImageView>());
     picture->setContentMode(ui::ContentMode::scaleAspectFit);
-    picture->setBackgroundColor(pictureGround);
+    picture->setBackgroundColor(housestyle::pictureGround);
     picture->layer().setCornerRadius(12);
     picture->setClipsToBounds(true);
     LayoutConstraint::activate(
-        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor(), margin),
-         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -margin),
-         picture->bottomAnchor().constraintEqualTo(ad->topAnchor(), -margin)});
+        {picture->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor(),
+                                                housestyle::margin),
+         picture->leadingAnchor().constraintEqualTo(root->leadingAnchor(), housestyle::margin),
+         picture->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -housestyle::margin),
+         picture->bottomAnchor().constraintEqualTo(ad->topAnchor(), -housestyle::margin)});
 
     screen.resultImageView = picture;
     screen.nativeAdView = ad;

@@ -5,11 +5,11 @@
 #include "album/CustomPhotoAlbum.h"
 #include "common/AlertController.h"
 #include "common/AppConfiguration.h"
+#include "common/BarItems.h"
 #include "common/Debouncer.h"
 #include "common/DeviceModelName.h"
 #include "common/ImageHelpers.h"
 #include "common/NavigationBarButtons.h"
-#include "editors/EditorChrome.h"
 #include "editors/FilterCell.h"
 #include "editors/PhotoWithinLimit.h"
 #include "editors/PictureFrameVC.h"
@@ -22,6 +22,7 @@
 #include "platform/components/progress/ProgressHUD.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Nib.h"
 #include "platform/ui/app/Storyboard.h"
@@ -36,6 +37,8 @@
 #include "platform/ui/views/StackView.h"
 
 #include <algorithm>
+
+using foundation::weakSelf;
 
 namespace {
 
@@ -68,14 +71,11 @@ void setRange(ui::Slider& slider, const std::vector<Property>& properties,
 
 } // namespace
 
+// The strip's lines stand 3 points apart.
 FilterImageVC::FilterImageVC()
-    : filterImaveViewModel(std::make_shared<FilterImageViewModel>()),
+    : ThumbnailStripDelegate(3), filterImaveViewModel(std::make_shared<FilterImageViewModel>()),
       adInterstitial(AdsInterstitial::shared()),
       deviceModelName([] { return UIDevice::modelName(); }) {
-}
-
-std::weak_ptr<FilterImageVC> FilterImageVC::weakSelf() {
-    return std::static_pointer_cast<FilterImageVC>(shared_from_this());
 }
 
 // --- Loading and appearing ------------------------------------------------------
@@ -91,7 +91,7 @@ void FilterImageVC::viewDidLoad() {
 }
 
 void FilterImageVC::setUpViews() {
-    const auto self = weakSelf();
+    const auto self = weakSelf(this);
     if (auto picture = filteredImageView.lock()) {
         auto press = std::make_shared<ui::LongPressGestureRecognizer>();
         press->setMinimumPressDuration(0.5);
@@ -125,28 +125,21 @@ void FilterImageVC::setUpViews() {
         screen.handleBlendSlider(slider, e);
     });
 
-    editors::setEditorTitle(*this, "Sketch Effects");
-    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([self] {
-        if (auto screen = self.lock())
-            screen->didClickBack();
-    }));
-    auto save = editors::makeSaveItem([self] {
-        if (auto screen = self.lock())
-            screen->didClickSave();
-    });
-    auto addFrame = editors::makeIconButton("General.AddFrame", 48, 22, [self] {
-        if (auto screen = self.lock())
-            screen->showPictureFrameVC();
-    });
+    housestyle::setTitleView(*this, "Sketch Effects");
+    navigationItem()->setLeftBarButtonItem(
+        housestyle::makeBackItem("back", foundation::weakly(this, &FilterImageVC::didClickBack)));
+    auto save = housestyle::makeSaveItem(foundation::weakly(this, &FilterImageVC::didClickSave));
+    auto addFrame = housestyle::makeIconButton(
+        "General.AddFrame", 48, 22, foundation::weakly(this, &FilterImageVC::showPictureFrameVC));
     addFrame->setAccessibilityIdentifier("addFrame");
-    navigationItem()->setRightBarButtonItems({save, editors::barItem(addFrame)});
+    navigationItem()->setRightBarButtonItems({save, housestyle::barItem(addFrame)});
 
     if (auto strip = collectionView.lock())
         strip->registerNib(ui::Nib::named("FilterCell"), "FilterCell");
 }
 
 void FilterImageVC::listenToResults() {
-    const auto self = weakSelf();
+    const auto self = weakSelf(this);
     filterImaveViewModel->onFilteredImageChanged = [self] {
         dispatch::mainQueue().async([self] {
             if (auto screen = self.lock())
@@ -185,7 +178,7 @@ void FilterImageVC::prepareSelectedImage() {
     showProcessingOverlay();
     indexRowSelected = ui::IndexPath{0, 0};
     m_photoInPreparation = imageSeleted;
-    const auto self = weakSelf();
+    const auto self = weakSelf(this);
     dispatch::globalQueue(dispatch::QoS::userInitiated).async([self, photo = imageSeleted] {
         auto prepared = common::editablePhoto(photo);
         auto clone = effects::workingCopy(prepared);
@@ -267,7 +260,7 @@ void FilterImageVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath index
     auto cell = std::dynamic_pointer_cast<FilterCell>(strip.cellForItem(indexPath));
     if (!cell)
         return;
-    const auto self = weakSelf();
+    const auto self = weakSelf(this);
     hideAdjustmentBoard([self] {
         if (auto screen = self.lock()) {
             screen->updateSlidersForSelectedFilter();
@@ -283,28 +276,6 @@ void FilterImageVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath index
     model.applySelectedFilter();
     model.loadCustomizableFilters();
     cell->showSelectedLayer();
-}
-
-std::optional<graphics::Size> FilterImageVC::sizeForItem(ui::CollectionView&,
-                                                         const ui::CollectionViewFlowLayout&,
-                                                         ui::IndexPath) {
-    return graphics::Size{70, 70};
-}
-
-std::optional<double> FilterImageVC::minimumLineSpacing(ui::CollectionView&,
-                                                        const ui::CollectionViewFlowLayout&, int) {
-    return 3;
-}
-
-std::optional<double> FilterImageVC::minimumInteritemSpacing(ui::CollectionView&,
-                                                             const ui::CollectionViewFlowLayout&,
-                                                             int) {
-    return 0;
-}
-
-std::optional<graphics::EdgeInsets>
-FilterImageVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
-    return graphics::EdgeInsets{};
 }
 
 // --- The adjustment board -----------------------------------------------------------
@@ -457,7 +428,7 @@ void FilterImageVC::didClickSave() {
     if (!debouncer) {
         debouncer = std::make_shared<Debouncer>();
         debouncer->frequency = saveDelay;
-        const auto self = weakSelf();
+        const auto self = weakSelf(this);
         debouncer->task = [self] {
             if (auto screen = self.lock())
                 screen->saveImage();
@@ -470,7 +441,7 @@ void FilterImageVC::saveImage() {
     invalidateDebouncer();
     const auto withinLimit = m_photoWithinLimit;
     if (!withinLimit) {
-        handleSaveResult(weakSelf(), false);
+        handleSaveResult(weakSelf(this), false);
         return;
     }
     common::disableNavigationBarButtons(*this);
@@ -478,7 +449,7 @@ void FilterImageVC::saveImage() {
     // The look runs again on the photo itself, at its full resolution within the
     // size limit: seconds for a large photo, so never on the main thread.
     dispatch::globalQueue(dispatch::QoS::userInitiated)
-        .async([self = weakSelf(), look = filterImaveViewModel->currentLook(), withinLimit] {
+        .async([self = weakSelf(this), look = filterImaveViewModel->currentLook(), withinLimit] {
             auto picture = effects::fullResolutionLook(look, withinLimit->wait());
             if (!picture) {
                 handleSaveResult(self, false);
@@ -530,7 +501,7 @@ void FilterImageVC::showPictureFrameVC() {
 }
 
 void FilterImageVC::didClickBack() {
-    const auto self = weakSelf();
+    const auto self = weakSelf(this);
     auto leave = [self] {
         if (auto screen = self.lock(); screen && screen->navigationController())
             screen->navigationController()->popViewController(true);

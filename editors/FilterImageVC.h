@@ -38,6 +38,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "editors/ThumbnailStripDelegate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -63,7 +64,7 @@ class StackView;
 
 class FilterImageVC : public ui::ViewController,
                       public ui::CollectionViewDataSource,
-                      public ui::CollectionViewDelegate {
+                      public ThumbnailStripDelegate {
 public:
     static constexpr int LOADING_ADS_POPUP_TAG = 145;
     static constexpr double boardFadeDuration = 0.25;
@@ -132,17 +133,8 @@ public:
     // CollectionViewDelegate
     void didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
     void didDeselectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
-    std::optional<graphics::Size>
-    sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacing(ui::CollectionView&,
-                                             const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<double>
-    minimumInteritemSpacing(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<graphics::EdgeInsets>
-    insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
 
 private:
-    std::weak_ptr<FilterImageVC> weakSelf();
     // The result closure: every report moves to the main queue before touching views.
     void listenToResults();
     void buildSliderLists();

@@ -1,5 +1,6 @@
 #include "editors/FrameCell.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/layout/EdgePinning.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -22,12 +23,8 @@ FrameCell::~FrameCell() {
 }
 
 void FrameCell::awakeFromStoryboard() {
-    std::weak_ptr<FrameCell> weakCell = std::static_pointer_cast<FrameCell>(shared_from_this());
     m_observation = foundation::NotificationCenter::defaultCenter().addObserver(
-        DidSelectFrame, nullptr, [weakCell](const foundation::Notification& notification) {
-            if (auto cell = weakCell.lock())
-                cell->didSelectFilter(notification);
-        });
+        DidSelectFrame, nullptr, foundation::weakly(this, &FrameCell::didSelectFilter));
 }
 
 void FrameCell::didSelectFilter(const foundation::Notification& notification) {

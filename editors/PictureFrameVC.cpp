@@ -2,8 +2,8 @@
 
 #include "album/CustomPhotoAlbum.h"
 #include "common/AlertController.h"
+#include "common/BarItems.h"
 #include "common/NavigationBarButtons.h"
-#include "editors/EditorChrome.h"
 #include "editors/FrameCell.h"
 #include "editors/ResultImageVC.h"
 #include "effects/ImageAssets.h"
@@ -11,6 +11,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/ImageRenderer.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/Storyboard.h"
@@ -25,17 +26,11 @@
 void PictureFrameVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     showFirstFrame();
-    editors::setEditorTitle(*this, "Add Frame");
-    std::weak_ptr<PictureFrameVC> weakSelf =
-        std::static_pointer_cast<PictureFrameVC>(shared_from_this());
-    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->didClickBack();
-    }));
-    navigationItem()->setRightBarButtonItem(editors::makeSaveItem([weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->didClickDone();
-    }));
+    housestyle::setTitleView(*this, "Add Frame");
+    navigationItem()->setLeftBarButtonItem(
+        housestyle::makeBackItem("back", foundation::weakly(this, &PictureFrameVC::didClickBack)));
+    navigationItem()->setRightBarButtonItem(
+        housestyle::makeSaveItem(foundation::weakly(this, &PictureFrameVC::didClickDone)));
     if (auto image = editImageView.lock())
         image->setImage(imageSeleted);
     if (auto frame = frameImageView.lock())
@@ -136,8 +131,7 @@ void PictureFrameVC::composeAndSave(const graphics::ImagePtr& frame) {
     // copy and open a second result screen.
     common::disableNavigationBarButtons(*this);
     components::ProgressHUD::show();
-    std::weak_ptr<PictureFrameVC> weakSelf =
-        std::static_pointer_cast<PictureFrameVC>(shared_from_this());
+    const auto weakSelf = foundation::weakSelf(this);
     CustomPhotoAlbum::shared().save(composed, [weakSelf, composed](bool saved) {
         dispatch::mainQueue().async([weakSelf, composed, saved] {
             const auto self = weakSelf.lock();
@@ -194,28 +188,6 @@ void PictureFrameVC::didSelectItem(ui::CollectionView& strip, ui::IndexPath inde
     strip.scrollToItem(indexPath, ui::CollectionViewScrollPosition::centeredHorizontally, true);
     foundation::NotificationCenter::defaultCenter().post(
         DidSelectFrame, std::make_shared<ui::IndexPath>(indexPath));
-}
-
-std::optional<graphics::Size> PictureFrameVC::sizeForItem(ui::CollectionView&,
-                                                          const ui::CollectionViewFlowLayout&,
-                                                          ui::IndexPath) {
-    return graphics::Size{70, 70};
-}
-
-std::optional<double> PictureFrameVC::minimumLineSpacing(ui::CollectionView&,
-                                                         const ui::CollectionViewFlowLayout&, int) {
-    return 0;
-}
-
-std::optional<double> PictureFrameVC::minimumInteritemSpacing(ui::CollectionView&,
-                                                              const ui::CollectionViewFlowLayout&,
-                                                              int) {
-    return 0;
-}
-
-std::optional<graphics::EdgeInsets>
-PictureFrameVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
-    return graphics::EdgeInsets{};
 }
 
 std::shared_ptr<ui::View> PictureFrameVC::viewForZooming(ui::ScrollView&) {

@@ -20,6 +20,7 @@
 //===----------------------------------------------------------------------===//
 #pragma once
 
+#include "editors/ThumbnailStripDelegate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/collections/CollectionView.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -36,7 +37,7 @@ class ScrollView;
 
 class PictureFrameVC : public ui::ViewController,
                        public ui::CollectionViewDataSource,
-                       public ui::CollectionViewDelegate {
+                       public ThumbnailStripDelegate {
 public:
     std::weak_ptr<ui::CollectionView> collectionView;
     std::weak_ptr<ui::ImageView> editImageView;
@@ -70,14 +71,6 @@ public:
                                                         ui::IndexPath indexPath) override;
     // CollectionViewDelegate
     void didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
-    std::optional<graphics::Size>
-    sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacing(ui::CollectionView&,
-                                             const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<double>
-    minimumInteritemSpacing(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<graphics::EdgeInsets>
-    insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
     std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
 
 private:

@@ -3,8 +3,8 @@
 #include "ads/AdsInterstitial.h"
 #include "ads/AdsNative.h"
 #include "album/CustomPhotoAlbum.h"
-#include "editors/EditorChrome.h"
-#include "effects/ImageAssets.h"
+#include "common/BarItems.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
@@ -16,26 +16,14 @@ ResultImageVC::ResultImageVC() : adInterstitial(AdsInterstitial::shared()) {
 void ResultImageVC::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle("Velmora");
-    std::weak_ptr<ResultImageVC> weakSelf =
-        std::static_pointer_cast<ResultImageVC>(shared_from_this());
-    navigationItem()->setLeftBarButtonItem(editors::makeBackItem([weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->didClickBack();
-    }));
-    auto home = std::make_shared<ui::BarButtonItem>(effects::imageAsset("ResultImage.Home"),
-                                                    ui::BarButtonItem::Style::done,
-                                                    [weakSelf](ui::BarButtonItem&) {
-                                                        if (auto self = weakSelf.lock())
-                                                            self->didClickHome();
-                                                    });
-    home->setTintColor(appColor("App.Black"));
-    home->setAccessibilityIdentifier("Home");
-    auto share = editors::makeIconButton("ic_share_white", 22, 22, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->didClickShare();
-    });
+    navigationItem()->setLeftBarButtonItem(
+        housestyle::makeBackItem("back", foundation::weakly(this, &ResultImageVC::didClickBack)));
+    auto home = housestyle::makeTintedBarItem(
+        "ResultImage.Home", "Home", foundation::weakly(this, &ResultImageVC::didClickHome));
+    auto share = housestyle::makeIconButton(
+        "ic_share_white", 22, 22, foundation::weakly(this, &ResultImageVC::didClickShare));
     share->setAccessibilityIdentifier("Share");
-    navigationItem()->setRightBarButtonItems({home, editors::barItem(share)});
+    navigationItem()->setRightBarButtonItems({home, housestyle::barItem(share)});
     if (auto image = resultImageView.lock())
         image->setImage(imageResult);
 }
@@ -62,7 +50,7 @@ void ResultImageVC::didClickBack() {
 void ResultImageVC::didClickHome() {
     // The interstitial keeps this closure, and with it the screen, until the next
     // screen replaces it.
-    auto self = std::static_pointer_cast<ResultImageVC>(shared_from_this());
+    auto self = foundation::strongSelf(this);
     auto goHome = [self] {
         if (auto navigation = self->navigationController())
             navigation->popToRootViewController(true);

@@ -5,6 +5,7 @@
 #include "album/CustomPhotoAlbum.h"
 #include "album/ImageSlideShowVC.h"
 #include "common/AlertController.h"
+#include "common/HouseStyle.h"
 #include "editors/SketchCameraCell.h"
 #include "effects/ImageAssets.h"
 #include "effects/ListSketchRefactor.h"
@@ -12,9 +13,9 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/NamedColor.h"
 #include "platform/graphics/NamedImage.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Nib.h"
@@ -28,26 +29,25 @@
 #include <filesystem>
 #include <system_error>
 
+using foundation::strongSelf;
+using foundation::weakSelf;
+
 namespace {
 
 constexpr const char* cellIdentifier = "SketchCameraCell";
 constexpr const char* captureFileName = "temporaryImage.png";
-constexpr double stripHeight = 70;
+constexpr double stripHeight = housestyle::thumbnailSide;
 constexpr double controlsHeight = 96;
 constexpr double panelPadding = 8;
 constexpr double captureSide = 72;
 constexpr double thumbnailSide = 56;
 constexpr double buttonSide = 44;
-constexpr double margin = 16;
+constexpr double margin = housestyle::margin;
 
 const std::vector<FilterDataModelPtr>& catalogue() {
     static const std::vector<FilterDataModelPtr> none;
     const auto& filters = ListSketchRefactor::shared().filters;
     return filters ? *filters : none;
-}
-
-graphics::Color appColor(std::string_view name) {
-    return graphics::namedColor(name).value_or(graphics::Color::black());
 }
 
 // A reason as a sentence of its own: capital first letter, full stop.
@@ -112,7 +112,7 @@ std::shared_ptr<ui::View> buildView(ui::ViewController& controller) {
     result->setClipsToBounds(true);
     result->layer().setCornerRadius(8);
     result->layer().setBorderWidth(1);
-    result->layer().setBorderColor(appColor("App.Grey"));
+    result->layer().setBorderColor(housestyle::secondaryInk());
     result->setAccessibilityIdentifier("SketchCamera.LastCapture");
     result->addTarget(owner, ui::touchUpInside,
                       [vc](ui::Control&, const ui::Event*) { vc->didClickResultImage(); });
@@ -148,19 +148,15 @@ std::shared_ptr<ui::View> buildView(ui::ViewController& controller) {
 
 } // namespace
 
-std::shared_ptr<SketchCameraVC> SketchCameraVC::self() {
-    return std::static_pointer_cast<SketchCameraVC>(shared_from_this());
-}
-
 void SketchCameraVC::viewDidLoad() {
     ViewController::viewDidLoad();
     if (const auto strip = collectionView.lock()) {
         strip->registerNib(ui::Nib::named(cellIdentifier), cellIdentifier);
-        const auto me = self();
+        const auto me = strongSelf(this);
         strip->setDataSource(std::shared_ptr<ui::CollectionViewDataSource>(me, me.get()));
         strip->setDelegate(std::shared_ptr<ui::CollectionViewDelegate>(me, me.get()));
     }
-    std::weak_ptr<SketchCameraVC> weak = self();
+    const auto weak = weakSelf(this);
     dispatch::mainQueue().async([weak] {
         if (const auto screen = weak.lock())
             screen->setupCamera();
@@ -301,28 +297,6 @@ void SketchCameraVC::didDeselectItem(ui::CollectionView& strip, ui::IndexPath in
         ui::animate(0.5, [&] { cell->clearSelectedBorder(); });
 }
 
-std::optional<graphics::Size> SketchCameraVC::sizeForItem(ui::CollectionView&,
-                                                          const ui::CollectionViewFlowLayout&,
-                                                          ui::IndexPath) {
-    return graphics::Size{70, 70};
-}
-
-std::optional<double> SketchCameraVC::minimumLineSpacing(ui::CollectionView&,
-                                                         const ui::CollectionViewFlowLayout&, int) {
-    return 0;
-}
-
-std::optional<double> SketchCameraVC::minimumInteritemSpacing(ui::CollectionView&,
-                                                              const ui::CollectionViewFlowLayout&,
-                                                              int) {
-    return 0;
-}
-
-std::optional<graphics::EdgeInsets>
-SketchCameraVC::insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) {
-    return graphics::EdgeInsets{};
-}
-
 void SketchCameraVC::changeFilter(ui::IndexPath indexPath) {
     const auto& filters = catalogue();
     if (indexPath.item < 0 || static_cast<std::size_t>(indexPath.item) >= filters.size()) {
@@ -354,7 +328,8 @@ void SketchCameraVC::changeFilter(ui::IndexPath indexPath) {
         camera->removeAllTargets();
     }
 
-    dispatch::mainQueue().asyncAfter(ChangeFilterAnimationDuration, [screen = self(), filter] {
+    const auto screen = strongSelf(this);
+    dispatch::mainQueue().asyncAfter(ChangeFilterAnimationDuration, [screen, filter] {
         const auto preview = screen->renderView.lock();
         if (screen->camera && preview)
             filter->apply(screen->camera, preview->frames());
@@ -420,7 +395,7 @@ void SketchCameraVC::didTakePhoto() {
         output->saveNextFrameToURL(url, filters::PictureFileFormat::png);
         filters::connect(camera, output);
     }
-    std::weak_ptr<SketchCameraVC> weak = self();
+    const auto weak = weakSelf(this);
     dispatch::mainQueue().asyncAfter(ChangeFilterAnimationDuration, [weak, url] {
         if (const auto screen = weak.lock())
             screen->showCapturedPhoto(url);
@@ -478,7 +453,7 @@ void SketchCameraVC::didSwicthCamera() {
     }
     camera = made.value();
     camera->setHorizontallyMirrorFrontFacingCamera(true);
-    std::weak_ptr<SketchCameraVC> weak = self();
+    const auto weak = weakSelf(this);
     dispatch::mainQueue().async([weak] {
         if (const auto screen = weak.lock())
             screen->runPreview();
@@ -490,7 +465,7 @@ void SketchCameraVC::didClickClose() {
         return;
     indexRowSelected.reset();
     adInterstitial->currentViewController = shared_from_this();
-    const auto leave = [screen = self()] {
+    const auto leave = [screen = strongSelf(this)] {
         dispatch::mainQueue().async([screen] {
             // Asked of the presenter, so an ad still closing above the screen goes with it
             // instead of being what the dismissal takes away.

@@ -32,6 +32,7 @@
 
 #include "ads/AdsInterstitial.h"
 #include "editors/SketchCameraRenderView.h"
+#include "editors/ThumbnailStripDelegate.h"
 #include "effects/FilterDataModel.h"
 #include "platform/filters/Camera.h"
 #include "platform/foundation/Url.h"
@@ -50,7 +51,7 @@ class ImageView;
 
 class SketchCameraVC final : public ui::ViewController,
                              public ui::CollectionViewDataSource,
-                             public ui::CollectionViewDelegate {
+                             public ThumbnailStripDelegate {
 public:
     static constexpr double ChangeFilterAnimationDuration = 0.5;
     static constexpr int blurOverlayTag = 101;
@@ -93,17 +94,6 @@ public:
                                                         ui::IndexPath indexPath) override;
     void didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
     void didDeselectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
-    std::optional<graphics::Size>
-    sizeForItem(ui::CollectionView&, const ui::CollectionViewFlowLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacing(ui::CollectionView&,
-                                             const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<double>
-    minimumInteritemSpacing(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
-    std::optional<graphics::EdgeInsets>
-    insetForSection(ui::CollectionView&, const ui::CollectionViewFlowLayout&, int) override;
-
-private:
-    std::shared_ptr<SketchCameraVC> self();
 };
 
 namespace editors {

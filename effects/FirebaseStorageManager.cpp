@@ -7,6 +7,7 @@
 #include "platform/dispatch/Timer.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ml/ModelTrial.h"
 #include "platform/net/NetworkMonitor.h"
 #include "platform/net/PartialDownloads.h"
@@ -38,14 +39,6 @@ void removePartial(const std::filesystem::path& path) {
 }
 
 } // namespace
-
-// Wraps a member call so that it does nothing once the store is gone.
-template <typename Call> auto weakly(std::weak_ptr<FirebaseStorageManager> store, Call call) {
-    return [store = std::move(store), call = std::move(call)](auto&&... arguments) {
-        if (auto self = store.lock())
-            call(*self, std::forward<decltype(arguments)>(arguments)...);
-    };
-}
 
 FirebaseStorageManager& FirebaseStorageManager::shared() {
     static const auto store = make();
@@ -160,7 +153,7 @@ FirebaseStorageManager::downloadModel(const std::string& fileName,
     const std::uint64_t download = ++m_downloadCount;
     m_currentDownload = download;
     dispatch::mainQueue().async(
-        weakly(weak_from_this(), [download](auto& self) { self.checkConnection(download); }));
+        foundation::weakly(this, [download](auto& self) { self.checkConnection(download); }));
 
     const auto documents = foundation::FileManager::defaultManager().documentsDirectory(true);
     if (!documents) {
@@ -175,7 +168,7 @@ FirebaseStorageManager::downloadModel(const std::string& fileName,
         m_downloadMLModelTask->cancel();
     m_downloadMLModelTask = reference.write(foundation::Url::fileURL(partial), maximumModelBytes);
     const auto restart =
-        weakly(weak_from_this(), [download](auto& self) { self.restartTimeOut(download); });
+        foundation::weakly(this, [download](auto& self) { self.restartTimeOut(download); });
     dispatch::mainQueue().async(restart);
 
     m_downloadMLModelTask->observe(
@@ -296,8 +289,8 @@ void FirebaseStorageManager::restartTimeOut(std::uint64_t download) {
         m_requestTimeOut->invalidate();
     m_requestTimeOut = dispatch::Timer::scheduledTimer(
         inactivityTimeOut, false,
-        weakly(weak_from_this(),
-               [download](auto& self, dispatch::Timer&) { self.timedOut(download); }));
+        foundation::weakly(this,
+                           [download](auto& self, dispatch::Timer&) { self.timedOut(download); }));
 }
 
 void FirebaseStorageManager::reset() {

@@ -2,6 +2,7 @@
 
 #include "platform/adsdk/AdStyle.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -33,12 +34,11 @@ public:
         done->setFrame(Rect::make(width - 16 - 64, 8, 64, 44));
         done->setAccessibilityIdentifier("adsdk.destination.done");
         done->setAutoresizingMask(ui::flexibleLeftMargin);
-        done->addAction(
-            ui::touchUpInside, [weak = weak_from_this()](ui::Control&, const ui::Event*) {
-                if (const auto self =
-                        std::static_pointer_cast<AdDestinationViewController>(weak.lock()))
-                    self->close();
-            });
+        done->addAction(ui::touchUpInside,
+                        [weak = foundation::weakSelf(this)](ui::Control&, const ui::Event*) {
+                            if (const auto self = weak.lock())
+                                self->close();
+                        });
         root->addSubview(done);
 
         if (const auto picture = m_creative.media ? m_creative.media : m_creative.fullScreen) {
@@ -89,12 +89,11 @@ public:
         open->titleLabel()->setFont(style::bodyFont(17, graphics::FontWeight::bold));
         open->setFrame(Rect::make(16, y + 16, width - 32, 50));
         open->setAccessibilityIdentifier("adsdk.destination.open");
-        open->addAction(
-            ui::touchUpInside, [weak = weak_from_this()](ui::Control&, const ui::Event*) {
-                if (const auto self =
-                        std::static_pointer_cast<AdDestinationViewController>(weak.lock()))
-                    self->close();
-            });
+        open->addAction(ui::touchUpInside,
+                        [weak = foundation::weakSelf(this)](ui::Control&, const ui::Event*) {
+                            if (const auto self = weak.lock())
+                                self->close();
+                        });
         root->addSubview(open);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/adsdk/AdDestination.h"
 #include "platform/adsdk/AdStyle.h"
 #include "platform/adsdk/MobileAds.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
@@ -21,10 +22,10 @@ ui::Size BannerView::intrinsicContentSize() const {
 }
 
 void BannerView::load(const Request&) {
-    std::weak_ptr<ui::View> weak = shared_from_this();
+    auto weak = foundation::weakSelf(this);
     fetchCreative(AdFormat::banner, m_adUnitID, adSizeWidth(m_adSize), m_adSize.height,
                   [weak](foundation::Result<AdCreative> creative) {
-                      const auto self = std::static_pointer_cast<BannerView>(weak.lock());
+                      const auto self = weak.lock();
                       if (!self)
                           return;
                       if (!creative) {
@@ -49,17 +50,17 @@ void BannerView::show(AdCreative creative) {
 
     if (!m_clickRecognizerAttached) {
         m_clickRecognizerAttached = true;
-        std::weak_ptr<ui::View> weak = shared_from_this();
+        auto weak = foundation::weakSelf(this);
         addGestureRecognizer(
             std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-                if (const auto self = std::static_pointer_cast<BannerView>(weak.lock()))
+                if (const auto self = weak.lock())
                     self->recordClick();
             }));
     }
     if (!m_tracker && !m_impressionRecorded) {
-        std::weak_ptr<ui::View> weak = shared_from_this();
+        auto weak = foundation::weakSelf(this);
         m_tracker = std::make_unique<ImpressionTracker>(weak, [weak] {
-            const auto self = std::static_pointer_cast<BannerView>(weak.lock());
+            const auto self = weak.lock();
             if (!self)
                 return;
             self->m_impressionRecorded = true;
@@ -72,10 +73,10 @@ void BannerView::show(AdCreative creative) {
 void BannerView::recordClick() {
     if (!m_creative)
         return;
-    std::weak_ptr<ui::View> weak = shared_from_this();
+    auto weak = foundation::weakSelf(this);
     auto tell = [weak](void (BannerViewDelegate::*call)(BannerView&)) {
         return [weak, call] {
-            const auto self = std::static_pointer_cast<BannerView>(weak.lock());
+            const auto self = weak.lock();
             if (!self)
                 return;
             if (const auto delegate = self->delegate())

@@ -4,6 +4,7 @@
 #include "platform/adsdk/AdStyle.h"
 #include "platform/adsdk/InterstitialAd.h"
 #include "platform/dispatch/Timer.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/layout/LayoutConstraint.h"
@@ -42,10 +43,10 @@ void InterstitialViewController::viewDidLoad() {
     creative->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
     creative->setUserInteractionEnabled(true);
     creative->setAccessibilityIdentifier("adsdk.interstitial");
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = foundation::weakSelf(this);
     creative->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer&) {
-            const auto self = std::static_pointer_cast<InterstitialViewController>(weakSelf.lock());
+            const auto self = weakSelf.lock();
             if (self)
                 openAdDestination(self, self->m_ad->creative(), {}, {}, {});
         }));
@@ -65,7 +66,7 @@ void InterstitialViewController::viewDidLoad() {
     m_close->titleLabel()->setFont(style::bodyFont(15, graphics::FontWeight::bold));
     m_close->setAccessibilityIdentifier("adsdk.interstitial.close");
     m_close->addAction(ui::touchUpInside, [weakSelf](ui::Control&, const ui::Event*) {
-        const auto self = std::static_pointer_cast<InterstitialViewController>(weakSelf.lock());
+        const auto self = weakSelf.lock();
         if (self && self->canClose())
             self->m_ad->close(self);
     });
@@ -89,9 +90,9 @@ void InterstitialViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     if (m_countdown || canClose())
         return;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const auto weakSelf = foundation::weakSelf(this);
     m_countdown = dispatch::Timer::scheduledTimer(1, true, [weakSelf](dispatch::Timer& timer) {
-        const auto self = std::static_pointer_cast<InterstitialViewController>(weakSelf.lock());
+        const auto self = weakSelf.lock();
         if (!self) {
             timer.invalidate();
             return;

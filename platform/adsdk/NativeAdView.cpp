@@ -1,5 +1,6 @@
 #include "platform/adsdk/NativeAdView.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 
 namespace adsdk {
@@ -14,21 +15,20 @@ void NativeAdView::setNativeAd(std::shared_ptr<NativeAd> ad) {
     if (!m_nativeAd)
         return;
     std::weak_ptr<NativeAd> weakAd = m_nativeAd;
-    m_tracker = std::make_unique<ImpressionTracker>(
-        std::static_pointer_cast<ui::View>(shared_from_this()), [weakAd] {
-            if (const auto ad = weakAd.lock())
-                ad->recordImpression();
-        });
+    m_tracker = std::make_unique<ImpressionTracker>(foundation::strongSelf(this), [weakAd] {
+        if (const auto ad = weakAd.lock())
+            ad->recordImpression();
+    });
 }
 
 void NativeAdView::attachClickRecognizer() {
     if (m_clickRecognizerAttached)
         return;
     m_clickRecognizerAttached = true;
-    std::weak_ptr<ui::View> weakSelf = shared_from_this();
+    const auto weakSelf = foundation::weakSelf(this);
     addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer&) {
-            const auto self = std::static_pointer_cast<NativeAdView>(weakSelf.lock());
+            const auto self = weakSelf.lock();
             if (self && self->m_nativeAd)
                 self->m_nativeAd->recordClick();
         }));

@@ -4,6 +4,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -57,9 +58,9 @@ void AnimationView::play(Completion completion) {
     if (m_loopMode == LottieLoopMode::playOnce) {
         const double frames = m_animation->endFrame() - m_startFrame;
         const double seconds = frames / (m_animation->frameRate() * m_speed);
-        const std::weak_ptr<View> weak = weak_from_this();
+        const auto weak = foundation::weakSelf(this);
         dispatch::mainQueue().asyncAfter(seconds, [weak, play] {
-            const auto self = std::static_pointer_cast<AnimationView>(weak.lock());
+            const auto self = weak.lock();
             if (self && self->m_plays == play) {
                 self->m_stillFrame = self->m_animation->endFrame();
                 self->finishPlay(true);

@@ -2,6 +2,7 @@
 
 #include "platform/components/picker/ImagePickerController.h"
 #include "platform/components/picker/PickerStyle.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/collections/TableViewCell.h"
 #include "platform/ui/controls/BarButtonItem.h"
@@ -136,7 +137,7 @@ void FileBrowserController::viewDidLoad() {
     m_table->setRowHeight(rowHeight);
     m_table->setAccessibilityIdentifier("FileBrowser.List");
     m_table->registerClass(&EntryCell::make, cellIdentifier);
-    const auto self = std::static_pointer_cast<FileBrowserController>(shared_from_this());
+    const auto self = foundation::strongSelf(this);
     m_table->setDataSource(self);
     m_table->setDelegate(self);
     view()->addSubview(m_table);

@@ -10,6 +10,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/filters/Camera.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/ui/controls/NavigationBar.h"
 
@@ -84,7 +85,7 @@ std::filesystem::path ImagePickerController::startFolder() const {
 
 void ImagePickerController::loadView() {
     if (viewControllers().empty()) {
-        const auto self = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+        const auto self = foundation::strongSelf(this);
         if (m_sourceType == ImagePickerSourceType::camera)
             setViewControllers({std::make_shared<CameraCaptureController>(self)}, false);
         else
@@ -101,9 +102,7 @@ void ImagePickerController::loadView() {
 
 void ImagePickerController::showFileBrowser() {
     pushViewController(
-        std::make_shared<FileBrowserController>(
-            std::static_pointer_cast<ImagePickerController>(shared_from_this()), startFolder()),
-        true);
+        std::make_shared<FileBrowserController>(foundation::strongSelf(this), startFolder()), true);
 }
 
 void ImagePickerController::cancel() {
@@ -135,8 +134,7 @@ void ImagePickerController::decodeAndFinish(const std::filesystem::path& file) {
         return;
     m_picking = true;
     ProgressHUD::show();
-    const std::weak_ptr<ImagePickerController> weak =
-        std::static_pointer_cast<ImagePickerController>(shared_from_this());
+    const auto weak = foundation::weakSelf(this);
     dispatch::globalQueue(dispatch::QoS::userInitiated).async([weak, file] {
         auto decoded = decodePictureFile(file, maximumFileBytes);
         dispatch::mainQueue().async([weak, file, decoded = std::move(decoded)]() mutable {
@@ -168,12 +166,8 @@ void ImagePickerController::finish(ImagePickerInfo info) {
         auto crop =
             std::make_shared<CropViewController>(CropViewCroppingStyle::defaultStyle, image);
         crop->setDoneButtonTitle("Choose");
-        const std::weak_ptr<ImagePickerController> weak =
-            std::static_pointer_cast<ImagePickerController>(shared_from_this());
-        auto step = std::make_shared<EditingStep>(std::move(info), [weak](ImagePickerInfo edited) {
-            if (const auto self = weak.lock())
-                self->deliver(edited);
-        });
+        auto step = std::make_shared<EditingStep>(
+            std::move(info), foundation::weakly(this, &ImagePickerController::deliver));
         crop->setDelegate(step);
         // The crop view holds its delegate weakly; the picker keeps the step.
         m_editingStep = step;

@@ -2,6 +2,7 @@
 
 #include "platform/components/picker/ImagePickerController.h"
 #include "platform/components/picker/PickerStyle.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/Font.h"
 #include "platform/photos/ImageManager.h"
 #include "platform/ui/app/Screen.h"
@@ -83,8 +84,8 @@ void PhotoGridController::viewDidLoad() {
     m_grid->setAccessibilityIdentifier("ImagePicker.Grid");
     m_grid->setAlwaysBounceVertical(true);
     m_grid->registerClass(&ThumbnailCell::make, cellIdentifier);
-    m_grid->setDataSource(std::static_pointer_cast<PhotoGridController>(shared_from_this()));
-    m_grid->setDelegate(std::static_pointer_cast<PhotoGridController>(shared_from_this()));
+    m_grid->setDataSource(foundation::strongSelf(this));
+    m_grid->setDelegate(foundation::strongSelf(this));
     view()->addSubview(m_grid);
     if (m_assets.empty())
         showEmptyState();

@@ -1,5 +1,6 @@
 #include "platform/components/sidemenu/SideMenuController.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
@@ -83,8 +84,7 @@ void SideMenuController::loadView() {
     m_revealPan->addTarget(self, [this](ui::GestureRecognizer& recognizer) {
         handleRevealPan(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    m_revealPanDelegate = std::make_shared<RevealPanDelegate>(
-        std::static_pointer_cast<SideMenuController>(shared_from_this()));
+    m_revealPanDelegate = std::make_shared<RevealPanDelegate>(foundation::strongSelf(this));
     m_revealPan->setDelegate(m_revealPanDelegate);
     view->addGestureRecognizer(m_revealPan);
 }
@@ -192,8 +192,7 @@ void SideMenuController::moveMenu(bool reveal, bool animated, Completion complet
     m_dimming->setHidden(false);
 
     const auto move = ++m_moves;
-    const std::weak_ptr<SideMenuController> weakSelf =
-        std::static_pointer_cast<SideMenuController>(shared_from_this());
+    const auto weakSelf = foundation::weakSelf(this);
     auto finish = [weakSelf, move, tellMenu, completion = std::move(completion)](bool finished) {
         const auto self = weakSelf.lock();
         const bool last = self && self->m_moves == move;

@@ -4,6 +4,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataFiles.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
@@ -173,7 +174,7 @@ void WebView::setLoading(bool loading) {
     if (loading == m_loading)
         return;
     m_loading = loading;
-    const std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(shared_from_this());
+    const auto weak = foundation::weakSelf(this);
     dispatch::mainQueue().async([weak, loading] {
         const auto self = weak.lock();
         if (!self)
@@ -194,7 +195,7 @@ void WebView::load(URLRequest request) {
     const auto load = ++m_loads;
     m_url = request.url;
     setLoading(true);
-    const std::weak_ptr<WebView> weak = std::static_pointer_cast<WebView>(shared_from_this());
+    const auto weak = foundation::weakSelf(this);
     const auto maximum = m_maximumBytes;
     auto deliver = [weak, load](foundation::Result<Loaded> result) {
         dispatch::mainQueue().async([weak, load, result = std::move(result)]() mutable {

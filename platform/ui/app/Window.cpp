@@ -2,6 +2,7 @@
 #include "platform/ui/app/Window.h"
 
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/layout/LayoutEngine.h"
@@ -25,7 +26,7 @@ Window::Window(Rect frame) : View(frame) {
 }
 
 std::shared_ptr<Window> Window::window() const {
-    return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(weak_from_this().lock()));
+    return std::const_pointer_cast<Window>(foundation::weakSelf(this).lock());
 }
 
 void Window::setSafeAreaInsets(EdgeInsets insets) {
@@ -72,7 +73,7 @@ std::shared_ptr<ViewController> Window::topPresentedViewController() const {
 
 void Window::makeKeyAndVisible() {
     setHidden(false);
-    g_keyWindow = std::static_pointer_cast<Window>(shared_from_this());
+    g_keyWindow = foundation::strongSelf(this);
 }
 
 bool Window::isKeyWindow() const {
@@ -84,7 +85,7 @@ std::shared_ptr<Window> Window::keyWindow() {
 }
 
 void Window::prepareNewTouch(Touch& touch) {
-    touch.m_window = std::static_pointer_cast<Window>(shared_from_this());
+    touch.m_window = foundation::strongSelf(this);
     auto hit = hitTest(touch.m_location, nullptr);
     touch.m_view = hit;
     for (auto view = hit; view; view = view->superview()) {

@@ -1,6 +1,7 @@
 //===- platform/ui/controllers/ActivityViewController.cpp - The share sheet -===//
 #include "platform/ui/controllers/ActivityViewController.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Pasteboard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -159,18 +160,16 @@ void ActivityViewController::finish(std::optional<ActivityType> type, bool compl
 
 void ActivityViewController::loadView() {
     std::vector<ActionListView::Entry> entries;
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     for (const auto& activity : availableActivities()) {
-        entries.push_back(
-            {activity->title(), ActionListView::EntryStyle::normal, true,
-             [weak, type = activity->activityType()] {
-                 if (auto self = std::static_pointer_cast<ActivityViewController>(weak.lock()))
-                     self->performActivity(type);
-             }});
+        entries.push_back({activity->title(), ActionListView::EntryStyle::normal, true,
+                           [weak, type = activity->activityType()] {
+                               if (auto self = weak.lock())
+                                   self->performActivity(type);
+                           }});
     }
     entries.push_back({"Cancel", ActionListView::EntryStyle::cancel, true, [weak] {
-                           if (auto self =
-                                   std::static_pointer_cast<ActivityViewController>(weak.lock()))
+                           if (auto self = weak.lock())
                                self->cancel();
                        }});
     auto view = ActionListView::make(ActionListView::Layout::bottomSheet, std::nullopt,

@@ -1,6 +1,7 @@
 //===- platform/ui/controllers/AlertController.cpp - Alerts and action sheets -===//
 #include "platform/ui/controllers/AlertController.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/PresentationController.h"
 #include "platform/ui/controllers/Transitioning.h"
@@ -84,7 +85,7 @@ void AlertController::loadView() {
             return action->style() != AlertActionStyle::cancel;
         });
     std::vector<ActionListView::Entry> entries;
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     for (const auto& action : ordered) {
         const auto style = action->style() == AlertActionStyle::cancel
                                ? ActionListView::EntryStyle::cancel
@@ -93,7 +94,7 @@ void AlertController::loadView() {
                                       : ActionListView::EntryStyle::normal);
         const std::weak_ptr<AlertAction> weakAction = action;
         entries.push_back({action->title(), style, action->isEnabled(), [weak, weakAction] {
-                               auto self = std::static_pointer_cast<AlertController>(weak.lock());
+                               auto self = weak.lock();
                                if (auto chosen = weakAction.lock(); self && chosen)
                                    self->chooseAction(chosen);
                            }});

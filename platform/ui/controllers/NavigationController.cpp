@@ -1,6 +1,7 @@
 //===- platform/ui/controllers/NavigationController.cpp - A stack of screens -===//
 #include "platform/ui/controllers/NavigationController.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controllers/Transitioning.h"
 #include "platform/ui/controls/NavigationBar.h"
@@ -56,9 +57,9 @@ std::shared_ptr<NavigationController> NavigationController::withRoot(ViewControl
 }
 
 void NavigationController::loadView() {
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     auto view = std::make_shared<NavigationView>(ui::Rect{}, [weak] {
-        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+        if (auto self = weak.lock())
             self->placeTop();
     });
     view->setBackgroundColor(graphics::Color::white());
@@ -82,9 +83,9 @@ const std::shared_ptr<NavigationBar>& NavigationController::navigationBar() {
         for (const auto& controller : m_stack)
             items.push_back(controller->navigationItem());
         m_bar->setItems(std::move(items));
-        const std::weak_ptr<ViewController> weak = weak_from_this();
+        const auto weak = foundation::weakSelf(this);
         m_bar->setBackAction([weak] {
-            if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            if (auto self = weak.lock())
                 self->popViewController(true);
         });
     }
@@ -103,9 +104,9 @@ const std::shared_ptr<PanGestureRecognizer>&
 NavigationController::interactivePopGestureRecognizer() {
     if (!m_popGesture) {
         m_popGesture = std::make_shared<PanGestureRecognizer>();
-        const std::weak_ptr<ViewController> weak = weak_from_this();
+        const auto weak = foundation::weakSelf(this);
         m_popGesture->addAction([weak](GestureRecognizer& recognizer) {
-            if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            if (auto self = weak.lock())
                 self->handleEdgePan(static_cast<PanGestureRecognizer&>(recognizer));
         });
     }
@@ -172,8 +173,7 @@ std::vector<ViewControllerPtr> NavigationController::childrenForAppearance() con
 
 std::shared_ptr<NavigationController>
 NavigationController::navigationControllerForChildren() const {
-    return std::static_pointer_cast<NavigationController>(
-        std::const_pointer_cast<ViewController>(shared_from_this()));
+    return std::const_pointer_cast<NavigationController>(foundation::strongSelf(this));
 }
 
 std::vector<ViewControllerPtr> NavigationController::childrenInUnwindOrder() const {
@@ -310,7 +310,7 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> stack, boo
             newView->setFrame(shifted(width));
         }
     });
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     animate(
         defaultTransitionDuration,
         [&] {
@@ -318,7 +318,7 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> stack, boo
             oldView->setFrame(popping ? shifted(width) : shifted(-width / 3));
         },
         [weak, transition](bool) {
-            auto self = std::static_pointer_cast<NavigationController>(weak.lock());
+            auto self = weak.lock();
             if (self && self->m_transition == transition)
                 self->finishTransition();
         });
@@ -329,7 +329,7 @@ void NavigationController::finishTransition() {
     m_transition = nullptr;
     if (!transition)
         return;
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = foundation::strongSelf(this);
     const auto& oldTop = transition->oldTop;
     const auto& newTop = transition->newTop;
     if (oldTop != newTop) {

@@ -1,6 +1,7 @@
 //===- platform/ui/controllers/PageViewController.cpp - Pages turned by swiping -===//
 #include "platform/ui/controllers/PageViewController.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
@@ -59,9 +60,9 @@ void PageViewController::loadView() {
     auto view = std::make_shared<View>(Screen::main().bounds());
     view->setClipsToBounds(true);
     setView(view);
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     m_pan->addAction([weak](GestureRecognizer& recognizer) {
-        if (auto self = std::static_pointer_cast<PageViewController>(weak.lock()))
+        if (auto self = weak.lock())
             self->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
     });
     view->addGestureRecognizer(m_pan);
@@ -136,7 +137,7 @@ void PageViewController::turn(ViewControllerPtr page, PageNavigationDirection di
                           : Rect{{bounds.minX(), bounds.minY() + by}, bounds.size};
     };
     performWithoutAnimation([&] { pageView->setFrame(moved(sign * step)); });
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     animate(
         turnDuration,
         [&] {
@@ -144,7 +145,7 @@ void PageViewController::turn(ViewControllerPtr page, PageNavigationDirection di
             oldView->setFrame(moved(-sign * step));
         },
         [weak, turn](bool) {
-            auto self = std::static_pointer_cast<PageViewController>(weak.lock());
+            auto self = weak.lock();
             if (self && self->m_turn == turn)
                 self->finishTurn();
         });
@@ -197,10 +198,10 @@ void PageViewController::handlePan(PanGestureRecognizer& pan) {
     auto d = delegate();
     if (d)
         d->willTransition(*this, {next});
-    const std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     turn(next, forward ? PageNavigationDirection::forward : PageNavigationDirection::reverse, true,
          [weak, previous](bool finished) {
-             auto self = std::static_pointer_cast<PageViewController>(weak.lock());
+             auto self = weak.lock();
              if (!self)
                  return;
              if (auto d = self->delegate())

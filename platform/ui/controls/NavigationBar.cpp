@@ -1,6 +1,7 @@
 //===- platform/ui/controls/NavigationBar.cpp - The bar above a navigation stack -===//
 #include "platform/ui/controls/NavigationBar.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
@@ -23,7 +24,7 @@ NavigationBar::NavigationBar(Rect frame) : View(frame) {
 }
 
 void NavigationBar::itemsChanged() {
-    const std::weak_ptr<View> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     for (const auto& item : m_items) {
         if (std::find(m_observed.begin(), m_observed.end(), item.get()) != m_observed.end())
             continue;
@@ -80,9 +81,9 @@ Size NavigationBar::intrinsicContentSize() const {
 std::shared_ptr<View> NavigationBar::backButton() {
     if (!m_backButton) {
         auto button = std::make_shared<Button>(ButtonType::system);
-        const std::weak_ptr<View> weak = weak_from_this();
+        const auto weak = foundation::weakSelf(this);
         button->addAction(touchUpInside, [weak](Control&, const Event*) {
-            auto bar = std::static_pointer_cast<NavigationBar>(weak.lock());
+            auto bar = weak.lock();
             if (bar && bar->m_backAction)
                 bar->m_backAction();
         });

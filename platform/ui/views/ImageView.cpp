@@ -2,6 +2,7 @@
 #include "platform/ui/views/ImageView.h"
 
 #include "platform/dispatch/Queue.h"
+#include "platform/foundation/SelfPointers.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
@@ -117,7 +118,7 @@ void ImageView::requestScaledCopy(int width, int height) const {
         return;
     m_requestedCopy = ScaledCopy{m_image, width, height, nullptr};
     ++g_decodesUnderWay;
-    const std::weak_ptr<const View> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     dispatch::globalQueue(dispatch::QoS::userInteractive)
         .async([weak, image = m_image, width, height] {
             const auto pixels =
@@ -125,7 +126,7 @@ void ImageView::requestScaledCopy(int width, int height) const {
             auto copy = scaledCopy(pixels ? graphics::Image::make(pixels) : nullptr, width, height);
             dispatch::mainQueue().async([weak, image, width, height, copy = std::move(copy)] {
                 --g_decodesUnderWay;
-                auto self = std::static_pointer_cast<const ImageView>(weak.lock());
+                auto self = weak.lock();
                 if (!self || !self->m_requestedCopy || self->m_requestedCopy->source != image ||
                     self->m_requestedCopy->width != width ||
                     self->m_requestedCopy->height != height)

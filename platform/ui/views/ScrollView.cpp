@@ -1,6 +1,7 @@
 //===- platform/ui/views/ScrollView.cpp - Scrolling, paging and zooming content -===//
 #include "platform/ui/views/ScrollView.h"
 
+#include "platform/foundation/SelfPointers.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
@@ -48,8 +49,7 @@ ScrollView::~ScrollView() = default;
 void ScrollView::installGestures() {
     if (m_pan->view())
         return;
-    const auto self = std::static_pointer_cast<ScrollView>(shared_from_this());
-    const std::weak_ptr<ScrollView> weak = self;
+    const auto weak = foundation::weakSelf(this);
     m_pan->addTarget(weak, [weak](GestureRecognizer& r) {
         if (auto scrollView = weak.lock())
             scrollView->handlePan(static_cast<PanGestureRecognizer&>(r));
@@ -152,11 +152,11 @@ void ScrollView::moveBoundsOrigin(Point offset) {
 
 void ScrollView::animateContentOffset(Point offset, AnimationOptions options,
                                       void (ScrollViewDelegate::*didEnd)(ScrollView&)) {
-    const std::weak_ptr<View> weak = weak_from_this();
+    const auto weak = foundation::weakSelf(this);
     animate(
         animationDuration, 0, options, [this, offset] { moveBoundsOrigin(offset); },
         [weak, didEnd](bool) {
-            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+            auto self = weak.lock();
             if (!self)
                 return;
             if (auto d = self->delegate())

@@ -1,6 +1,6 @@
 // What a picture file is, read without decoding: the header agrees with the
 // decoder, and every picture cut short anywhere is refused.
-#include "TestPictures.h"
+#include "tests/support/pictures/TestPictures.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageHeader.h"
 
