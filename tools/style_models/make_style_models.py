@@ -142,11 +142,13 @@ class Graph:
             attrs["nearest_mode"] = "floor"
         return self.op("Resize", [x, roi, scales], "resize", **attrs)
 
-    def towards(self, colour, amount, target):
-        """colour + amount * (target - colour): `amount` has three channels,
-        `target` is a constant colour."""
-        gap = self.conv1x1(colour, -np.eye(3), np.asarray(target, dtype=np.float32))
-        return self.op("Add", [colour, self.op("Mul", [amount, gap])])
+    def towards(self, colour, share, strength, target):
+        """colour + strength * share * (target - colour): `share` has one channel,
+        spread over the three of the colour by the multiplication, `target` is a
+        constant colour."""
+        gap = self.conv1x1(colour, -strength * np.eye(3),
+                           strength * np.asarray(target, dtype=np.float32))
+        return self.op("Add", [colour, self.op("Mul", [share, gap])])
 
 
 # --- kernels -------------------------------------------------------------------
@@ -453,20 +455,19 @@ def palette_map(g, colour, s):
     if "palette" in s:
         palette = np.asarray(s["palette"], dtype=np.float32)
         beta = s.get("beta", 40.0)
+        # -beta * |colour - entry|^2, less -beta * |colour|^2, which is the same for
+        # every entry and so leaves the softmax unchanged.
         near = g.conv1x1(colour, 2 * beta * palette, -beta * (palette ** 2).sum(axis=1))
-        far = g.conv1x1(g.op("Mul", [colour, colour]), np.full((len(palette), 3), -beta))
-        share = g.op("Softmax", [g.op("Add", [near, far])], axis=1)
+        share = g.op("Softmax", [near], axis=1)
         parts.append(g.conv1x1(share, palette.T))
         mix.append(s.get("palette_weight", 1 - mix[0]))
     if "ramp" in s:
         ramp = np.asarray(s["ramp"], dtype=np.float32)
         levels = np.linspace(0, 1, len(ramp))
         beta = s.get("ramp_beta", 30.0)
-        y = g.conv1x1(colour, LUMA.reshape(1, 3))
-        y2 = g.op("Mul", [y, y])
-        logits = g.conv1x1(g.op("Concat", [y, y2], axis=1),
-                           np.stack([2 * beta * levels, -beta * np.ones_like(levels)], axis=1),
-                           -beta * levels ** 2)
+        # -beta * (luminance - level)^2, less the luminance's own square, which is
+        # the same for every level; straight from the colour in one convolution.
+        logits = g.conv1x1(colour, np.outer(2 * beta * levels, LUMA), -beta * levels ** 2)
         share = g.op("Softmax", [logits], axis=1)
         parts.append(g.conv1x1(share, ramp.T))
         mix.append(s.get("ramp_weight", 1 - sum(mix)))
@@ -487,25 +488,31 @@ def pooling(g, colour, strength):
 
 
 def edge_sides(g, normal, sigma):
-    """From one padded copy of the normalised luminance: its gradient magnitude
-    after a Gaussian of `sigma` (|d/dx| + |d/dy|), and how much lighter each pixel
-    is than its surroundings (positive on the light side of an edge)."""
+    """One 5x5 convolution of the normalised luminance giving its derivatives across
+    and down after a Gaussian of `sigma`, and how much lighter each pixel is than its
+    surroundings (positive on the light side of an edge); and their absolute values.
+    Answers (signed, absolute): the gradient magnitude is |d/dx| + |d/dy|."""
     radius = 2
-    padded = g.pad(normal, radius, radius, radius, radius)
     r = np.arange(-radius, radius + 1, dtype=np.float64)
     k = np.exp(-r ** 2 / (2 * sigma * sigma))
     k /= k.sum()
     dk = -r * k / (sigma * sigma)
     dx = np.outer(k, dk)
-    grads = np.stack([dx, dx.T])[:, None]
     around = np.outer(gaussian(2 * radius + 1, 1.5), gaussian(2 * radius + 1, 1.5))
     lighter = -around
     lighter[radius, radius] += 1
-    same = dict(kernel_shape=[2 * radius + 1] * 2, strides=[1, 1], pads=[0, 0, 0, 0], group=1)
-    gradient = g.op("Conv", [padded, g.const(grads, "w")], "conv", **same)
-    magnitude = g.conv1x1(g.op("Abs", [gradient]), np.ones((1, 2)))
-    side = g.op("Conv", [padded, g.const(lighter[None, None], "w")], "conv", **same)
-    return magnitude, side
+    signed = g.conv(normal, np.stack([dx, dx.T, lighter])[:, None])
+    return signed, g.op("Abs", [signed])
+
+
+def edge_and_side(g, normal, sigma, sharpness, threshold, side_slope):
+    """The product of a sigmoid edge mask (gradient magnitude past `threshold`) and
+    a sigmoid of which side of the edge a pixel is on (`side_slope` < 0: darker)."""
+    signed, absolute = edge_sides(g, normal, sigma)
+    edge = g.op("Sigmoid", [g.conv1x1(absolute, [[sharpness, sharpness, 0.0]],
+                                      [-sharpness * threshold])])
+    side = g.op("Sigmoid", [g.conv1x1(signed, [[0.0, 0.0, side_slope]], [-0.6])])
+    return g.op("Mul", [edge, side])
 
 
 def ink(g, colour, normal, s):
@@ -513,22 +520,17 @@ def ink(g, colour, normal, s):
     on the darker side of each edge, so that the step from light to dark stays
     exactly where the photo has it."""
     amount_max, threshold, target = s["edges"]
-    magnitude, side = edge_sides(g, normal, s.get("edge_blur", 1.0))
-    sharp = s.get("edge_sharpness", 40.0)
-    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[sharp]], [-sharp * threshold])])
-    darker = g.op("Sigmoid", [g.conv1x1(side, [[-60.0]], [-0.6])])
-    amount = g.conv1x1(g.op("Mul", [edge, darker]), np.full((3, 1), amount_max))
-    return g.towards(colour, amount, target)
+    darker_edge = edge_and_side(g, normal, s.get("edge_blur", 1.0),
+                                s.get("edge_sharpness", 40.0), threshold, -60.0)
+    return g.towards(colour, darker_edge, amount_max, target)
 
 
 def glow(g, colour, normal, s):
     """Neon: edges add light in the glow colour instead of ink, on the lighter
     side of each edge only, so the step stays in place."""
     strength, threshold, hue = s["glow"]
-    magnitude, side = edge_sides(g, normal, 1.4)
-    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[30.0]], [-30.0 * threshold])])
-    lighter = g.op("Sigmoid", [g.conv1x1(side, [[60.0]], [-0.6])])
-    light = g.conv1x1(g.op("Mul", [edge, lighter]), np.asarray(hue).reshape(3, 1) * strength)
+    lighter_edge = edge_and_side(g, normal, 1.4, 30.0, threshold, 60.0)
+    light = g.conv1x1(lighter_edge, np.asarray(hue).reshape(3, 1) * strength)
     return g.op("Add", [colour, light])
 
 
@@ -588,7 +590,7 @@ def build(style, width, height):
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
-        light = g.conv1x1(marks, np.full((3, 4), relief), np.ones(3))
+        light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
         colour = g.op("Mul", [colour, light])
         finish *= 1 + jitter * colours
 
@@ -602,11 +604,12 @@ def build(style, width, height):
     if "screen" in s:
         kind, cell, strength, target = s["screen"]
         gate, scale = s.get("screen_gate", (1.0, 1.0))
-        darkness = g.conv1x1(colour, -scale * LUMA.reshape(1, 3), [scale * gate])
-        pattern = g.tiled(screen(kind, th, tw, cell, rng)[None], height, width, "screen")
-        dots = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [darkness, pattern]), [[14.0]])])
-        amount = g.conv1x1(dots, np.full((3, 1), strength))
-        colour = g.towards(colour, amount, target)
+        # Ink where the darkness passes the pattern: sigmoid(14 * (darkness - pattern)),
+        # with the 14 folded into both so it takes no pass of its own.
+        darkness = g.conv1x1(colour, -14 * scale * LUMA.reshape(1, 3), [14 * scale * gate])
+        pattern = g.tiled(14 * screen(kind, th, tw, cell, rng)[None], height, width, "screen")
+        dots = g.op("Sigmoid", [g.op("Sub", [darkness, pattern])])
+        colour = g.towards(colour, dots, strength, target)
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
         cover, shade = mask_tiles(kind, th, tw, rng, cell)

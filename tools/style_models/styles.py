@@ -31,9 +31,9 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(1.04, 0.77, 0.61), lift=0.4,
+        description="Oil on canvas", detail=0.9, cast=(1.04, 0.77, 0.61), down=4, lift=0.4,
         contrast=1.1, saturation=1.2,
-        tint=(1.06, 1.0, 0.86), kuwahara=(2.0, 5.0, 1),
+        tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
                             "3d557a", "7090b8", "a8402e", "d8784a", "f0b08a"),
         beta=40, keep=0.5, strokes=("oil", 24, 7, 1.6, 0.16, 0.05),
@@ -65,8 +65,8 @@ DESIGNS = {
         edges=(0.9, 0.1, (0.16, 0.17, 0.26)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
-        description="Pop art", detail=1.5, cast=(1.8, 0.79, 1.09), lift=0.6, contrast=1.3,
-        saturation=1.6, kuwahara=(2.5, 6.0, 1),
+        description="Pop art", detail=1.5, cast=(1.8, 0.79, 1.09), down=4, lift=0.6, contrast=1.3,
+        saturation=1.6, kuwahara=(1.9, 6.0, 1),
         palette=hex_palette("ff1e8c", "ffe600", "00a8f0", "ff6a00", "ffffff", "7cff4f", "3b2d9e",
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
         beta=60, keep=0.1, edges=(1.0, 0.08, (0.12, 0.1, 0.2)), edge_sharpness=60,
