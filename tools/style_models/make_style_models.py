@@ -233,15 +233,18 @@ def texture(kind, h, w, rng, strength):
     return (1.0 + strength * t).astype(np.float32)
 
 
-def stroke_tiles(h, w, rng, kind, length, width, density):
+def stroke_tiles(h, w, rng, kind, length, width, density, grey=False):
     """Brush marks in four orientations over a seamless h x w tile, from the same
     stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
-    zero mean), and per-stroke colour jitter at the first orientation (3 tiles)."""
+    zero mean), and per-stroke colour jitter at the first orientation (3 tiles;
+    `grey`: the same in every channel, so a monochrome medium keeps its hue)."""
     count = int(density * h * w / (length * width))
     cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
     level = rng.uniform(0.5, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, count)
     colour = rng.standard_normal((count, 3))
+    if grey:
+        colour[:, 1:] = colour[:, :1]
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -320,9 +323,10 @@ def cells(h, w, rng, size):
     return value[owner], (second - best) / 2
 
 
-def mask_tiles(kind, h, w, rng, cell):
+def mask_tiles(kind, h, w, rng, cell, cover=1.6):
     """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
-    and a multiplicative shade of the covered parts."""
+    and a multiplicative shade of the covered parts. `cover` sets how much of the
+    paper pastel chalk covers (the tooth's threshold, in standard deviations)."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
         # Pointillist dots: a jittered lattice of round dabs with paper between.
@@ -339,14 +343,16 @@ def mask_tiles(kind, h, w, rng, cell):
         grain = periodic_noise(rng, h, w, 0.6)
         drag = sum(np.roll(np.roll(grain, i, 0), -i, 1) for i in range(-7, 8)) / 4
         tooth = drag / (drag.std() + 1e-9) + 0.5 * periodic_noise(rng, h, w, 6)
-        return np.clip((tooth + 1.6) * 1.2, 0, 1), np.ones((h, w))
+        return np.clip((tooth + cover) * 1.2, 0, 1), np.ones((h, w))
     if kind == "tiles":
         # Mosaic tesserae: square tiles with grout between and a shade each.
         gx = np.minimum(x % cell, cell - 1 - (x % cell))
         gy = np.minimum(y % cell, cell - 1 - (y % cell))
         tile = np.clip(np.minimum(gx, gy) / 0.8, 0, 1)
-        shade = rng.uniform(0.82, 1.12, (h // cell + 1, w // cell + 1))
-        shade = shade[(y // cell).astype(int), (x // cell).astype(int)]
+        # Each tessera a stone of its own: a shade, and a little hue.
+        shade = rng.uniform(0.82, 1.12, (h // cell + 1, w // cell + 1)) \
+            * (1 + 0.1 * rng.standard_normal((3, h // cell + 1, w // cell + 1)))
+        shade = shade[:, (y // cell).astype(int), (x // cell).astype(int)]
         bevel = 1 + 0.06 * np.clip((x % cell) - (y % cell), -2, 2) / 2
         return tile, shade * bevel
     if kind == "leading":
@@ -354,12 +360,14 @@ def mask_tiles(kind, h, w, rng, cell):
         value, border = cells(h, w, rng, cell)
         glass = np.clip((border - 0.9) / 0.8, 0, 1)
         mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
-        return glass, (0.9 + 0.2 * value) * mottle
+        # Each pane a glass of its own: its shade and a little of its own hue.
+        hue = np.stack([1 + 0.1 * np.sin(2 * math.pi * (value * k + k / 3)) for k in (3, 5, 7)])
+        return glass, (0.9 + 0.2 * value) * mottle * hue
     if kind == "facets":
         # Cubist planes: angular cells each lit a little differently.
         value, border = cells(h, w, rng, cell)
         edge = np.clip(border / 1.2, 0, 1)
-        return 0.55 + 0.45 * edge, 0.85 + 0.3 * value
+        return 0.55 + 0.45 * edge, 0.75 + 0.5 * value
     if kind == "ornament":
         # Gilded ornament: spirals and small squares pressed into gold leaf.
         u, v = x % cell - cell / 2, y % cell - cell / 2
@@ -587,7 +595,8 @@ def build(style, width, height):
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
-        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density)
+        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
+                                       s.get("gray", False))
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
@@ -612,7 +621,7 @@ def build(style, width, height):
         colour = g.towards(colour, dots, strength, target)
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
-        cover, shade = mask_tiles(kind, th, tw, rng, cell)
+        cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6))
         # Marks: the picture under the mark's shade; between them the ground, with
         # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)
