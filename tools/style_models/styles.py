@@ -135,7 +135,7 @@ DESIGNS = {
     # Gouache poster: flat, muted mid-century colours.
     "ArtFilter16": dict(
         description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.7,
-        contrast=0.85, saturation=1.8, tint=(1.1, 1.0, 0.9), kuwahara=(3.0, 6.0, 1),
+        contrast=0.85, saturation=1.8, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("2a9d8f", "e9c46a", "f4a261", "e76f51", "f1faee", "a8dadc", "f4d8a6",
                             "264653"),
         beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
@@ -165,8 +165,8 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.2, cast=(1.16, 0.95, 0.8), lift=0.5, contrast=1.45,
-        saturation=1.6, kuwahara=(1.5, 6.0, 1),
+        description="Tile mosaic", detail=1.2, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
+        contrast=1.45, saturation=1.6, kuwahara=(0.8, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
         beta=60, keep=0.2, mask=("tiles", 8, (0.78, 0.75, 0.7), 0.55),
