@@ -10,7 +10,8 @@ two styles apart on the same photo), detail (the photo's fine steps added back),
 strokes (kind, length, width, density, relief,
 jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
-kept between marks), texture (kind, strength).
+kept between marks) with chalk_cover (how much of the toned paper pastel chalk
+covers), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
