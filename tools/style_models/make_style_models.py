@@ -169,14 +169,12 @@ def derivative_kernel(size, angle):
     return k / np.abs(k).sum()
 
 
-def colour_matrix(contrast, saturation, tint, gray=False, swap=None):
+def colour_matrix(contrast, saturation, tint, gray=False):
     """A 3x3 matrix and bias on 0...1 colour: saturation around the luminance,
     contrast around mid-grey, then a multiplicative tint."""
     m = np.eye(3) * saturation + (1 - saturation) * np.tile(LUMA, (3, 1))
     if gray:
         m = np.tile(LUMA, (3, 1)).astype(np.float64)
-    if swap is not None:
-        m = m[swap]
     m = m * contrast
     bias = np.full(3, 0.5 * (1 - contrast))
     t = np.asarray(tint, dtype=np.float64)
@@ -402,7 +400,7 @@ def tone(g, x, s, d):
     change = g.conv1x1(g.op("Sub", [low_normal, low_y]), np.full((3, 1), s.get("lift", 0.5)))
     lifted = g.op("Add", [low, change])
     m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
-                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
+                         s.get("tint", (1, 1, 1)), s.get("gray", False))
     return normal, g.conv1x1(lifted, m, b), low_normal
 
 

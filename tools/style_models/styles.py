@@ -3,10 +3,10 @@ the design parameters that give each its medium and palette (see
 make_style_models.py for what each key does).
 
 Keys: down (working scale), lift (tone normalisation), contrast, saturation, tint,
-gray, swap (channel order), kuwahara (sigma, sharpness, rounds), palette, beta,
+gray, kuwahara (sigma, sharpness, rounds), palette, beta,
 palette_weight, ramp, ramp_beta, ramp_weight, keep (painted colour kept), pooling,
-wash, cast (the style's own colour cast over what it painted, which keeps every
-two styles apart on the same photo), detail (the photo's fine steps added back),
+wash, cast (a mild warmth or coolness over what it painted: a varnish, a night),
+detail (the photo's fine steps added back),
 strokes (kind, length, width, density, relief,
 jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
