@@ -142,11 +142,13 @@ class Graph:
             attrs["nearest_mode"] = "floor"
         return self.op("Resize", [x, roi, scales], "resize", **attrs)
 
-    def towards(self, colour, amount, target):
-        """colour + amount * (target - colour): `amount` has three channels,
-        `target` is a constant colour."""
-        gap = self.conv1x1(colour, -np.eye(3), np.asarray(target, dtype=np.float32))
-        return self.op("Add", [colour, self.op("Mul", [amount, gap])])
+    def towards(self, colour, share, strength, target):
+        """colour + strength * share * (target - colour): `share` has one channel,
+        spread over the three of the colour by the multiplication, `target` is a
+        constant colour."""
+        gap = self.conv1x1(colour, -strength * np.eye(3),
+                           strength * np.asarray(target, dtype=np.float32))
+        return self.op("Add", [colour, self.op("Mul", [share, gap])])
 
 
 # --- kernels -------------------------------------------------------------------
@@ -167,14 +169,12 @@ def derivative_kernel(size, angle):
     return k / np.abs(k).sum()
 
 
-def colour_matrix(contrast, saturation, tint, gray=False, swap=None):
+def colour_matrix(contrast, saturation, tint, gray=False):
     """A 3x3 matrix and bias on 0...1 colour: saturation around the luminance,
     contrast around mid-grey, then a multiplicative tint."""
     m = np.eye(3) * saturation + (1 - saturation) * np.tile(LUMA, (3, 1))
     if gray:
         m = np.tile(LUMA, (3, 1)).astype(np.float64)
-    if swap is not None:
-        m = m[swap]
     m = m * contrast
     bias = np.full(3, 0.5 * (1 - contrast))
     t = np.asarray(tint, dtype=np.float64)
@@ -231,15 +231,18 @@ def texture(kind, h, w, rng, strength):
     return (1.0 + strength * t).astype(np.float32)
 
 
-def stroke_tiles(h, w, rng, kind, length, width, density):
+def stroke_tiles(h, w, rng, kind, length, width, density, grey=False):
     """Brush marks in four orientations over a seamless h x w tile, from the same
     stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
-    zero mean), and per-stroke colour jitter at the first orientation (3 tiles)."""
+    zero mean), and per-stroke colour jitter at the first orientation (3 tiles;
+    `grey`: the same in every channel, so a monochrome medium keeps its hue)."""
     count = int(density * h * w / (length * width))
     cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
     level = rng.uniform(0.5, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, count)
     colour = rng.standard_normal((count, 3))
+    if grey:
+        colour[:, 1:] = colour[:, :1]
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -318,9 +321,10 @@ def cells(h, w, rng, size):
     return value[owner], (second - best) / 2
 
 
-def mask_tiles(kind, h, w, rng, cell):
+def mask_tiles(kind, h, w, rng, cell, cover=1.6):
     """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
-    and a multiplicative shade of the covered parts."""
+    and a multiplicative shade of the covered parts. `cover` sets how much of the
+    paper pastel chalk covers (the tooth's threshold, in standard deviations)."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
         # Pointillist dots: a jittered lattice of round dabs with paper between.
@@ -337,14 +341,16 @@ def mask_tiles(kind, h, w, rng, cell):
         grain = periodic_noise(rng, h, w, 0.6)
         drag = sum(np.roll(np.roll(grain, i, 0), -i, 1) for i in range(-7, 8)) / 4
         tooth = drag / (drag.std() + 1e-9) + 0.5 * periodic_noise(rng, h, w, 6)
-        return np.clip((tooth + 1.6) * 1.2, 0, 1), np.ones((h, w))
+        return np.clip((tooth + cover) * 1.2, 0, 1), np.ones((h, w))
     if kind == "tiles":
         # Mosaic tesserae: square tiles with grout between and a shade each.
         gx = np.minimum(x % cell, cell - 1 - (x % cell))
         gy = np.minimum(y % cell, cell - 1 - (y % cell))
         tile = np.clip(np.minimum(gx, gy) / 0.8, 0, 1)
-        shade = rng.uniform(0.82, 1.12, (h // cell + 1, w // cell + 1))
-        shade = shade[(y // cell).astype(int), (x // cell).astype(int)]
+        # Each tessera a stone of its own: a shade, and a little hue.
+        shade = rng.uniform(0.82, 1.12, (h // cell + 1, w // cell + 1)) \
+            * (1 + 0.1 * rng.standard_normal((3, h // cell + 1, w // cell + 1)))
+        shade = shade[:, (y // cell).astype(int), (x // cell).astype(int)]
         bevel = 1 + 0.06 * np.clip((x % cell) - (y % cell), -2, 2) / 2
         return tile, shade * bevel
     if kind == "leading":
@@ -352,12 +358,14 @@ def mask_tiles(kind, h, w, rng, cell):
         value, border = cells(h, w, rng, cell)
         glass = np.clip((border - 0.9) / 0.8, 0, 1)
         mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
-        return glass, (0.9 + 0.2 * value) * mottle
+        # Each pane a glass of its own: its shade and a little of its own hue.
+        hue = np.stack([1 + 0.1 * np.sin(2 * math.pi * (value * k + k / 3)) for k in (3, 5, 7)])
+        return glass, (0.9 + 0.2 * value) * mottle * hue
     if kind == "facets":
         # Cubist planes: angular cells each lit a little differently.
         value, border = cells(h, w, rng, cell)
         edge = np.clip(border / 1.2, 0, 1)
-        return 0.55 + 0.45 * edge, 0.85 + 0.3 * value
+        return 0.55 + 0.45 * edge, 0.75 + 0.5 * value
     if kind == "ornament":
         # Gilded ornament: spirals and small squares pressed into gold leaf.
         u, v = x % cell - cell / 2, y % cell - cell / 2
@@ -392,7 +400,7 @@ def tone(g, x, s, d):
     change = g.conv1x1(g.op("Sub", [low_normal, low_y]), np.full((3, 1), s.get("lift", 0.5)))
     lifted = g.op("Add", [low, change])
     m, b = colour_matrix(s.get("contrast", 1.0), s.get("saturation", 1.0),
-                         s.get("tint", (1, 1, 1)), s.get("gray", False), s.get("swap"))
+                         s.get("tint", (1, 1, 1)), s.get("gray", False))
     return normal, g.conv1x1(lifted, m, b), low_normal
 
 
@@ -453,20 +461,19 @@ def palette_map(g, colour, s):
     if "palette" in s:
         palette = np.asarray(s["palette"], dtype=np.float32)
         beta = s.get("beta", 40.0)
+        # -beta * |colour - entry|^2, less -beta * |colour|^2, which is the same for
+        # every entry and so leaves the softmax unchanged.
         near = g.conv1x1(colour, 2 * beta * palette, -beta * (palette ** 2).sum(axis=1))
-        far = g.conv1x1(g.op("Mul", [colour, colour]), np.full((len(palette), 3), -beta))
-        share = g.op("Softmax", [g.op("Add", [near, far])], axis=1)
+        share = g.op("Softmax", [near], axis=1)
         parts.append(g.conv1x1(share, palette.T))
         mix.append(s.get("palette_weight", 1 - mix[0]))
     if "ramp" in s:
         ramp = np.asarray(s["ramp"], dtype=np.float32)
         levels = np.linspace(0, 1, len(ramp))
         beta = s.get("ramp_beta", 30.0)
-        y = g.conv1x1(colour, LUMA.reshape(1, 3))
-        y2 = g.op("Mul", [y, y])
-        logits = g.conv1x1(g.op("Concat", [y, y2], axis=1),
-                           np.stack([2 * beta * levels, -beta * np.ones_like(levels)], axis=1),
-                           -beta * levels ** 2)
+        # -beta * (luminance - level)^2, less the luminance's own square, which is
+        # the same for every level; straight from the colour in one convolution.
+        logits = g.conv1x1(colour, np.outer(2 * beta * levels, LUMA), -beta * levels ** 2)
         share = g.op("Softmax", [logits], axis=1)
         parts.append(g.conv1x1(share, ramp.T))
         mix.append(s.get("ramp_weight", 1 - sum(mix)))
@@ -487,25 +494,31 @@ def pooling(g, colour, strength):
 
 
 def edge_sides(g, normal, sigma):
-    """From one padded copy of the normalised luminance: its gradient magnitude
-    after a Gaussian of `sigma` (|d/dx| + |d/dy|), and how much lighter each pixel
-    is than its surroundings (positive on the light side of an edge)."""
+    """One 5x5 convolution of the normalised luminance giving its derivatives across
+    and down after a Gaussian of `sigma`, and how much lighter each pixel is than its
+    surroundings (positive on the light side of an edge); and their absolute values.
+    Answers (signed, absolute): the gradient magnitude is |d/dx| + |d/dy|."""
     radius = 2
-    padded = g.pad(normal, radius, radius, radius, radius)
     r = np.arange(-radius, radius + 1, dtype=np.float64)
     k = np.exp(-r ** 2 / (2 * sigma * sigma))
     k /= k.sum()
     dk = -r * k / (sigma * sigma)
     dx = np.outer(k, dk)
-    grads = np.stack([dx, dx.T])[:, None]
     around = np.outer(gaussian(2 * radius + 1, 1.5), gaussian(2 * radius + 1, 1.5))
     lighter = -around
     lighter[radius, radius] += 1
-    same = dict(kernel_shape=[2 * radius + 1] * 2, strides=[1, 1], pads=[0, 0, 0, 0], group=1)
-    gradient = g.op("Conv", [padded, g.const(grads, "w")], "conv", **same)
-    magnitude = g.conv1x1(g.op("Abs", [gradient]), np.ones((1, 2)))
-    side = g.op("Conv", [padded, g.const(lighter[None, None], "w")], "conv", **same)
-    return magnitude, side
+    signed = g.conv(normal, np.stack([dx, dx.T, lighter])[:, None])
+    return signed, g.op("Abs", [signed])
+
+
+def edge_and_side(g, normal, sigma, sharpness, threshold, side_slope):
+    """The product of a sigmoid edge mask (gradient magnitude past `threshold`) and
+    a sigmoid of which side of the edge a pixel is on (`side_slope` < 0: darker)."""
+    signed, absolute = edge_sides(g, normal, sigma)
+    edge = g.op("Sigmoid", [g.conv1x1(absolute, [[sharpness, sharpness, 0.0]],
+                                      [-sharpness * threshold])])
+    side = g.op("Sigmoid", [g.conv1x1(signed, [[0.0, 0.0, side_slope]], [-0.6])])
+    return g.op("Mul", [edge, side])
 
 
 def ink(g, colour, normal, s):
@@ -513,22 +526,17 @@ def ink(g, colour, normal, s):
     on the darker side of each edge, so that the step from light to dark stays
     exactly where the photo has it."""
     amount_max, threshold, target = s["edges"]
-    magnitude, side = edge_sides(g, normal, s.get("edge_blur", 1.0))
-    sharp = s.get("edge_sharpness", 40.0)
-    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[sharp]], [-sharp * threshold])])
-    darker = g.op("Sigmoid", [g.conv1x1(side, [[-60.0]], [-0.6])])
-    amount = g.conv1x1(g.op("Mul", [edge, darker]), np.full((3, 1), amount_max))
-    return g.towards(colour, amount, target)
+    darker_edge = edge_and_side(g, normal, s.get("edge_blur", 1.0),
+                                s.get("edge_sharpness", 40.0), threshold, -60.0)
+    return g.towards(colour, darker_edge, amount_max, target)
 
 
 def glow(g, colour, normal, s):
     """Neon: edges add light in the glow colour instead of ink, on the lighter
     side of each edge only, so the step stays in place."""
     strength, threshold, hue = s["glow"]
-    magnitude, side = edge_sides(g, normal, 1.4)
-    edge = g.op("Sigmoid", [g.conv1x1(magnitude, [[30.0]], [-30.0 * threshold])])
-    lighter = g.op("Sigmoid", [g.conv1x1(side, [[60.0]], [-0.6])])
-    light = g.conv1x1(g.op("Mul", [edge, lighter]), np.asarray(hue).reshape(3, 1) * strength)
+    lighter_edge = edge_and_side(g, normal, 1.4, 30.0, threshold, 60.0)
+    light = g.conv1x1(lighter_edge, np.asarray(hue).reshape(3, 1) * strength)
     return g.op("Add", [colour, light])
 
 
@@ -585,10 +593,11 @@ def build(style, width, height):
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
-        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density)
+        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
+                                       s.get("gray", False))
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
-        light = g.conv1x1(marks, np.full((3, 4), relief), np.ones(3))
+        light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
         colour = g.op("Mul", [colour, light])
         finish *= 1 + jitter * colours
 
@@ -602,14 +611,15 @@ def build(style, width, height):
     if "screen" in s:
         kind, cell, strength, target = s["screen"]
         gate, scale = s.get("screen_gate", (1.0, 1.0))
-        darkness = g.conv1x1(colour, -scale * LUMA.reshape(1, 3), [scale * gate])
-        pattern = g.tiled(screen(kind, th, tw, cell, rng)[None], height, width, "screen")
-        dots = g.op("Sigmoid", [g.conv1x1(g.op("Sub", [darkness, pattern]), [[14.0]])])
-        amount = g.conv1x1(dots, np.full((3, 1), strength))
-        colour = g.towards(colour, amount, target)
+        # Ink where the darkness passes the pattern: sigmoid(14 * (darkness - pattern)),
+        # with the 14 folded into both so it takes no pass of its own.
+        darkness = g.conv1x1(colour, -14 * scale * LUMA.reshape(1, 3), [14 * scale * gate])
+        pattern = g.tiled(14 * screen(kind, th, tw, cell, rng)[None], height, width, "screen")
+        dots = g.op("Sigmoid", [g.op("Sub", [darkness, pattern])])
+        colour = g.towards(colour, dots, strength, target)
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
-        cover, shade = mask_tiles(kind, th, tw, rng, cell)
+        cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6))
         # Marks: the picture under the mark's shade; between them the ground, with
         # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)

@@ -3,14 +3,15 @@ the design parameters that give each its medium and palette (see
 make_style_models.py for what each key does).
 
 Keys: down (working scale), lift (tone normalisation), contrast, saturation, tint,
-gray, swap (channel order), kuwahara (sigma, sharpness, rounds), palette, beta,
+gray, kuwahara (sigma, sharpness, rounds), palette, beta,
 palette_weight, ramp, ramp_beta, ramp_weight, keep (painted colour kept), pooling,
-wash, cast (the style's own colour cast over what it painted, which keeps every
-two styles apart on the same photo), detail (the photo's fine steps added back),
+wash, cast (a mild warmth or coolness over what it painted: a varnish, a night),
+detail (the photo's fine steps added back),
 strokes (kind, length, width, density, relief,
 jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
-kept between marks), texture (kind, strength).
+kept between marks) with chalk_cover (how much of the toned paper pastel chalk
+covers), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -31,75 +32,75 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(1.04, 0.77, 0.61), lift=0.4,
-        contrast=1.1, saturation=1.2,
-        tint=(1.06, 1.0, 0.86), kuwahara=(2.0, 5.0, 1),
+        description="Oil on canvas", detail=0.9, cast=(0.98, 0.85, 0.68), down=4, lift=0.3,
+        contrast=1.25, saturation=1.2,
+        tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
                             "3d557a", "7090b8", "a8402e", "d8784a", "f0b08a"),
-        beta=40, keep=0.5, strokes=("oil", 24, 7, 1.6, 0.16, 0.05),
+        beta=40, keep=0.5, strokes=("oil", 24, 7, 1.6, 0.16, 0.14),
         edges=(0.35, 0.12, (0.25, 0.15, 0.08)), texture=("canvas", 0.06)),
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
     "ArtFilter2": dict(
-        description="Watercolour", cast=(1.13, 1.33, 1.53), lift=0.5, contrast=1.0, saturation=1.8,
+        description="Watercolour", cast=(0.98, 1.04, 1.14), lift=0.5, contrast=1.0, saturation=2.2,
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
                             "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
-        beta=30, keep=0.5, pooling=3.5, wash=0.82,
-        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.09)),
+        beta=30, keep=0.5, pooling=5.0, wash=0.74,
+        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.18)),
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=0.9, cast=(1.22, 0.95, 1.23), lift=0.5, contrast=1.0,
+        description="Soft pastel", detail=0.9, cast=(1.06, 1.0, 1.04), lift=0.5, contrast=1.0,
         saturation=1.0, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("8f6f98", "c87e98", "f0a898", "f8d4b0", "fdf4e4"), ramp_weight=0.6,
-        keep=0.4, strokes=("oil", 30, 8, 1.6, 0.12, 0.06),
-        mask=("chalk", 1, (0.42, 0.5, 0.6), 0.2), texture=("grain", 0.08)),
+        ramp=hex_palette("8a4f8c", "d8607c", "f59060", "fcc080", "fff0d0"), ramp_weight=0.7,
+        keep=0.3, strokes=("oil", 30, 8, 1.6, 0.12, 0.16),
+        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.15), chalk_cover=1.3, texture=("grain", 0.08)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
     "ArtFilter6": dict(
         description="Woodcut", detail=1.2, cast=(0.91, 0.91, 0.92), gray=True, lift=0.7,
         contrast=1.4, kuwahara=(1.5, 4.0, 1),
         ramp=hex_palette("8c8375", "d9cfb8", "f2ead6"), ramp_beta=20, keep=0.0,
-        screen=("woodcut", 8, 0.9, (0.16, 0.17, 0.26)), screen_gate=(0.97, 2.4),
+        screen=("woodcut", 8, 0.7, (0.16, 0.17, 0.26)), screen_gate=(0.97, 2.4),
         edges=(0.9, 0.1, (0.16, 0.17, 0.26)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
-        description="Pop art", detail=1.5, cast=(1.8, 0.79, 1.09), lift=0.6, contrast=1.3,
-        saturation=1.6, kuwahara=(2.5, 6.0, 1),
+        description="Pop art", detail=1.5, cast=(1.1, 0.95, 1.0), down=4, lift=0.6, contrast=1.3,
+        saturation=1.6, kuwahara=(1.9, 6.0, 1),
         palette=hex_palette("ff1e8c", "ffe600", "00a8f0", "ff6a00", "ffffff", "7cff4f", "3b2d9e",
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
         beta=60, keep=0.1, edges=(1.0, 0.08, (0.12, 0.1, 0.2)), edge_sharpness=60,
         screen=("halftone", 6, 0.4, (0.9, 0.1, 0.35)), screen_gate=(0.95, 1.2)),
     # Stained glass: luminous jewel colours in cells of glass held by dark lead.
     "ArtFilter8": dict(
-        description="Stained glass", detail=1.2, cast=(1.8, 0.57, 0.93), lift=0.6,
+        description="Stained glass", detail=1.2, cast=(1.15, 1.05, 1.15), lift=0.75,
         contrast=1.15, saturation=1.6,
         tint=(1.1, 1.1, 1.1), kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("c0203e", "e4572e", "f3a712", "ffe066", "29a36a", "137547", "1c6dd0",
                             "2b5fa8", "6c2eb9", "d7f2ff"),
-        beta=50, keep=0.15, mask=("leading", 22, (0.2, 0.19, 0.22), 0.25),
+        beta=50, keep=0.15, mask=("leading", 22, (0.36, 0.34, 0.36), 0.45),
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
-        description="Ink wash", cast=(1.44, 1.39, 1.27), gray=True, lift=0.5, contrast=1.3,
+        description="Ink wash", cast=(1.4, 1.38, 1.32), gray=True, lift=0.5, contrast=1.3,
         kuwahara=(2.5, 3.0, 1),
         ramp=hex_palette("4a4a4e", "6e6e72", "a8a6a0", "e4e0d6", "f8f5ee"),
         ramp_beta=25, keep=0.0, pooling=3.0,
         edges=(0.7, 0.1, (0.2, 0.2, 0.22)), edge_blur=1.4, texture=("rice", 0.08)),
     # Impressionist: broken colour in short thick dabs, violet shadows, warm light.
     "ArtFilter10": dict(
-        description="Impressionist dabs", detail=0.9, cast=(0.92, 1.17, 0.53), lift=0.7,
-        saturation=1.5,
+        description="Impressionist dabs", detail=0.9, cast=(0.92, 0.95, 0.72), lift=0.4,
+        contrast=1.2, saturation=1.7,
         tint=(1.04, 1.02, 0.95),
         kuwahara=(1.5, 4.0, 1),
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f2d98c", "fff3c4"),
-        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.14, 0.08), texture=("canvas", 0.05)),
+        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.12, 0.15), texture=("canvas", 0.05)),
     # Pointillism: dots of pure colour side by side on a light ground.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.5, cast=(1.17, 1.41, 1.2), lift=0.5, contrast=1.1,
+        description="Pointillism", detail=1.5, cast=(1.05, 1.08, 1.02), lift=0.5, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b"),
@@ -113,11 +114,11 @@ DESIGNS = {
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", cast=(1.59, 1.54, 0.5), lift=0.5, saturation=2.0, contrast=1.15,
+        description="Fauvism", cast=(1.1, 1.05, 0.85), lift=0.5, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
-        palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "3a6b8a", "8338ec", "ff006e",
-                            "06d6a0", "ffd166", "fb5607", "3a86ff"),
-        beta=40, keep=0.3, strokes=("oil", 20, 8, 1.8, 0.12, 0.10),
+        palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
+                            "ffd166", "fb5607", "ff7fb0"),
+        beta=40, keep=0.3, strokes=("oil", 20, 8, 1.8, 0.12, 0.18),
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
@@ -127,123 +128,127 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", cast=(0.89, 0.86, 0.86), gray=True, lift=0.6, contrast=1.4,
+        description="Charcoal", cast=(0.89, 0.86, 0.86), gray=True, lift=0.75, contrast=1.4,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("3c3c40", "55585e", "7a8594", "a9b3bd", "e8e6df"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.10, 0.0),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.10, 0.18),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.2)),
     # Gouache poster: flat, muted mid-century colours.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(0.75, 1.49, 1.34), lift=0.6,
-        saturation=1.5, tint=(1.1, 1.0, 0.9), kuwahara=(3.0, 6.0, 1),
-        palette=hex_palette("264653", "2a9d8f", "8ab17d", "e9c46a", "f4a261", "e76f51", "f1faee",
-                            "a8dadc", "34507a", "6d597a", "e8b896", "b5a99a", "7a6a5a"),
-        beta=80, keep=0.15, edges=(0.3, 0.12, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
+        description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.7,
+        contrast=0.85, saturation=1.8, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
+        palette=hex_palette("2a9d8f", "e9c46a", "f4a261", "e76f51", "f1faee", "a8dadc", "f4d8a6",
+                            "264653"),
+        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
+        edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
-        description="Neon glow", cast=(1.08, 0.59, 0.99), lift=0.6, saturation=0.6,
+        description="Neon glow", cast=(1.0, 0.85, 1.0), lift=0.6, saturation=0.6,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("3a2468", "4b2f86", "6a3fa6", "8c62c4", "b08ad8"), keep=0.15,
-        glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.04)),
+        glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
-        description="Candy", cast=(1.8, 0.93, 1.37), lift=0.5, saturation=1.7, contrast=1.15,
+        description="Candy", cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
-        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.08),
+        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.16),
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
-        description="Cubist muse", detail=0.9, cast=(1.45, 0.96, 1.39), down=4, lift=0.5,
-        contrast=1.2, saturation=1.2,
-        tint=(0.95, 0.85, 1.2),
+        description="Cubist muse", detail=0.9, cast=(1.16, 1.02, 0.86), down=4, lift=0.6,
+        contrast=1.35, saturation=1.4,
+        tint=(0.97, 0.97, 1.05),
         kuwahara=(3.0, 8.0, 1),
         palette=hex_palette("1e3a5f", "3d6b99", "8fb3d9", "c9a66b", "8c6a3f", "e8dcc2", "a23e48"),
-        beta=60, keep=0.3, mask=("facets", 28, (0.2, 0.2, 0.3), 0.4),
+        beta=60, keep=0.15, mask=("facets", 28, (0.2, 0.2, 0.3), 0.3),
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.2, cast=(1.74, 0.76, 0.5), lift=0.5, contrast=1.15,
-        saturation=1.3, kuwahara=(1.5, 6.0, 1),
+        description="Tile mosaic", detail=1.2, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
+        contrast=1.45, saturation=1.6, kuwahara=(0.8, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
-        beta=60, keep=0.2, mask=("tiles", 8, (0.78, 0.75, 0.7), 0.35), texture=("grain", 0.05)),
+        beta=60, keep=0.2, mask=("tiles", 8, (0.78, 0.75, 0.7), 0.55),
+        edges=(1.0, 0.08, (0.25, 0.2, 0.18)), texture=("grain", 0.05)),
     # Rain princess: night blues and lamp-lit orange laid on with a palette knife.
     "RainPrincessModel": dict(
-        description="Palette-knife night", cast=(0.71, 0.61, 0.89), lift=0.5, contrast=1.2,
-        saturation=1.6,
+        description="Palette-knife night", cast=(0.8, 0.84, 1.12), lift=0.35, contrast=1.3,
+        saturation=2.0,
         kuwahara=(2.0, 4.0, 1), palette=hex_palette("3a506b", "5bc0be", "ee4266", "fefae0"),
-        palette_weight=0.2, ramp=hex_palette("26305e", "2f4a8a", "4a70b0", "f2a93b", "ffe08a"),
-        ramp_weight=0.65, keep=0.15, strokes=("knife", 18, 10, 1.8, 0.2, 0.10),
+        palette_weight=0.2, ramp=hex_palette("26305e", "3a4f8f", "c07040", "f2a93b", "ffe08a"),
+        ramp_weight=0.65, keep=0.15, strokes=("knife", 18, 10, 1.8, 0.3, 0.18),
         edges=(0.4, 0.1, (0.1, 0.1, 0.25)), texture=("canvas", 0.05)),
     # Udnie: pale flowing planes of blue-grey, pink and ochre.
     "UdnieModel": dict(
-        description="Abstract planes", cast=(1.12, 1.14, 1.8), down=4, lift=0.5,
-        saturation=1.4, contrast=1.1,
-        tint=(0.95, 1.0, 1.25), kuwahara=(3.0, 7.0, 1),
-        palette=hex_palette("5d7391", "8fa3bf", "c4cfdf", "e2b8b0", "c9a46a", "efe6d4", "6c5a6e"),
-        beta=60, keep=0.15, mask=("facets", 36, (0.3, 0.35, 0.45), 0.5),
+        description="Abstract planes", cast=(1.0, 1.02, 1.12), down=4, lift=0.65,
+        saturation=1.7, contrast=1.15,
+        tint=(0.97, 1.0, 1.08), kuwahara=(3.0, 7.0, 1),
+        palette=hex_palette("3f5575", "6f87a8", "a9b8cf", "e0a0a0", "c98f3f", "f2e0d0", "4f3f55",
+                            "f0b8c8"),
+        beta=80, keep=0.1, mask=("facets", 36, (0.3, 0.35, 0.45), 0.35),
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.8, 1.1, 1.32), down=4, lift=0.5,
+        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.6,
         contrast=1.2, saturation=1.3,
-        tint=(1.2, 0.95, 1.0),
+        tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("e8a598", "d9786a", "b85c4b", "f2d0b6", "3f6e9e", "7fa6c8", "c99a4b",
                             "5a4640", "f4ede1"),
         beta=60, keep=0.25, mask=("facets", 24, (0.3, 0.22, 0.2), 0.5),
-        strokes=("oil", 20, 8, 1.8, 0.10, 0.06),
+        strokes=("oil", 20, 8, 1.8, 0.10, 0.14),
         edges=(0.75, 0.08, (0.3, 0.18, 0.14)), texture=("canvas", 0.07)),
     # Grey tree: greys and beige crossed by black branching lines.
     "GrayTreeStyle": dict(
-        description="Grey tree", cast=(0.93, 0.97, 1.05), gray=True, lift=0.6, contrast=1.3,
+        description="Grey tree", cast=(1.0, 0.98, 0.94), gray=True, lift=0.6, contrast=1.3,
         kuwahara=(2.0, 4.0, 1),
         ramp=hex_palette("4d4a40", "7d7560", "aa9c72", "d2bf88", "ece0b8"),
-        keep=0.0, strokes=("oil", 24, 5, 1.6, 0.10, 0.0),
+        keep=0.0, strokes=("oil", 24, 5, 1.6, 0.10, 0.14),
         edges=(1.0, 0.06, (0.2, 0.2, 0.21)), edge_blur=1.2, edge_sharpness=50,
         texture=("canvas", 0.06)),
     # Blue horse: expressionist primaries in curved blocky planes.
     "HorseStyle": dict(
-        description="Expressionist primaries", cast=(0.58, 0.76, 1.8), lift=0.5, saturation=1.8,
-        contrast=1.2,
-        swap=[1, 2, 0], kuwahara=(2.5, 8.0, 1),
+        description="Expressionist primaries", cast=(1.06, 1.04, 0.98), lift=0.6, saturation=1.8,
+        contrast=1.4,
+        kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("1b3fa6", "3c78d8", "f6c000", "e03e2d", "2d8a4e", "f7ecd0", "f08a24"),
-        beta=60, keep=0.3, strokes=("oil", 18, 8, 1.8, 0.10, 0.05),
+        beta=60, keep=0.25, palette_weight=0.35,
+        ramp=hex_palette("1b2f86", "2f5fc0", "6a8fd8", "f2c418", "fbe9a0"), ramp_weight=0.4, strokes=("oil", 22, 8, 1.8, 0.22, 0.14),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: golden savanna ochres in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", cast=(1.28, 1.02, 0.73), lift=0.5, contrast=1.2,
-        saturation=1.1,
+        description="Golden savanna", cast=(1.12, 0.92, 0.8), lift=0.4, contrast=1.35,
+        saturation=1.5,
         kuwahara=(2.0, 4.0, 1),
-        palette=hex_palette("6b6a2e", "a33b20", "b5702c", "f5d48a"), palette_weight=0.15,
-        ramp=hex_palette("5a2c14", "8e4420", "c86a2a", "e89a50", "f4cc90"), ramp_weight=0.6,
-        keep=0.25, strokes=("dab", 18, 9, 2.0, 0.16, 0.06),
+        palette=hex_palette("6b6a2e", "a33b20", "b5702c", "f5d48a", "5b7fa3"), palette_weight=0.3,
+        ramp=hex_palette("6a2a0c", "a8480e", "e07a1c", "f2a640", "f8d890"), ramp_weight=0.45,
+        keep=0.25, strokes=("dab", 18, 9, 2.0, 0.22, 0.16),
         edges=(0.5, 0.1, (0.3, 0.16, 0.06)), texture=("canvas", 0.07)),
     # Morning: lilac shadows and green-gold light, soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", cast=(1.21, 0.99, 1.39), lift=0.6, contrast=1.05,
+        description="Hazy morning", cast=(1.05, 1.0, 1.12), lift=0.6, contrast=1.05,
         saturation=0.9,
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("6a5a9e", "8f86c8", "a8d0a0", "e4d6f2", "fff0d0"), ramp_weight=0.65,
-        keep=0.35, strokes=("dab", 14, 8, 2.0, 0.08, 0.06), wash=0.9,
+        ramp=hex_palette("6a5a9e", "8f86c8", "a8d0a0", "e4d6f2", "fff0d0"), ramp_weight=0.75,
+        keep=0.25, strokes=("dab", 14, 8, 2.0, 0.14, 0.16), wash=0.95,
         edges=(0.3, 0.12, (0.35, 0.3, 0.5)), texture=("paper", 0.03)),
     # Old man: a blue-period monochrome in long strokes.
     "OldManStyle": dict(
-        description="Blue period", cast=(0.79, 0.96, 0.71), gray=True, lift=0.6, contrast=1.2,
+        description="Blue period", cast=(0.92, 1.0, 1.05), gray=True, lift=0.7, contrast=1.2,
         kuwahara=(2.0, 4.0, 1),
-        ramp=hex_palette("163f4a", "1f6070", "35868f", "78b2b0", "c4e0d8"),
-        keep=0.0, strokes=("oil", 26, 8, 1.8, 0.16, 0.04),
+        ramp=hex_palette("12304f", "1d4a70", "2f6a92", "6f9fbe", "bcd6e4"),
+        keep=0.0, strokes=("oil", 26, 8, 1.8, 0.16, 0.12),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gilded ornament, gold leaf and jewel colours.
     "WomanStyle": dict(
-        description="Gilded ornament", detail=0.9, cast=(1.38, 1.27, 0.79), lift=0.5,
+        description="Gilded ornament", detail=0.9, cast=(1.04, 1.1, 0.8), lift=0.5,
         contrast=1.15, saturation=1.3,
-        tint=(1.1, 1.0, 0.7), kuwahara=(2.0, 4.0, 1),
-        palette=hex_palette("2c5f2d", "97bc62", "7a1f3d", "f8f4e3", "3a4a8a"), palette_weight=0.3,
-        ramp=hex_palette("5a5a1a", "8f8a22", "c9b33a", "ecd870", "fbf4c8"), ramp_weight=0.5,
-        keep=0.2, mask=("ornament", 16, (0.75, 0.58, 0.2), 0.3),
+        tint=(1.05, 1.0, 0.85), kuwahara=(2.0, 4.0, 1),
+        palette=hex_palette("2c5f2d", "97bc62", "7a1f3d", "f8f4e3", "3a4a8a"), palette_weight=0.35,
+        ramp=hex_palette("6b5a1e", "a8892c", "d9b84a", "f0dc8a", "fbf4d8"), ramp_weight=0.45,
+        keep=0.2, mask=("ornament", 16, (0.8, 0.62, 0.18), 0.3),
         edges=(0.5, 0.1, (0.35, 0.22, 0.05)), texture=("grain", 0.08)),
 }
 
