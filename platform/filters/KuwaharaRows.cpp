@@ -62,9 +62,11 @@ struct Sums {
     }
 };
 
-// A stored row as straight values: whole 8-bit colour, and the luminance of
-// the straight colour 0...1 the painting operations read (PaintingRows.h).
-VELMORA_ROW_LOOP void opaqueValues(const std::uint8_t* __restrict bgra, int width,
+// An opaque stored row as straight values: whole 8-bit colour, and the
+// luminance of the straight colour 0...1 the painting operations read
+// (PaintingRows.h). Answers false, having written nothing of use, when the
+// row is not opaque.
+VELMORA_ROW_LOOP bool opaqueValues(const std::uint8_t* __restrict bgra, int width,
                                    const Sums& out) {
     std::uint32_t* __restrict red = out.red;
     std::uint32_t* __restrict green = out.green;
@@ -72,9 +74,11 @@ VELMORA_ROW_LOOP void opaqueValues(const std::uint8_t* __restrict bgra, int widt
     double* __restrict luminance = out.luminance;
     double* __restrict squares = out.squares;
     constexpr float scale = 1.0f / 255;
+    std::uint32_t allBits = 0xffffffffu;
     for (int x = 0; x < width; ++x) {
         std::uint32_t pixel;
         std::memcpy(&pixel, bgra + 4 * x, 4);
+        allBits &= pixel;
         const std::uint32_t r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
         const float value = redLuminance * (static_cast<float>(r) * scale) +
                             greenLuminance * (static_cast<float>(g) * scale) +
@@ -85,6 +89,7 @@ VELMORA_ROW_LOOP void opaqueValues(const std::uint8_t* __restrict bgra, int widt
         luminance[x] = value;
         squares[x] = value * value;
     }
+    return allBits >> 24 == 0xff;
 }
 
 void translucentValues(const std::uint8_t* bgra, int width, const Sums& out) {
@@ -279,9 +284,7 @@ public:
             if (inside(coming)) {
                 in = inputAt(coming);
                 const std::uint8_t* stored = m_input.storedPixels()->row(coming);
-                if (opaqueStoredRow(stored, w))
-                    opaqueValues(stored, w, *in);
-                else
+                if (!opaqueValues(stored, w, *in))
                     translucentValues(stored, w, *in);
             }
             if (inside(leaving))

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace filters::kernels {
 
@@ -74,19 +75,18 @@ void levelsRow(const PointStage& stage, PixelRow& row) {
 
 bool levelsStoredPixels(const PointStage& stage, const std::uint8_t* bgra, std::uint8_t* out,
                         const SpanPosition& span) {
-    std::uint8_t lowestAlpha = 255;
-    for (int x = 0; x < span.count; ++x)
-        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
-    if (lowestAlpha != 255)
-        return false;
     const auto& table = curveOf(stage).opaqueTable;
-    for (int i = 0; i < 4 * span.count; i += 4) {
-        out[i] = table[bgra[i]];
-        out[i + 1] = table[bgra[i + 1]];
-        out[i + 2] = table[bgra[i + 2]];
-        out[i + 3] = 255;
+    // Every alpha is 255 exactly when the alphas' bits all are.
+    std::uint32_t allBits = 0xffffffffu;
+    for (int x = 0; x < span.count; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bgra + 4 * x, 4);
+        allBits &= pixel;
+        const std::uint32_t levelled = table[pixel & 0xff] | table[(pixel >> 8) & 0xff] << 8 |
+                                       table[(pixel >> 16) & 0xff] << 16 | 0xff000000u;
+        std::memcpy(out + 4 * x, &levelled, 4);
     }
-    return true;
+    return allBits >> 24 == 0xff;
 }
 
 } // namespace

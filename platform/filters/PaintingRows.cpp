@@ -48,21 +48,25 @@ void straightenRow(const PixelRow& stored, StraightRow& row) {
 }
 
 // The same straight from opaque stored pixels, with no float planes between.
-VELMORA_ROW_LOOP void straightenOpaqueBytes(const std::uint8_t* __restrict bgra, StraightRow& row) {
+// Answers false, having written nothing of use, when the row is not opaque.
+VELMORA_ROW_LOOP bool straightenOpaqueBytes(const std::uint8_t* __restrict bgra, StraightRow& row) {
     float* __restrict outRed = row.red;
     float* __restrict outGreen = row.green;
     float* __restrict outBlue = row.blue;
     float* __restrict outAlpha = row.alpha;
     constexpr float scale = 1.0f / 255;
     const int width = row.width;
+    std::uint32_t allBits = 0xffffffffu;
     for (int x = 0; x < width; ++x) {
         std::uint32_t pixel;
         std::memcpy(&pixel, bgra + 4 * x, 4);
+        allBits &= pixel;
         outBlue[x] = std::min(1.0f, static_cast<float>(pixel & 0xff) * scale);
         outGreen[x] = std::min(1.0f, static_cast<float>((pixel >> 8) & 0xff) * scale);
         outRed[x] = std::min(1.0f, static_cast<float>((pixel >> 16) & 0xff) * scale);
         outAlpha[x] = 255.0f;
     }
+    return allBits >> 24 == 0xff;
 }
 
 // lround of a value ≥ 0 that vectorises: the fraction of a float below 2^23
@@ -81,21 +85,13 @@ inline std::uint32_t storedChannel(float straight, float alpha) {
 
 } // namespace
 
-bool opaqueStoredRow(const std::uint8_t* bgra, int width) {
-    std::uint8_t lowestAlpha = 255;
-    for (int x = 0; x < width; ++x)
-        lowestAlpha = std::min(lowestAlpha, bgra[4 * x + 3]);
-    return lowestAlpha == 255;
-}
-
 void loadStraightRow(const Frame& input, int y, StraightRow& row) {
     PixelRow stored = scratchRow(inputRowSlot, input.width());
     if (input.hasPendingStages()) {
         input.loadRow(y, stored);
     } else {
         const std::uint8_t* bytes = input.storedPixels()->row(y);
-        if (opaqueStoredRow(bytes, input.width())) {
-            straightenOpaqueBytes(bytes, row);
+        if (straightenOpaqueBytes(bytes, row)) {
             row.opaque = true;
             return;
         }

@@ -30,8 +30,6 @@ struct StraightRow {
 // Row y of `input` (stored pixels, stages may be pending) into `row`, whose
 // arrays hold its width.
 void loadStraightRow(const Frame& input, int y, StraightRow& row);
-// Whether every pixel of a stored row is opaque.
-bool opaqueStoredRow(const std::uint8_t* bgra, int width);
 // `row` as stored pixels.
 void storeStraightRow(const StraightRow& row, std::uint8_t* bgra);
 
