@@ -25,7 +25,6 @@
 #include "platform/filters/RowLoops.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -38,6 +37,7 @@ constexpr int maximumRadius = 16;
 // colours 0...1.
 constexpr float evenness = 1e-4f;
 
+// Names of the per-thread buffers a band keeps (bandStorage).
 struct InputRing;
 struct ColumnSums;
 struct BoxRing;

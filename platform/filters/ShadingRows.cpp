@@ -17,6 +17,7 @@ namespace {
 // many rows keep that small.
 constexpr int shadingBandRows = 12;
 
+// Names of the per-thread buffers a band keeps (bandStorage).
 struct LuminanceRows;
 struct ColourRows;
 struct MagnitudeRow;
