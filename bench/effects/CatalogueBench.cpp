@@ -4,6 +4,8 @@
 //    pictures made anew each run, as the editor does);
 //  - live/<name>: a 1280x720 frame through the filter's stored live chain into a
 //    render view, the sketch camera's steady state.
+// Each also reports `cpu_ms`: the whole process's processor time per run (every
+// thread's), which other load on a shared machine distorts less than wall time.
 // The photo is the sample chelsea.png; the textures and tables are the bundle's.
 // After the usual report, a table names every filter beside the speed targets.
 #include "TargetReporter.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -37,7 +40,25 @@ graphics::ImagePtr samplePhoto(int width, int height) {
 // live chain, in milliseconds on an 8-core machine.
 constexpr SpeedTargets speedTargets{3, 6};
 
+// Made just before a benchmark's loop; sets `cpu_ms` when the loop is over.
+class ProcessorTime {
+public:
+    explicit ProcessorTime(benchmark::State& state) : m_state(state), m_started(std::clock()) {}
+    ~ProcessorTime() {
+        const double seconds = static_cast<double>(std::clock() - m_started) / CLOCKS_PER_SEC;
+        m_state.counters[processorTimeCounter] =
+            benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+    }
+    ProcessorTime(const ProcessorTime&) = delete;
+    ProcessorTime& operator=(const ProcessorTime&) = delete;
+
+private:
+    benchmark::State& m_state;
+    std::clock_t m_started;
+};
+
 void stillChain(benchmark::State& state, FilterDataModelPtr filter, graphics::ImagePtr photo) {
+    ProcessorTime processorTime(state);
     for (auto _ : state) {
         auto picture = effects::filteredPicture(*filter, photo);
         if (!picture) {
@@ -63,8 +84,11 @@ void liveChain(benchmark::State& state, FilterDataModelPtr filter, graphics::Ima
         filters::connect(input, filter->operationBeforeBlend);
     else
         filters::connect(input, renderView);
-    for (auto _ : state)
-        input->processImage();
+    {
+        ProcessorTime processorTime(state);
+        for (auto _ : state)
+            input->processImage();
+    }
     state.counters["frames"] = static_cast<double>(renderView->frameCount());
     filter->removeAllTargets();
 }

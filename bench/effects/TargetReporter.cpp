@@ -52,12 +52,19 @@ void TargetReporter::ReportRuns(const std::vector<Run>& reports) {
     benchmark::ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
         Timings& timings = m_timings[run.run_name.function_name];
-        if (run.error_occurred)
+        const auto processor = run.counters.find(processorTimeCounter);
+        const bool hasProcessor = processor != run.counters.end();
+        if (run.error_occurred) {
             timings.error = run.error_message;
-        else if (run.run_type == Run::RT_Iteration)
+        } else if (run.run_type == Run::RT_Iteration) {
             timings.iterations.push_back(milliseconds(run));
-        else if (run.aggregate_name == "median")
+            if (hasProcessor)
+                timings.processorIterations.push_back(processor->second.value);
+        } else if (run.aggregate_name == "median") {
             timings.median = milliseconds(run);
+            if (hasProcessor)
+                timings.processorMedian = processor->second.value;
+        }
     }
 }
 
@@ -81,13 +88,32 @@ void TargetReporter::Finalize() {
         note = "no time";
         return std::nullopt;
     };
+    auto processorTimeOf = [&](const std::string& name) -> std::optional<double> {
+        const auto found = m_timings.find(name);
+        if (found == m_timings.end())
+            return std::nullopt;
+        if (found->second.processorMedian >= 0)
+            return found->second.processorMedian;
+        if (!found->second.processorIterations.empty())
+            return medianOf(found->second.processorIterations);
+        return std::nullopt;
+    };
 
-    std::printf("\n%-20s %10s %10s   (targets: still <= %.0f ms, live <= %.0f ms)\n", "filter",
-                "still ms", "live ms", m_targets.stillMilliseconds, m_targets.liveMilliseconds);
+    std::printf("\n%-20s %10s %10s %10s %10s   (targets: still <= %.0f ms, live <= %.0f ms; "
+                "cpu: processor time of all threads)\n",
+                "filter", "still ms", "still cpu", "live ms", "live cpu",
+                m_targets.stillMilliseconds, m_targets.liveMilliseconds);
     Summary still;
     Summary live;
     for (const std::string& name : m_filterNames) {
         std::string notes;
+        auto format = [](std::optional<double> milliseconds) {
+            if (!milliseconds)
+                return std::string("-");
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", *milliseconds);
+            return std::string(text);
+        };
         auto column = [&](const char* kind, double target, Summary& summary) {
             std::string note;
             const auto time = timeOf(std::string(kind) + "/" + name, note);
@@ -100,14 +126,13 @@ void TargetReporter::Finalize() {
                 ++summary.withinTarget;
             else
                 notes += std::string(" ") + kind + " over target;";
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", *time);
-            return std::string(text);
+            return format(time);
         };
         const std::string stillTime = column("still", m_targets.stillMilliseconds, still);
         const std::string liveTime = column("live", m_targets.liveMilliseconds, live);
-        std::printf("%-20s %10s %10s  %s\n", name.c_str(), stillTime.c_str(), liveTime.c_str(),
-                    notes.c_str());
+        std::printf("%-20s %10s %10s %10s %10s  %s\n", name.c_str(), stillTime.c_str(),
+                    format(processorTimeOf("still/" + name)).c_str(), liveTime.c_str(),
+                    format(processorTimeOf("live/" + name)).c_str(), notes.c_str());
     }
     const int count = static_cast<int>(m_filterNames.size());
     printSummary("still", still, m_targets.stillMilliseconds, count);

@@ -4,7 +4,9 @@
 // names every catalogue filter: its still and live medians beside the speed
 // targets, then the fastest, median and slowest filter of each kind and how many
 // are within target. A filter whose run failed or was filtered out shows as
-// such, so a filter can never drop out of the figures unnoticed.
+// such, so a filter can never drop out of the figures unnoticed. Beside each
+// time the table gives the process's processor time per run (the counter
+// `processorTimeCounter`) when the benchmark reports it.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -13,6 +15,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// Milliseconds of processor time per run, all threads.
+inline constexpr const char* processorTimeCounter = "cpu_ms";
 
 struct SpeedTargets {
     double stillMilliseconds;
@@ -31,6 +36,8 @@ private:
     struct Timings {
         std::vector<double> iterations; // milliseconds, one per repetition
         double median = -1;             // the reported median, when repeated
+        std::vector<double> processorIterations;
+        double processorMedian = -1;
         std::string error;
     };
 

@@ -32,24 +32,25 @@
 //                       channels separately instead would turn a plain sky
 //                       into bands of other hues.
 //
+// They run like the engine's other operations, on 8-bit frames in fused row
+// bands (PaintingKernels.h): the levels become a pending per-pixel stage (a
+// table of the 256 byte values, its range from a histogram of at least 2^16
+// samples of the input), and the other three hand on frames whose rows are made
+// as they are rendered, together with the per-pixel stages that follow them.
+// None unpacks a whole picture into float planes. Results are those of the
+// formulas above in single precision; the paint smoothing's sums are exact
+// (whole numbers, and double precision for luminance).
+//
 //===----------------------------------------------------------------------===//
 #pragma once
 
 #include "platform/filters/ImageProcessingOperation.h"
 #include "platform/filters/LockedParameters.h"
+#include "platform/filters/PaintingKernels.h"
 
 namespace filters {
 
 namespace kernels {
-
-struct PaintingParameters {
-    float intensity = 1;
-    float maximumGain = 3;
-    float radius = 4;
-    float edgeStrength = 1;
-    float quantizationLevels = 6;
-    float threshold = 0.3f;
-};
 
 enum class PaintingKind { autoLevels, kuwahara, toneSketch, celShade };
 

@@ -94,10 +94,11 @@ struct SketchCameraTest : adstest::AdsFixture {
     std::shared_ptr<SketchCameraRenderView> preview() const { return camera->renderView.lock(); }
     std::uint64_t framesShown() const { return preview()->frames()->frameCount(); }
     // How long a real-time wait for the camera's thread may take before the test
-    // calls it lost. A 1280 x 720 frame through a painting chain takes seconds
-    // under the thread sanitizer with other suites on every core, so the bound is
-    // generous; a healthy camera answers in milliseconds.
-    static constexpr double cameraPatience = 120;
+    // calls it lost. Two 1280 x 720 frames through the heaviest chain these tests
+    // film took up to 11 s in the unoptimised sanitizer trees with the machine
+    // loaded eight times over, and a capture once took more than 30 s at sixteen
+    // times; a healthy camera answers in milliseconds.
+    static constexpr double cameraPatience = 60;
     // Real time: the camera films on its own thread.
     bool waitForNewFrames(std::uint64_t count = 2) {
         const auto target = framesShown() + count;
