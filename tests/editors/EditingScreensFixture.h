@@ -89,8 +89,10 @@ struct EditingScreensFixture : ::testing::Test {
 
     // Work on the global queues (preparing a photo, model runs, downloads, the
     // library's changes) takes real time, not clock time: pumps the main queue
-    // until `done`, for at most `seconds` of real time.
-    bool waitUntil(const std::function<bool()>& done, double seconds = 60) {
+    // until `done`, for at most `seconds` of real time. The limit only catches a
+    // hang: a full-size save under the thread sanitizer alone takes half a
+    // minute while the other suites run beside it.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 180) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
