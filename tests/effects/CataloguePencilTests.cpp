@@ -98,7 +98,8 @@ TEST(CataloguePencilTest, SoftGraphiteIsGraphiteOnWhitePaper) {
     for (const auto scene :
          {assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
           assets::PhotoLikeScene::lowContrast}) {
-        const auto look = effects::filteredPicture(*softGraphite, assets::paintScene(scene, 320, 240));
+        const auto look =
+            effects::filteredPicture(*softGraphite, assets::paintScene(scene, 320, 240));
         ASSERT_TRUE(look && look->bitmap()) << assets::sceneName(scene);
         auto sorted = brightness(*look);
         std::ranges::nth_element(sorted, sorted.begin() + sorted.size() * 9 / 10);

@@ -1,5 +1,5 @@
-#include "tests/support/pictures/TestPictures.h"
 #include "platform/graphics/BitmapContext.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // What a picture file is, read without decoding: the header agrees with the
 // decoder, and every picture cut short anywhere is refused.
-#include "tests/support/pictures/TestPictures.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/ImageHeader.h"
+#include "tests/support/pictures/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
