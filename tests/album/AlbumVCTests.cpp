@@ -18,6 +18,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "tests/ads/AdsTestSupport.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/pictures/MalformedPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -248,16 +249,8 @@ TEST_F(AlbumTest, AMissingOriginalIsLeftOutAndTheOthersStillPair) {
 // (runs of stuffed 0xFF, never a Huffman code), or cut in half.
 void damageInside(const photos::Asset& asset) {
     auto original = foundation::readFile(asset.originalFile()).value();
-    auto& bytes = original.mutableBytes();
-    const std::uint8_t startOfScan[] = {0xFF, 0xDA};
-    const auto scan =
-        std::search(bytes.begin(), bytes.end(), std::begin(startOfScan), std::end(startOfScan));
-    ASSERT_NE(scan, bytes.end());
-    auto middle = scan + (bytes.end() - scan) / 2;
-    for (int i = 0; i < 8; ++i, middle += 2) {
-        middle[0] = 0xFF;
-        middle[1] = 0x00;
-    }
+    original.mutableBytes() =
+        graphics::testing::withDamagedScan(std::move(original.mutableBytes()));
     ASSERT_TRUE(foundation::writeAtomically(asset.originalFile(), original));
 }
 void cutInHalf(const photos::Asset& asset) {

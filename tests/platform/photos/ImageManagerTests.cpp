@@ -4,6 +4,7 @@
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/DecodedBitmapCache.h"
 #include "platform/photos/ImageManager.h"
+#include "tests/support/pictures/MalformedPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 
 namespace photos::testing {
 namespace {
-
-constexpr std::uint8_t startOfScan[] = {0xFF, 0xDA};
 
 struct Answer {
     graphics::ImagePtr image;
@@ -280,15 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, BrokenOriginalTest,
 TEST_F(LazyAnswerTest, AnOriginalDamagedInsideIsAnsweredWithAPictureThatHasNoPixels) {
     const auto asset = savedAsset(makePicture(200, 100));
     auto original = foundation::readFile(asset.originalFile()).value();
-    auto& bytes = original.mutableBytes();
-    const auto scan =
-        std::search(bytes.begin(), bytes.end(), std::begin(startOfScan), std::end(startOfScan));
-    ASSERT_NE(scan, bytes.end());
-    auto middle = scan + (bytes.end() - scan) / 2;
-    for (int i = 0; i < 8; ++i, middle += 2) {
-        middle[0] = 0xFF;
-        middle[1] = 0x00;
-    }
+    original.mutableBytes() =
+        graphics::testing::withDamagedScan(std::move(original.mutableBytes()));
     ASSERT_TRUE(foundation::writeAtomically(asset.originalFile(), original));
     const auto answer = request(asset, {50, 50}, ImageContentMode::aspectFill);
     ASSERT_TRUE(answer.image) << (answer.info.error ? answer.info.error->message : "");
