@@ -19,9 +19,12 @@
 
 namespace {
 
+// Small enough that the blocks running at quit finish well inside the exit's wait
+// for them even under the thread sanitizer on a loaded machine: past that wait the
+// exit goes on without them by design, and this program would report a late block.
 constexpr int pictureCount = 40;
-constexpr int shrinksPerPicture = 30;
-constexpr int side = 512;
+constexpr int shrinksPerPicture = 10;
+constexpr int side = 256;
 
 // Trivially destructible, so still readable while the static objects go.
 std::atomic<bool> staticsAlive{false};
