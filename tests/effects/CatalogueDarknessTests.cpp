@@ -42,7 +42,8 @@ TEST_P(CatalogueDarknessTest, NoLookBuriesThePhotoInBlack) {
 INSTANTIATE_TEST_SUITE_P(
     PhotoLikePictures, CatalogueDarknessTest,
     testing::Values(assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
-                    assets::PhotoLikeScene::landscape, assets::PhotoLikeScene::lowContrast),
+                    assets::PhotoLikeScene::landscape, assets::PhotoLikeScene::lowContrast,
+                    assets::PhotoLikeScene::fur),
     [](const auto& info) { return testsupport::caseName(assets::sceneName(info.param)); });
 
 } // namespace
