@@ -298,6 +298,14 @@ Rgb nightLaunch(double x, double y, double aspect) {
     const double braces = std::abs(std::fmod(y - (x - towerLeft), 0.07) - 0.035) - 0.03;
     const double uprights = std::min(std::abs(x - towerLeft), std::abs(x - towerRight)) - 0.006;
     c = mix(c, Rgb{0.12, 0.14, 0.2}, inTower * inside(std::min(braces, uprights), 0.002));
+    // Lightning masts at both edges of the frame: dense dark lattices.
+    for (const double mast : {0.1, aspect - 0.1}) {
+        const double inMast = inside(box(x, y, mast - 0.08, 0.05, mast + 0.08, 0.9), 0.002);
+        const double lattice = std::min(std::abs(std::fmod(y + x, 0.035) - 0.0175),
+                                        std::abs(std::fmod(y - x + 2, 0.035) - 0.0175)) -
+                               0.003;
+        c = mix(c, Rgb{0.1, 0.12, 0.18}, inMast * inside(lattice, 0.0015));
+    }
     // The rocket: a floodlit white body lit from the right, a black band.
     const double body = box(x, y, rx - 0.025, 0.22, rx + 0.025, 0.9);
     const double nose = ellipse(x, y, rx, 0.22, 0.025, 0.06);
