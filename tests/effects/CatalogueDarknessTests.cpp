@@ -15,6 +15,15 @@
 #include <set>
 #include <string>
 
+namespace assets {
+
+// Names the scene when a case fails.
+void PrintTo(PhotoLikeScene scene, std::ostream* out) {
+    *out << sceneName(scene);
+}
+
+} // namespace assets
+
 namespace {
 
 constexpr double largestAddedDarkness = 0.15;
