@@ -12,6 +12,9 @@
 //   figures.txt           per filter and picture: the share of the picture gone
 //                         near black beyond the photo's own, and the closest
 //                         other filter with its mean difference
+//   pairs.txt             per picture, every two filters closer than
+//                         `pairsWithin` levels, closest first: what a change
+//                         to one look brings near or takes away from another
 #include "editors/PictureFrameVC.h"
 #include "effects/CatalogueDecoding.h"
 #include "effects/FilteredPicture.h"
@@ -45,6 +48,7 @@ constexpr double gap = 8;
 constexpr double labelWidth = 190;
 constexpr double headerHeight = 30;
 constexpr int sceneWidth = 480, sceneHeight = 360;
+constexpr double pairsWithin = 20;
 
 struct Options {
     std::filesystem::path bundle;
@@ -194,9 +198,11 @@ std::vector<Row> frameRows(const std::vector<Picture>& pictures) {
 }
 
 void writeFigures(const std::vector<Picture>& pictures, const std::vector<FilterLooks>& filters,
-                  const std::filesystem::path& file) {
-    std::ofstream out(file);
+                  const std::filesystem::path& folder) {
+    std::ofstream out(folder / "figures.txt");
+    std::ofstream pairs(folder / "pairs.txt");
     out << "filter\tpicture\tnear-black beyond the photo's (%)\tclosest filter\tmean difference\n";
+    pairs << "picture\tfilter\tfilter\tmean difference\n";
     const std::size_t count = filters.size();
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const double photoDark = assets::nearBlackShare(*pictures[p].working);
@@ -206,6 +212,18 @@ void writeFigures(const std::vector<Picture>& pictures, const std::vector<Filter
                 if (filters[f].looks[p] && filters[g].looks[p])
                     differences[f * count + g] = differences[g * count + f] =
                         assets::meanDifference(*filters[f].looks[p], *filters[g].looks[p]);
+        std::vector<std::pair<double, std::size_t>> close;
+        for (std::size_t index = 0; index < differences.size(); ++index)
+            if (index / count < index % count && differences[index] < pairsWithin)
+                close.emplace_back(differences[index], index);
+        std::ranges::sort(close);
+        for (const auto& [difference, index] : close) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%s\t%s\t%s\t%.1f\n", pictures[p].name.c_str(),
+                          filters[index / count].name.c_str(), filters[index % count].name.c_str(),
+                          difference);
+            pairs << line;
+        }
         for (std::size_t f = 0; f < count; ++f) {
             const auto& look = filters[f].looks[p];
             if (!look)
@@ -262,7 +280,7 @@ foundation::Result<void> makeGrid(const Options& options) {
                                  options.out / "frames.png");
         !written)
         return written;
-    writeFigures(pictures, filters, options.out / "figures.txt");
+    writeFigures(pictures, filters, options.out);
     return {};
 }
 

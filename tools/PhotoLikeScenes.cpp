@@ -238,6 +238,97 @@ Rgb lowContrast(double x, double y, double aspect) {
     return c;
 }
 
+// A tabby's face filling the frame: fine strands of fur in every direction,
+// dark stripes, pale whiskers and muzzle, two green eyes and a blurred room
+// behind. Fine texture everywhere is what makes line looks scribble black and
+// tints run together; a smooth scene never shows either.
+Rgb fur(double x, double y, double aspect) {
+    const double cx = aspect * 0.42;
+    Rgb c = mix(Rgb{0.78, 0.7, 0.72}, Rgb{0.52, 0.46, 0.44}, smoothstep(0.1, 0.9, y)) +
+            grey(0.12 * (fractalNoise(x * 2, y * 2, 3, 61) - 0.5));
+    // Each strand lies along the way fur grows, out from the middle of the
+    // brow: noise stretched along that direction, turned a little at a time.
+    const double angle = std::atan2(y + 0.4, x - cx);
+    const double along = x * std::cos(angle) + y * std::sin(angle);
+    const double across = -x * std::sin(angle) + y * std::cos(angle);
+    const double strands = valueNoise(across * 110, along * 9, 62) - 0.5;
+    const double fineStrands = valueNoise(across * 190, along * 16, 63) - 0.5;
+    const double stripes = smoothstep(
+        0.45, 0.8, 0.5 + 0.5 * std::sin(angle * 24 + 4 * fractalNoise(x * 5, y * 5, 2, 64)));
+    Rgb coat = mix(Rgb{0.7, 0.58, 0.46}, Rgb{0.34, 0.27, 0.2}, stripes * 0.55);
+    coat = mix(coat, Rgb{0.9, 0.87, 0.82},
+               inside(ellipse(x, y, cx, 0.9, 0.26, 0.22), 0.08) * (1 - stripes * 0.6));
+    coat = coat * (1 + 0.4 * strands + 0.25 * fineStrands);
+    const double head = ellipse(x, y, cx, 0.55, 0.55, 0.6);
+    c = mix(c, coat, inside(head, 0.02));
+    // Eyes: green irises with a slit of pupil and a catch light.
+    for (const double side : {-1.0, 1.0}) {
+        const double ex = cx + side * 0.2;
+        const double iris = ellipse(x, y, ex, 0.42, 0.075, 0.06);
+        c = mix(c, grey(0.1), inside(iris - 0.012, 0.004));
+        c = mix(c, mix(Rgb{0.62, 0.66, 0.2}, Rgb{0.4, 0.46, 0.12}, (y - 0.36) / 0.12),
+                inside(iris, 0.004));
+        c = mix(c, grey(0.04), inside(ellipse(x, y, ex, 0.42, 0.018, 0.055), 0.003));
+        c = mix(c, grey(0.95), inside(ellipse(x, y, ex - 0.025, 0.4, 0.008, 0.008), 0.002));
+    }
+    // A pink nose and pale whiskers.
+    c = mix(c, Rgb{0.78, 0.45, 0.4}, inside(ellipse(x, y, cx, 0.66, 0.045, 0.03), 0.004));
+    for (int i = 0; i < 6; ++i) {
+        const double side = i < 3 ? -1 : 1;
+        const double wy = 0.72 + 0.03 * (i % 3);
+        const double wx = x - cx - side * 0.06;
+        if (wx * side > 0) {
+            const double whisker = std::abs(y - wy - 0.15 * wx * wx * (i % 3 + 1)) - 0.0015;
+            c = mix(c, grey(0.92), inside(whisker, 0.0015) * smoothstep(0.45, 0.0, std::abs(wx)));
+        }
+    }
+    return c;
+}
+
+// A rocket on its pad at night: a deep blue sky lighter at the horizon, a
+// floodlit white rocket and the dark lattice of its tower, and a row of lamps
+// along the ground.
+Rgb nightLaunch(double x, double y, double aspect) {
+    Rgb c = mix(Rgb{0.08, 0.14, 0.3}, Rgb{0.42, 0.48, 0.6}, smoothstep(0.0, 0.9, y));
+    c = c + grey(0.02 * (fractalNoise(x * 5, y * 5, 3, 71) - 0.5));
+    const double rx = aspect * 0.5;
+    // The tower: two dark uprights joined by cross braces.
+    const double towerLeft = rx + 0.07, towerRight = rx + 0.14;
+    const double inTower = inside(box(x, y, towerLeft, 0.15, towerRight, 0.9), 0.002);
+    const double braces = std::abs(std::fmod(y - (x - towerLeft), 0.07) - 0.035) - 0.03;
+    const double uprights = std::min(std::abs(x - towerLeft), std::abs(x - towerRight)) - 0.006;
+    c = mix(c, Rgb{0.12, 0.14, 0.2}, inTower * inside(std::min(braces, uprights), 0.002));
+    // Lightning masts at both edges of the frame: dense dark lattices.
+    for (const double mast : {0.1, aspect - 0.1}) {
+        const double inMast = inside(box(x, y, mast - 0.08, 0.05, mast + 0.08, 0.9), 0.002);
+        const double lattice = std::min(std::abs(std::fmod(y + x, 0.035) - 0.0175),
+                                        std::abs(std::fmod(y - x + 2, 0.035) - 0.0175)) -
+                               0.003;
+        c = mix(c, Rgb{0.1, 0.12, 0.18}, inMast * inside(lattice, 0.0015));
+    }
+    // The rocket: a floodlit white body lit from the right, a black band.
+    const double body = box(x, y, rx - 0.025, 0.22, rx + 0.025, 0.9);
+    const double nose = ellipse(x, y, rx, 0.22, 0.025, 0.06);
+    const Rgb white = grey(0.78 + 0.2 * smoothstep(rx - 0.025, rx + 0.025, x));
+    c = mix(c, white, inside(std::min(body, nose), 0.002));
+    c = mix(c, grey(0.1), inside(box(x, y, rx - 0.025, 0.52, rx + 0.025, 0.55), 0.002));
+    // The ground and its lamps, each with a warm glow.
+    if (y > 0.9)
+        c = Rgb{0.06, 0.06, 0.08} + grey(0.03 * fractalNoise(x * 30, y * 30, 2, 72));
+    for (int i = 0; i < 9; ++i) {
+        const double lx = aspect * (0.05 + 0.11 * i);
+        const double glow = std::exp(-std::pow(std::hypot(x - lx, y - 0.9) / 0.02, 2));
+        c = c + Rgb{1.0, 0.8, 0.45} * glow;
+    }
+    return c;
+}
+
+// A black-and-white photograph: the portrait as grey film would record it,
+// where colour looks and grey looks can differ only by their tone and grain.
+Rgb blackAndWhite(double x, double y, double aspect) {
+    return grey(luminance(portrait(x, y, aspect)));
+}
+
 Rgb paper(double x, double y, double) {
     return Rgb{0.95, 0.94, 0.9} * (0.97 + 0.04 * fractalNoise(x * 8, y * 8, 4, 51));
 }
@@ -270,9 +361,10 @@ void writeText(graphics::BitmapContext& canvas) {
 } // namespace
 
 std::span<const PhotoLikeScene> allPhotoLikeScenes() {
-    static constexpr std::array scenes{PhotoLikeScene::portrait,    PhotoLikeScene::overcastStreet,
-                                       PhotoLikeScene::landscape,   PhotoLikeScene::dark,
-                                       PhotoLikeScene::lowContrast, PhotoLikeScene::text};
+    static constexpr std::array scenes{
+        PhotoLikeScene::portrait, PhotoLikeScene::overcastStreet, PhotoLikeScene::landscape,
+        PhotoLikeScene::dark,     PhotoLikeScene::lowContrast,    PhotoLikeScene::text,
+        PhotoLikeScene::fur,      PhotoLikeScene::nightLaunch,    PhotoLikeScene::blackAndWhite};
     return scenes;
 }
 
@@ -290,6 +382,12 @@ std::string_view sceneName(PhotoLikeScene scene) {
         return "low contrast";
     case PhotoLikeScene::text:
         return "text";
+    case PhotoLikeScene::fur:
+        return "fur";
+    case PhotoLikeScene::nightLaunch:
+        return "night launch";
+    case PhotoLikeScene::blackAndWhite:
+        return "black and white";
     }
     return "";
 }
@@ -313,6 +411,15 @@ graphics::ImagePtr paintScene(PhotoLikeScene scene, int width, int height) {
         break;
     case PhotoLikeScene::lowContrast:
         canvas = paint(width, height, lowContrast);
+        break;
+    case PhotoLikeScene::fur:
+        canvas = paint(width, height, fur);
+        break;
+    case PhotoLikeScene::nightLaunch:
+        canvas = paint(width, height, nightLaunch);
+        break;
+    case PhotoLikeScene::blackAndWhite:
+        canvas = paint(width, height, blackAndWhite);
         break;
     case PhotoLikeScene::text:
         canvas = paint(width, height, paper);

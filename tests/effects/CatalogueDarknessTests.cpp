@@ -15,6 +15,15 @@
 #include <set>
 #include <string>
 
+namespace assets {
+
+// Names the scene when a case fails.
+void PrintTo(PhotoLikeScene scene, std::ostream* out) {
+    *out << sceneName(scene);
+}
+
+} // namespace assets
+
 namespace {
 
 constexpr double largestAddedDarkness = 0.15;
@@ -42,7 +51,8 @@ TEST_P(CatalogueDarknessTest, NoLookBuriesThePhotoInBlack) {
 INSTANTIATE_TEST_SUITE_P(
     PhotoLikePictures, CatalogueDarknessTest,
     testing::Values(assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
-                    assets::PhotoLikeScene::landscape, assets::PhotoLikeScene::lowContrast),
+                    assets::PhotoLikeScene::landscape, assets::PhotoLikeScene::lowContrast,
+                    assets::PhotoLikeScene::fur),
     [](const auto& info) { return testsupport::caseName(assets::sceneName(info.param)); });
 
 } // namespace

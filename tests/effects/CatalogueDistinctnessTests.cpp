@@ -85,6 +85,14 @@ const Fixture fixtures[] = {
      [] {
          return scene(assets::PhotoLikeScene::lowContrast);
      }},
+    {"fur",
+     [] {
+         return scene(assets::PhotoLikeScene::fur);
+     }},
+    {"black and white",
+     [] {
+         return scene(assets::PhotoLikeScene::blackAndWhite);
+     }},
 };
 
 class CatalogueDistinctnessTest : public testing::TestWithParam<Fixture> {};
