@@ -2,6 +2,7 @@
 
 #include "platform/filters/EdgeKernels.h"
 
+#include "platform/filters/GradientMagnitude.h"
 #include "platform/filters/PointKernels.h"
 #include "platform/filters/RowLoops.h"
 #include "platform/filters/StoredPrecision.h"
@@ -77,20 +78,6 @@ VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, in
     return false;
 }
 
-// Gradient magnitude of each pixel of a row, from the padded luminance rows
-// above, at and below it. `centreWeight` is 2 for Sobel, 1 for Prewitt.
-VELMORA_ROW_LOOP void magnitudeRow(const float* __restrict up, const float* __restrict middle,
-                                   const float* __restrict down, float centreWeight,
-                                   float* __restrict magnitude, int width) {
-    for (int x = 0; x < width; ++x) {
-        const float horizontal = (up[x + 2] + centreWeight * middle[x + 2] + down[x + 2]) -
-                                 (up[x] + centreWeight * middle[x] + down[x]);
-        const float vertical = (down[x] + centreWeight * down[x + 1] + down[x + 2]) -
-                               (up[x] + centreWeight * up[x + 1] + up[x + 2]);
-        magnitude[x] = std::sqrt(horizontal * horizontal + vertical * vertical);
-    }
-}
-
 // Three padded rows of luminance and their alpha.
 struct Neighbourhood {
     const float* up;
@@ -106,7 +93,7 @@ struct Neighbourhood {
 // is drawn towards the centre's luminance, a transparent one is taken as the
 // centre itself. So the border of a picture's coverage, soft or hard, draws no
 // line; only what the picture shows does. Where every weight is 1 this is
-// exactly magnitudeRow.
+// exactly the plain gradient.
 VELMORA_ROW_LOOP void coverageWeightedMagnitudeRow(const Neighbourhood& n, float centreWeight,
                                                    float* magnitude, int width) {
     for (int x = 0; x < width; ++x) {
@@ -116,18 +103,12 @@ VELMORA_ROW_LOOP void coverageWeightedMagnitudeRow(const Neighbourhood& n, float
             const float weight = centreAlpha > 0.0f ? std::min(1.0f, alpha[i] / centreAlpha) : 0.0f;
             return weight == 1.0f ? lum[i] : centre + (lum[i] - centre) * weight;
         };
-        const float upLeft = seen(n.up, n.upAlpha, x), up = seen(n.up, n.upAlpha, x + 1),
-                    upRight = seen(n.up, n.upAlpha, x + 2);
-        const float left = seen(n.middle, n.middleAlpha, x),
-                    right = seen(n.middle, n.middleAlpha, x + 2);
-        const float downLeft = seen(n.down, n.downAlpha, x),
-                    down = seen(n.down, n.downAlpha, x + 1),
-                    downRight = seen(n.down, n.downAlpha, x + 2);
-        const float horizontal = (upRight + centreWeight * right + downRight) -
-                                 (upLeft + centreWeight * left + downLeft);
-        const float vertical =
-            (downLeft + centreWeight * down + downRight) - (upLeft + centreWeight * up + upRight);
-        magnitude[x] = std::sqrt(horizontal * horizontal + vertical * vertical);
+        magnitude[x] =
+            gradientMagnitude({seen(n.up, n.upAlpha, x), seen(n.up, n.upAlpha, x + 1),
+                               seen(n.up, n.upAlpha, x + 2), seen(n.middle, n.middleAlpha, x),
+                               seen(n.middle, n.middleAlpha, x + 2), seen(n.down, n.downAlpha, x),
+                               seen(n.down, n.downAlpha, x + 1), seen(n.down, n.downAlpha, x + 2)},
+                              centreWeight);
     }
 }
 
@@ -170,14 +151,8 @@ template <typename Grey, typename Form>
 VELMORA_ROW_LOOP void opaqueGreyRow(const float* __restrict up, const float* __restrict middle,
                                     const float* __restrict down, float centreWeight,
                                     const Grey grey, std::uint8_t* __restrict out, int width) {
-    for (int x = 0; x < width; ++x) {
-        const float horizontal = (up[x + 2] + centreWeight * middle[x + 2] + down[x + 2]) -
-                                 (up[x] + centreWeight * middle[x] + down[x]);
-        const float vertical = (down[x] + centreWeight * down[x + 1] + down[x + 2]) -
-                               (up[x] + centreWeight * up[x + 1] + up[x + 2]);
-        const float magnitude = std::sqrt(horizontal * horizontal + vertical * vertical);
-        Form::store(out, x, storedByte(grey(magnitude)));
-    }
+    for (int x = 0; x < width; ++x)
+        Form::store(out, x, storedByte(grey(gradientMagnitude(up, middle, down, centreWeight, x))));
 }
 
 // Per-thread room for one row of grey levels.
@@ -344,7 +319,7 @@ private:
                 writeOpaqueGreyRow<GreyPixels>(n, out);
             } else {
                 if (rowsOpaque) {
-                    magnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
+                    gradientMagnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
                 } else {
                     for (const std::size_t k : {above, at, below})
                         if (!alphaWritten[k]) {
@@ -359,7 +334,9 @@ private:
         }
     }
 
-    float centreWeight() const { return m_kind == EdgeKind::prewitt ? 1.0f : 2.0f; }
+    float centreWeight() const {
+        return m_kind == EdgeKind::prewitt ? prewittCentreWeight : sobelCentreWeight;
+    }
 
     // Padded luminance and alpha of row y; answers whether the row is opaque.
     // The alpha of an opaque row may be left unwritten.

@@ -36,7 +36,9 @@ VELMORA_ROW_LOOP void luminanceRow(const StraightRow& row, float* padded) {
 }
 
 // The Sobel magnitude of each pixel of a row from the padded luminance rows
-// above, at and below it.
+// above, at and below it. Summed left to right, not in the edge kernels' order
+// (GradientMagnitude.h): the tone sketch and cel shading keep the values they
+// were tuned on, and that order moves a few of their bytes by a level or two.
 VELMORA_ROW_LOOP void sobelRow(const float* __restrict up, const float* __restrict middle,
                                const float* __restrict down, float* __restrict magnitude,
                                int width) {
