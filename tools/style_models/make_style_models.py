@@ -540,6 +540,29 @@ def glow(g, colour, normal, s):
     return g.op("Add", [colour, light])
 
 
+def gild(g, colour, low_normal, s, d, th, tw, height, width, rng):
+    """Gold leaf laid over the calm parts of the picture (grounds, robes, sky) and
+    pressed with ornament, through which the painted colour shows; where the photo
+    has detail (a face, hands, a figure) its own colours stay. The leaf takes the
+    picture's light, so the subject stays readable under it."""
+    gold, cell, amount, calm = s["gild"]
+    r = np.arange(-2, 3, dtype=np.float64)
+    k = np.exp(-r ** 2 / 2.0)
+    k /= k.sum()
+    dx = np.outer(k, -r * k)
+    change = g.op("Abs", [g.conv(low_normal, np.stack([dx, dx.T])[:, None])])
+    busy = g.blur(g.conv1x1(change, [[1.0, 1.0]]), 1, 3.0)
+    # 1 where the picture is calm, 0 where it is busy; at full size.
+    slope = 8.0 / calm
+    flat = g.op("Sigmoid", [g.conv1x1(busy, [[-slope]], [slope * calm * 1.5])])
+    leaf, _ = mask_tiles("ornament", th, tw, rng, cell)
+    share = g.op("Mul", [g.resize(flat, d, "linear"),
+                         g.tiled(amount * leaf[None], height, width, "leaf")])
+    gold = np.asarray(gold, dtype=np.float32)
+    lit = g.conv1x1(colour, np.outer(gold * 0.9, LUMA), gold * 0.45)
+    return g.op("Add", [colour, g.op("Mul", [share, g.op("Sub", [lit, colour])])])
+
+
 def common_tile(s, height, width):
     """One tile size for every constant pattern of a style, so they can be
     multiplied into one."""
@@ -548,6 +571,8 @@ def common_tile(s, height, width):
         period = math.lcm(period, int(s["screen"][1] * SCREEN_PERIOD[s["screen"][0]]))
     if "mask" in s:
         period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
+    if "gild" in s:
+        period = math.lcm(period, int(s["gild"][1]))
     return tile_size(height, width, period)
 
 
@@ -606,6 +631,8 @@ def build(style, width, height):
         colour = ink(g, colour, normal, s)
     if "glow" in s:
         colour = glow(g, colour, normal, s)
+    if "gild" in s:
+        colour = gild(g, colour, low_normal, s, d, th, tw, height, width, rng)
 
     # 10. the medium's screen or mask
     if "screen" in s:
