@@ -149,7 +149,7 @@ DESIGNS = {
         glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
-        description="Candy", cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
+        description="Candy", detail=0.8, cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
@@ -157,7 +157,7 @@ DESIGNS = {
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
-        description="Cubist muse", detail=0.9, cast=(1.16, 1.02, 0.86), down=4, lift=0.6,
+        description="Cubist muse", detail=0.9, cast=(1.16, 1.02, 0.86), down=4, lift=0.8,
         contrast=1.35, saturation=1.4,
         tint=(0.97, 0.97, 1.05),
         kuwahara=(3.0, 8.0, 1),
@@ -166,7 +166,7 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.2, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
+        description="Tile mosaic", detail=1.5, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
         contrast=1.45, saturation=1.6, kuwahara=(0.8, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
@@ -217,19 +217,21 @@ DESIGNS = {
         kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("1b3fa6", "3c78d8", "f6c000", "e03e2d", "2d8a4e", "f7ecd0", "f08a24"),
         beta=60, keep=0.25, palette_weight=0.35,
-        ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_weight=0.4,
+        ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
+        ramp_weight=0.4,
         strokes=("oil", 22, 8, 1.8, 0.22, 0.14),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
+        description="Golden savanna", detail=0.8, cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
         saturation=1.3,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("d08a3a", "e8b070", "b0602c", "7e3a22", "6e7434", "9aa050", "8fb2cc",
                             "5b7fa3", "5a4860", "f4e2c4"),
-        beta=50, palette_weight=0.5,
-        ramp=hex_palette("3e3a66", "8c4630", "c8702e", "e4a450", "f6dcaa"), ramp_weight=0.4,
+        beta=50, palette_weight=0.35,
+        ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
+        ramp_weight=0.55,
         keep=0.1, strokes=("dab", 26, 14, 2.2, 0.35, 0.22),
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
@@ -241,14 +243,15 @@ DESIGNS = {
         palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
                             "7486b8"),
         beta=70, palette_weight=0.25,
-        ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_weight=0.45,
+        ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
+        ramp_weight=0.45,
         keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.14),
         edges=(0.3, 0.12, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
         description="Blue period", cast=(0.96, 1.0, 1.03), lift=0.7, contrast=1.2,
-        saturation=1.2, tint=(0.9, 0.98, 1.15),
+        saturation=1.3, tint=(0.84, 0.96, 1.22),
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
                             "e6e0cc"),
