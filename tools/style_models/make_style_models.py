@@ -620,6 +620,11 @@ def build(style, width, height):
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
                                        s.get("gray", False))
+        if "stroke_tone" in s:
+            # Part of each stroke's jitter the same in every channel: strokes a shade
+            # lighter or darker rather than flecks of every hue.
+            t = s["stroke_tone"]
+            colours = t * colours.mean(axis=0, keepdims=True) * math.sqrt(3) + (1 - t) * colours
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))

@@ -224,7 +224,7 @@ DESIGNS = {
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", detail=0.8, cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
+        description="Golden savanna", detail=1.0, cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
         saturation=1.3,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("d08a3a", "e8b070", "b0602c", "7e3a22", "6e7434", "9aa050", "8fb2cc",
@@ -232,12 +232,12 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.55,
-        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.35, 0.22),
+        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.3), stroke_tone=0.6,
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", detail=0.8, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
+        description="Hazy morning", detail=1.0, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
         saturation=1.8,
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
@@ -245,7 +245,7 @@ DESIGNS = {
         beta=70, palette_weight=0.25,
         ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
         ramp_weight=0.45,
-        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.14),
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.14), stroke_tone=0.6,
         edges=(0.3, 0.12, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
