@@ -237,7 +237,7 @@ DESIGNS = {
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", detail=1.0, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
+        description="Hazy morning", detail=1.3, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
         saturation=1.8,
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
@@ -245,8 +245,8 @@ DESIGNS = {
         beta=70, palette_weight=0.25,
         ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
         ramp_weight=0.45,
-        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.14), stroke_tone=0.6,
-        edges=(0.3, 0.12, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18), stroke_tone=0.3,
+        edges=(0.5, 0.1, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
@@ -256,8 +256,8 @@ DESIGNS = {
         palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
                             "e6e0cc"),
         beta=45, palette_weight=0.45,
-        ramp=hex_palette("16304c", "24507a", "4f7fa0", "9cb8c4", "e0e4dc"), ramp_weight=0.4,
-        keep=0.15, strokes=("oil", 26, 8, 1.8, 0.24, 0.16),
+        ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.18),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
