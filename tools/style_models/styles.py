@@ -153,7 +153,7 @@ DESIGNS = {
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
-        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.16),
+        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.2),
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
@@ -187,11 +187,11 @@ DESIGNS = {
         tint=(0.97, 1.0, 1.08), kuwahara=(3.0, 7.0, 1),
         palette=hex_palette("3f5575", "6f87a8", "a9b8cf", "e0a0a0", "c98f3f", "f2e0d0", "4f3f55",
                             "f0b8c8"),
-        beta=80, keep=0.1, mask=("facets", 36, (0.3, 0.35, 0.45), 0.35),
+        beta=80, keep=0.1, mask=("facets", 36, (0.3, 0.35, 0.45), 0.25),
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.6,
+        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.8,
         contrast=1.2, saturation=1.3,
         tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
@@ -219,7 +219,7 @@ DESIGNS = {
         beta=60, keep=0.25, palette_weight=0.35,
         ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
         ramp_weight=0.4,
-        strokes=("oil", 22, 8, 1.8, 0.22, 0.14),
+        strokes=("oil", 22, 8, 1.8, 0.22, 0.18),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
@@ -250,14 +250,14 @@ DESIGNS = {
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
-        description="Blue period", cast=(0.96, 1.0, 1.03), lift=0.7, contrast=1.2,
+        description="Blue period", detail=0.8, cast=(0.96, 1.0, 1.03), lift=0.7, contrast=1.2,
         saturation=1.3, tint=(0.84, 0.96, 1.22),
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
                             "e6e0cc"),
         beta=45, palette_weight=0.45,
         ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
-        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.18),
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.22),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
@@ -269,7 +269,7 @@ DESIGNS = {
                             "d9b84a", "5a3a2a"),
         beta=45, palette_weight=0.4,
         ramp=hex_palette("6b5a1e", "a8892c", "d9b84a", "f0dc8a", "fbf4d8"), ramp_weight=0.15,
-        keep=0.45, gild=((0.8, 0.6, 0.16), 32, 0.9, 0.018),
+        keep=0.45, gild=((0.8, 0.6, 0.16), 32, 0.95, 0.022),
         edges=(0.5, 0.1, (0.35, 0.22, 0.05)), texture=("grain", 0.08)),
 }
 
