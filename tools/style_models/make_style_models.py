@@ -24,7 +24,8 @@ shape. The stages, each switched and tuned per style in styles.py:
      lit from the upper left, streaks, per-stroke colour jitter), blended by the
      same orientation weights so strokes follow the contours;
   9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
-     the photo's own edges and appear on low-contrast photos too;
+     the photo's own edges and appear on low-contrast photos too; gold leaf on
+     the calm parts of the picture, where a style gilds;
  10. the medium's screen or mask: hatching, halftone, pointillist dots, woodcut
      lines, mosaic tiles, glass leading, gilded ornament;
  11. a paper, canvas or grain texture, then clamped back to 0...255.

@@ -12,6 +12,9 @@ jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, streng
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
 covers), texture (kind, strength).
+stroke_tone: the share of the strokes' colour jitter alike in every channel (shade
+rather than hue); gild (gold, cell, amount, calm): gold leaf pressed with ornament
+on the parts of the picture calmer than `calm`.
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
