@@ -560,8 +560,9 @@ def gild(g, colour, low_normal, s, d, th, tw, height, width, rng):
     share = g.op("Mul", [g.resize(flat, d, "linear"),
                          g.tiled(amount * leaf[None], height, width, "leaf")])
     gold = np.asarray(gold, dtype=np.float32)
-    lit = g.conv1x1(colour, np.outer(gold * 0.9, LUMA), gold * 0.45)
-    return g.op("Add", [colour, g.op("Mul", [share, g.op("Sub", [lit, colour])])])
+    # The lit leaf less the painted colour, in one pass.
+    gap = g.conv1x1(colour, np.outer(gold * 0.9, LUMA) - np.eye(3), gold * 0.45)
+    return g.op("Add", [colour, g.op("Mul", [share, gap])])
 
 
 def common_tile(s, height, width):
