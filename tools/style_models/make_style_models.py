@@ -547,12 +547,8 @@ def gild(g, colour, low_normal, s, d, th, tw, height, width, rng):
     has detail (a face, hands, a figure) its own colours stay. The leaf takes the
     picture's light, so the subject stays readable under it."""
     gold, cell, amount, calm = s["gild"]
-    r = np.arange(-2, 3, dtype=np.float64)
-    k = np.exp(-r ** 2 / 2.0)
-    k /= k.sum()
-    dx = np.outer(k, -r * k)
-    change = g.op("Abs", [g.conv(low_normal, np.stack([dx, dx.T])[:, None])])
-    busy = g.blur(g.conv1x1(change, [[1.0, 1.0]]), 1, 3.0)
+    _, change = edge_sides(g, low_normal, 1.0)
+    busy = g.blur(g.conv1x1(change, [[1.0, 1.0, 0.0]]), 1, 3.0)
     # 1 where the picture is calm, 0 where it is busy; at full size.
     slope = 8.0 / calm
     flat = g.op("Sigmoid", [g.conv1x1(busy, [[-slope]], [slope * calm * 1.5])])
