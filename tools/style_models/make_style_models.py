@@ -24,7 +24,8 @@ shape. The stages, each switched and tuned per style in styles.py:
      lit from the upper left, streaks, per-stroke colour jitter), blended by the
      same orientation weights so strokes follow the contours;
   9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
-     the photo's own edges and appear on low-contrast photos too;
+     the photo's own edges and appear on low-contrast photos too; gold leaf on
+     the calm parts of the picture, where a style gilds;
  10. the medium's screen or mask: hatching, halftone, pointillist dots, woodcut
      lines, mosaic tiles, glass leading, gilded ornament;
  11. a paper, canvas or grain texture, then clamped back to 0...255.
@@ -540,6 +541,26 @@ def glow(g, colour, normal, s):
     return g.op("Add", [colour, light])
 
 
+def gild(g, colour, low_normal, s, d, th, tw, height, width, rng):
+    """Gold leaf laid over the calm parts of the picture (grounds, robes, sky) and
+    pressed with ornament, through which the painted colour shows; where the photo
+    has detail (a face, hands, a figure) its own colours stay. The leaf takes the
+    picture's light, so the subject stays readable under it."""
+    gold, cell, amount, calm = s["gild"]
+    _, change = edge_sides(g, low_normal, 1.0)
+    busy = g.blur(g.conv1x1(change, [[1.0, 1.0, 0.0]]), 1, 3.0)
+    # 1 where the picture is calm, 0 where it is busy; at full size.
+    slope = 8.0 / calm
+    flat = g.op("Sigmoid", [g.conv1x1(busy, [[-slope]], [slope * calm * 1.5])])
+    leaf, _ = mask_tiles("ornament", th, tw, rng, cell)
+    share = g.op("Mul", [g.resize(flat, d, "linear"),
+                         g.tiled(amount * leaf[None], height, width, "leaf")])
+    gold = np.asarray(gold, dtype=np.float32)
+    # The lit leaf less the painted colour, in one pass.
+    gap = g.conv1x1(colour, np.outer(gold * 0.9, LUMA) - np.eye(3), gold * 0.45)
+    return g.op("Add", [colour, g.op("Mul", [share, gap])])
+
+
 def common_tile(s, height, width):
     """One tile size for every constant pattern of a style, so they can be
     multiplied into one."""
@@ -548,6 +569,8 @@ def common_tile(s, height, width):
         period = math.lcm(period, int(s["screen"][1] * SCREEN_PERIOD[s["screen"][0]]))
     if "mask" in s:
         period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
+    if "gild" in s:
+        period = math.lcm(period, int(s["gild"][1]))
     return tile_size(height, width, period)
 
 
@@ -595,6 +618,11 @@ def build(style, width, height):
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
                                        s.get("gray", False))
+        if "stroke_tone" in s:
+            # Part of each stroke's jitter the same in every channel: strokes a shade
+            # lighter or darker rather than flecks of every hue.
+            t = s["stroke_tone"]
+            colours = t * colours.mean(axis=0, keepdims=True) * math.sqrt(3) + (1 - t) * colours
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
@@ -606,6 +634,8 @@ def build(style, width, height):
         colour = ink(g, colour, normal, s)
     if "glow" in s:
         colour = glow(g, colour, normal, s)
+    if "gild" in s:
+        colour = gild(g, colour, low_normal, s, d, th, tw, height, width, rng)
 
     # 10. the medium's screen or mask
     if "screen" in s:

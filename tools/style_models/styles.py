@@ -12,6 +12,9 @@ jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, streng
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
 covers), texture (kind, strength).
+stroke_tone: the share of the strokes' colour jitter alike in every channel (shade
+rather than hue); gild (gold, cell, amount, calm): gold leaf pressed with ornament
+on the parts of the picture calmer than `calm`.
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -149,15 +152,15 @@ DESIGNS = {
         glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
-        description="Candy", cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
+        description="Candy", detail=0.8, cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
-        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.16),
+        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.2),
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
-        description="Cubist muse", detail=0.9, cast=(1.16, 1.02, 0.86), down=4, lift=0.6,
+        description="Cubist muse", detail=0.9, cast=(1.16, 1.02, 0.86), down=4, lift=0.8,
         contrast=1.35, saturation=1.4,
         tint=(0.97, 0.97, 1.05),
         kuwahara=(3.0, 8.0, 1),
@@ -166,7 +169,7 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.2, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
+        description="Tile mosaic", detail=1.5, cast=(1.16, 0.95, 0.8), down=4, lift=0.5,
         contrast=1.45, saturation=1.6, kuwahara=(0.8, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
@@ -182,16 +185,16 @@ DESIGNS = {
         edges=(0.4, 0.1, (0.1, 0.1, 0.25)), texture=("canvas", 0.05)),
     # Udnie: pale flowing planes of blue-grey, pink and ochre.
     "UdnieModel": dict(
-        description="Abstract planes", cast=(1.0, 1.02, 1.12), down=4, lift=0.65,
+        description="Abstract planes", cast=(1.0, 1.02, 1.12), down=4, lift=0.85,
         saturation=1.7, contrast=1.15,
         tint=(0.97, 1.0, 1.08), kuwahara=(3.0, 7.0, 1),
         palette=hex_palette("3f5575", "6f87a8", "a9b8cf", "e0a0a0", "c98f3f", "f2e0d0", "4f3f55",
                             "f0b8c8"),
-        beta=80, keep=0.1, mask=("facets", 36, (0.3, 0.35, 0.45), 0.35),
+        beta=80, keep=0.1, mask=("facets", 36, (0.3, 0.35, 0.45), 0.25),
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.6,
+        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.8,
         contrast=1.2, saturation=1.3,
         tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
@@ -200,55 +203,76 @@ DESIGNS = {
         beta=60, keep=0.25, mask=("facets", 24, (0.3, 0.22, 0.2), 0.5),
         strokes=("oil", 20, 8, 1.8, 0.10, 0.14),
         edges=(0.75, 0.08, (0.3, 0.18, 0.14)), texture=("canvas", 0.07)),
-    # Grey tree: greys and beige crossed by black branching lines.
+    # Grey tree: silver and slate greys broken into faceted planes, each lit a little
+    # differently, crossed by black branching lines.
     "GrayTreeStyle": dict(
-        description="Grey tree", cast=(1.0, 0.98, 0.94), gray=True, lift=0.6, contrast=1.3,
+        description="Grey tree", cast=(1.0, 1.0, 0.98), gray=True, lift=0.6, contrast=1.3,
         kuwahara=(2.0, 4.0, 1),
-        ramp=hex_palette("4d4a40", "7d7560", "aa9c72", "d2bf88", "ece0b8"),
+        ramp=hex_palette("474a4c", "72777a", "a2a49e", "cfcec4", "efede6"),
         keep=0.0, strokes=("oil", 24, 5, 1.6, 0.10, 0.14),
+        mask=("facets", 20, (0.16, 0.16, 0.17), 0.3),
         edges=(1.0, 0.06, (0.2, 0.2, 0.21)), edge_blur=1.2, edge_sharpness=50,
         texture=("canvas", 0.06)),
     # Blue horse: expressionist primaries in curved blocky planes.
     "HorseStyle": dict(
-        description="Expressionist primaries", cast=(1.06, 1.04, 0.98), lift=0.6, saturation=1.8,
+        description="Expressionist primaries", cast=(1.06, 1.04, 0.98), lift=0.8, saturation=2.0,
         contrast=1.4,
         kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("1b3fa6", "3c78d8", "f6c000", "e03e2d", "2d8a4e", "f7ecd0", "f08a24"),
         beta=60, keep=0.25, palette_weight=0.35,
-        ramp=hex_palette("1b2f86", "2f5fc0", "6a8fd8", "f2c418", "fbe9a0"), ramp_weight=0.4, strokes=("oil", 22, 8, 1.8, 0.22, 0.14),
+        ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
+        ramp_weight=0.4,
+        strokes=("oil", 22, 8, 1.8, 0.22, 0.18),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
-    # Lion: golden savanna ochres in bold dabs.
+    # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
+    # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", cast=(1.12, 0.92, 0.8), lift=0.4, contrast=1.35,
-        saturation=1.5,
+        description="Golden savanna", detail=1.0, cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
+        saturation=1.3,
         kuwahara=(2.0, 4.0, 1),
-        palette=hex_palette("6b6a2e", "a33b20", "b5702c", "f5d48a", "5b7fa3"), palette_weight=0.3,
-        ramp=hex_palette("6a2a0c", "a8480e", "e07a1c", "f2a640", "f8d890"), ramp_weight=0.45,
-        keep=0.25, strokes=("dab", 18, 9, 2.0, 0.22, 0.16),
-        edges=(0.5, 0.1, (0.3, 0.16, 0.06)), texture=("canvas", 0.07)),
-    # Morning: lilac shadows and green-gold light, soft dabs.
+        palette=hex_palette("d08a3a", "e8b070", "b0602c", "7e3a22", "6e7434", "9aa050", "8fb2cc",
+                            "5b7fa3", "5a4860", "f4e2c4"),
+        beta=50, palette_weight=0.35,
+        ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
+        ramp_weight=0.55,
+        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.3), stroke_tone=0.6,
+        edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
+    # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
+    # and young greens, shadows only a cool blue-grey, in small soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", cast=(1.05, 1.0, 1.12), lift=0.6, contrast=1.05,
-        saturation=0.9,
+        description="Hazy morning", detail=1.3, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
+        saturation=1.8,
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("6a5a9e", "8f86c8", "a8d0a0", "e4d6f2", "fff0d0"), ramp_weight=0.75,
-        keep=0.25, strokes=("dab", 14, 8, 2.0, 0.14, 0.16), wash=0.95,
-        edges=(0.3, 0.12, (0.35, 0.3, 0.5)), texture=("paper", 0.03)),
-    # Old man: a blue-period monochrome in long strokes.
+        palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
+                            "7486b8"),
+        beta=70, palette_weight=0.25,
+        ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
+        ramp_weight=0.45,
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18), stroke_tone=0.3,
+        edges=(0.5, 0.1, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
+    # Old man: the blue period: Prussian and grey blues and blue-greens, with the
+    # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
-        description="Blue period", cast=(0.92, 1.0, 1.05), gray=True, lift=0.7, contrast=1.2,
+        description="Blue period", detail=0.8, cast=(0.96, 1.0, 1.03), lift=0.7, contrast=1.2,
+        saturation=1.3, tint=(0.84, 0.96, 1.22),
         kuwahara=(2.0, 4.0, 1),
-        ramp=hex_palette("12304f", "1d4a70", "2f6a92", "6f9fbe", "bcd6e4"),
-        keep=0.0, strokes=("oil", 26, 8, 1.8, 0.16, 0.12),
+        palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
+                            "e6e0cc"),
+        beta=45, palette_weight=0.45,
+        ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.22),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
-    # Woman: gilded ornament, gold leaf and jewel colours.
+    # Woman: gold leaf pressed with spirals and squares, beside the real colours of
+    # the figure and jewel-like greens, reds and blues.
     "WomanStyle": dict(
-        description="Gilded ornament", detail=0.9, cast=(1.04, 1.1, 0.8), lift=0.5,
-        contrast=1.15, saturation=1.3,
-        tint=(1.05, 1.0, 0.85), kuwahara=(2.0, 4.0, 1),
-        palette=hex_palette("2c5f2d", "97bc62", "7a1f3d", "f8f4e3", "3a4a8a"), palette_weight=0.35,
-        ramp=hex_palette("6b5a1e", "a8892c", "d9b84a", "f0dc8a", "fbf4d8"), ramp_weight=0.45,
-        keep=0.2, mask=("ornament", 16, (0.8, 0.62, 0.18), 0.3),
+        description="Gilded ornament", detail=0.9, cast=(1.02, 1.02, 0.94), lift=0.5,
+        contrast=1.3, saturation=1.3,
+        tint=(1.03, 1.0, 0.94), kuwahara=(2.0, 4.0, 1),
+        palette=hex_palette("2c5f2d", "97bc62", "7a1f3d", "c84a3a", "f8f4e3", "3a4a8a", "e8b898",
+                            "d9b84a", "5a3a2a"),
+        beta=45, palette_weight=0.4,
+        ramp=hex_palette("6b5a1e", "a8892c", "d9b84a", "f0dc8a", "fbf4d8"), ramp_weight=0.15,
+        keep=0.45, gild=((0.8, 0.6, 0.16), 32, 0.95, 0.022),
         edges=(0.5, 0.1, (0.35, 0.22, 0.05)), texture=("grain", 0.08)),
 }
 
