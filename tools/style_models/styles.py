@@ -37,7 +37,7 @@ DESIGNS = {
         tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
                             "3d557a", "7090b8", "a8402e", "d8784a", "f0b08a"),
-        beta=40, keep=0.35, strokes=("oil", 24, 7, 1.6, 0.16, 0.22),
+        beta=40, keep=0.35, strokes=("oil", 24, 7, 1.6, 0.16, 0.18),
         edges=(0.35, 0.12, (0.25, 0.15, 0.08)), texture=("canvas", 0.06)),
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
@@ -51,20 +51,20 @@ DESIGNS = {
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=1.0, cast=(1.14, 1.06, 1.08), lift=0.9, contrast=1.0,
+        description="Soft pastel", detail=1.0, cast=(1.18, 1.04, 1.08), lift=0.9, contrast=1.0,
         saturation=1.2, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
                             "5f8f6f", "5f9fb0", "c3a6e0"),
         beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.12, 0.08),
-        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.3), chalk_cover=1.2, chalk_grain=2.5,
+        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
         chalk_drag=16, texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
     "ArtFilter6": dict(
         description="Woodcut", detail=1.8, cast=(0.91, 0.91, 0.92), gray=True, lift=0.85,
         contrast=1.4, kuwahara=(1.5, 4.0, 1),
         ramp=hex_palette("b8a37a", "eadbb4", "fbf2da"), ramp_beta=20, keep=0.0,
-        screen=("woodcut", 5, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.97, 2.4),
+        screen=("woodcut", 5, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
         edges=(0.9, 0.1, (0.12, 0.16, 0.4)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
@@ -81,7 +81,7 @@ DESIGNS = {
         tint=(1.1, 1.1, 1.1), kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("c0203e", "e4572e", "f3a712", "ffe066", "29a36a", "137547", "1c6dd0",
                             "2b5fa8", "6c2eb9", "d7f2ff"),
-        beta=50, keep=0.15, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45), pane_hue=0.25,
+        beta=50, keep=0.15, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45), pane_hue=0.12,
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
@@ -106,7 +106,7 @@ DESIGNS = {
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b"),
-        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_hue=0.36,
+        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_hue=0.4,
         texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
@@ -135,7 +135,7 @@ DESIGNS = {
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
         keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.18),
-        edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.2)),
+        edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat, muted mid-century colours.
     "ArtFilter16": dict(
         description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.9,
