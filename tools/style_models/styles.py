@@ -11,7 +11,9 @@ strokes (kind, length, width, density, relief,
 jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
-covers), texture (kind, strength).
+covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
+the chalk strokes over it), pane_hue (how far each pane of glass strays in hue),
+dot_hue (the same for each pointillist dot), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -136,7 +138,7 @@ DESIGNS = {
         ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
         keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.18),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
-    # Gouache poster: flat, muted mid-century colours.
+    # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
         description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.9,
         contrast=1.0, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
