@@ -44,12 +44,12 @@ DESIGNS = {
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
     "ArtFilter2": dict(
-        description="Watercolour", cast=(0.93, 1.05, 0.97), lift=0.9, contrast=1.0, saturation=2.2,
+        description="Watercolour", detail=0.8, cast=(1.0, 1.02, 1.0), lift=0.9, contrast=1.0, saturation=2.8,
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
                             "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
         beta=30, keep=0.3, pooling=5.0, wash=0.65,
-        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.18)),
+        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.28)),
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
