@@ -32,16 +32,6 @@ namespace {
 using foundation::Error;
 using foundation::Result;
 
-graphics::ImagePtr retoned(const graphics::Image& photo, double (*curve)(double)) {
-    auto bitmap = photo.bitmap()->copy();
-    for (int y = 0; y < bitmap->height(); ++y)
-        for (int x = 0; x < bitmap->width() * 4; ++x)
-            if (x % 4 != 3)
-                bitmap->row(y)[x] = static_cast<std::uint8_t>(
-                    std::lround(std::clamp(curve(bitmap->row(y)[x] / 255.0), 0.0, 1.0) * 255));
-    return graphics::Image::make(std::move(bitmap));
-}
-
 // The mean red, green and blue of a picture, in levels.
 std::array<double, 3> meanColour(const graphics::Image& picture) {
     const auto& bitmap = *picture.bitmap();
@@ -53,13 +43,6 @@ std::array<double, 3> meanColour(const graphics::Image& picture) {
     for (auto& t : total)
         t /= static_cast<double>(bitmap.width()) * bitmap.height();
     return total;
-}
-
-double dim(double v) {
-    return std::pow(v, 1.6) * 0.38;
-}
-double foggy(double v) {
-    return 0.7 + (v - 0.7) * 0.25;
 }
 
 std::vector<stylelook::NamedPicture> pictures(const std::string& samples, bool withFixtures) {
@@ -75,8 +58,8 @@ std::vector<stylelook::NamedPicture> pictures(const std::string& samples, bool w
         const auto count = all.size();
         for (std::size_t i = 0; i < count; ++i) {
             const auto flat = stylelook::coverCrop(*all[i].picture, 480, 480);
-            all.push_back({all[i].name + " dimmed", retoned(*flat, dim)});
-            all.push_back({all[i].name + " fogged", retoned(*flat, foggy)});
+            all.push_back({all[i].name + " dimmed", stylelook::dimmed(*flat)});
+            all.push_back({all[i].name + " fogged", stylelook::fogged(*flat)});
         }
     }
     if (withFixtures)

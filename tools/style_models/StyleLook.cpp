@@ -162,19 +162,34 @@ Rgb landscape(double x, double y) {
     return {c.r + grain, c.g + grain, c.b + grain};
 }
 
-// Something seen in a dim room: the portrait at a third of its light, blacks crushed.
-Rgb darkRoom(double x, double y) {
-    const Rgb c = portrait(x, y);
-    const auto dim = [](double v) {
-        return std::pow(std::clamp(v, 0.0, 1.0), 1.6) * 0.38;
-    };
-    return {dim(c.r), dim(c.g), dim(c.b)};
+// A clear evening: a deep blue sky fading to a pale horizon, a slender white tower
+// in its gantry, a dark shore with a few lights; mostly one smooth tone.
+Rgb evening(double x, double y) {
+    const double grain = detail(x, y, 31) * 0.03;
+    Rgb c = mix({0.12, 0.22, 0.5}, {0.55, 0.62, 0.78}, std::pow(y / 470, 1.5));
+    const double towerEdge = std::abs(x - 250) - (y < 150 ? 3 + (y - 90) * 0.05 : 6);
+    if (y > 90)
+        c = mix(c, {0.92, 0.92, 0.9}, inside(towerEdge));
+    const bool rung = std::fmod(y, 30) < 5 && x > 268 && x < 292;
+    const double posts = std::min(std::abs(x - 268), std::abs(x - 292)) - 3;
+    if (y > 170)
+        c = mix(c, {0.22, 0.22, 0.26}, rung ? 1 : inside(posts));
+    if (y > 470 + 6 * std::sin(x / 37)) {
+        c = {0.1, 0.1, 0.13};
+        const int column = static_cast<int>(x / 23), row = static_cast<int>(y / 12);
+        if ((column * 7 + row * 3) % 5 == 0 && std::fmod(x, 23) < 6 && std::fmod(y, 12) < 5)
+            c = {0.98, 0.85, 0.55};
+    }
+    return {c.r + grain, c.g + grain, c.b + grain};
 }
 
-// The landscape in fog: everything within a fifth of the range around a light grey.
-Rgb fog(double x, double y) {
-    const Rgb c = landscape(x, y);
-    return mix({0.7, 0.72, 0.74}, c, 0.22);
+graphics::ImagePtr retoned(const graphics::Image& photo, double (*curve)(double)) {
+    auto bitmap = photo.bitmap()->copy();
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width() * 4; ++x)
+            if (x % 4 != 3)
+                bitmap->row(y)[x] = byte(curve(bitmap->row(y)[x] / 255.0));
+    return graphics::Image::make(std::move(bitmap));
 }
 
 struct Luma {
@@ -239,11 +254,25 @@ std::pair<double, double> gradient(const Luma& l, int x, int y) {
 } // namespace
 
 std::vector<NamedPicture> lookFixtures() {
-    return {{"portrait", paint(fixtureWidth, fixtureHeight, portrait)},
-            {"overcast street", paint(fixtureWidth, fixtureHeight, street)},
-            {"landscape", paint(fixtureWidth, fixtureHeight, landscape)},
-            {"dark room", paint(fixtureWidth, fixtureHeight, darkRoom)},
-            {"fog", paint(fixtureWidth, fixtureHeight, fog)}};
+    const auto portraitPhoto = paint(fixtureWidth, fixtureHeight, portrait);
+    const auto streetPhoto = paint(fixtureWidth, fixtureHeight, street);
+    const auto landscapePhoto = paint(fixtureWidth, fixtureHeight, landscape);
+    return {{"portrait", portraitPhoto},
+            {"overcast street", streetPhoto},
+            {"landscape", landscapePhoto},
+            {"dark room", dimmed(*portraitPhoto)},
+            {"street at dusk", dimmed(*streetPhoto)},
+            {"tower at nightfall", dimmed(*paint(fixtureWidth, fixtureHeight, evening))},
+            {"fog", fogged(*landscapePhoto)},
+            {"face in fog", fogged(*portraitPhoto)}};
+}
+
+graphics::ImagePtr dimmed(const graphics::Image& photo) {
+    return retoned(photo, [](double v) { return std::pow(v, 1.6) * 0.38; });
+}
+
+graphics::ImagePtr fogged(const graphics::Image& photo) {
+    return retoned(photo, [](double v) { return 0.7 + (v - 0.7) * 0.25; });
 }
 
 graphics::ImagePtr coverCrop(const graphics::Image& photo, int width, int height) {

@@ -4,8 +4,11 @@
 // pictures to check them on:
 //
 //  - lookFixtures(): photo-like pictures of the kinds that trouble a style (a
-//    portrait, an overcast street, a landscape, a dark room, a foggy scene), drawn
+//    portrait, an overcast street, a landscape, and dimmed and fogged copies of
+//    them: a dark room, a street at dusk, a landscape and a face in fog), drawn
 //    here so tests need no photographs;
+//  - dimmed() and fogged(): a photo retoned as a dim room or thick fog would give
+//    it, for the fixtures and for trying the styles on real photos alike;
 //  - StyleRunner: one style model file, loaded once and run on photos cropped to
 //    the model's size, answering the photo as the model saw it and the styled
 //    picture;
@@ -34,6 +37,12 @@ struct NamedPicture {
 };
 
 std::vector<NamedPicture> lookFixtures();
+
+// The photo at about a third of its light with the shadows crushed.
+graphics::ImagePtr dimmed(const graphics::Image& photo);
+
+// The photo in thick fog: every tone a quarter of its distance from a light grey.
+graphics::ImagePtr fogged(const graphics::Image& photo);
 
 // The photo scaled to cover width x height and cropped to its middle.
 graphics::ImagePtr coverCrop(const graphics::Image& photo, int width, int height);

@@ -322,10 +322,14 @@ def cells(h, w, rng, size):
     return value[owner], (second - best) / 2
 
 
-def mask_tiles(kind, h, w, rng, cell, cover=1.6):
+def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, pane_hue=0.1,
+               dot_hue=0.22):
     """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
     and a multiplicative shade of the covered parts. `cover` sets how much of the
-    paper pastel chalk covers (the tooth's threshold, in standard deviations)."""
+    paper pastel chalk covers (the tooth's threshold, in standard deviations),
+    `grain_scale` the size of the paper's tooth and `drag_reach` how far each
+    chalk stroke drags over it, in pixels; `pane_hue` how far each pane of glass
+    and `dot_hue` each pointillist dot strays from the others' hue."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
         # Pointillist dots: a jittered lattice of round dabs with paper between.
@@ -336,11 +340,12 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6):
         # Each dot a slightly different pure hue: optical mixing, not blending.
         hue = rng.standard_normal((3, h // cell + 2, w // cell + 2))
         row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
-        return dot, 1 + 0.22 * hue[:, row, (x / cell).astype(int)]
+        return dot, 1 + dot_hue * hue[:, row, (x / cell).astype(int)]
     if kind == "chalk":
         # Pastel on toned paper: diagonal chalk strokes catch the paper's tooth.
-        grain = periodic_noise(rng, h, w, 0.6)
-        drag = sum(np.roll(np.roll(grain, i, 0), -i, 1) for i in range(-7, 8)) / 4
+        grain = periodic_noise(rng, h, w, grain_scale)
+        drag = sum(np.roll(np.roll(grain, i, 0), -i, 1)
+                   for i in range(-drag_reach, drag_reach + 1)) / 4
         tooth = drag / (drag.std() + 1e-9) + 0.5 * periodic_noise(rng, h, w, 6)
         return np.clip((tooth + cover) * 1.2, 0, 1), np.ones((h, w))
     if kind == "tiles":
@@ -360,7 +365,8 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6):
         glass = np.clip((border - 0.9) / 0.8, 0, 1)
         mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
         # Each pane a glass of its own: its shade and a little of its own hue.
-        hue = np.stack([1 + 0.1 * np.sin(2 * math.pi * (value * k + k / 3)) for k in (3, 5, 7)])
+        hue = np.stack([1 + pane_hue * np.sin(2 * math.pi * (value * k + k / 3))
+                        for k in (3, 5, 7)])
         return glass, (0.9 + 0.2 * value) * mottle * hue
     if kind == "facets":
         # Cubist planes: angular cells each lit a little differently.
@@ -649,7 +655,9 @@ def build(style, width, height):
         colour = g.towards(colour, dots, strength, target)
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
-        cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6))
+        cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6),
+                                  s.get("chalk_grain", 0.6), s.get("chalk_drag", 7),
+                                  s.get("pane_hue", 0.1), s.get("dot_hue", 0.22))
         # Marks: the picture under the mark's shade; between them the ground, with
         # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)

@@ -11,10 +11,12 @@ strokes (kind, length, width, density, relief,
 jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
-covers), texture (kind, strength).
-stroke_tone: the share of the strokes' colour jitter alike in every channel (shade
-rather than hue); gild (gold, cell, amount, calm): gold leaf pressed with ornament
-on the parts of the picture calmer than `calm`.
+covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
+the chalk strokes over it), pane_hue (how far each pane of glass strays in hue),
+dot_hue (the same for each pointillist dot), stroke_tone (the share of the strokes'
+colour jitter alike in every channel: shade rather than hue), gild (gold, cell,
+amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
+than `calm`), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -35,41 +37,43 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(0.98, 0.85, 0.68), down=4, lift=0.3,
+        description="Oil on canvas", detail=0.9, cast=(1.0, 0.94, 0.84), down=4, lift=0.9,
         contrast=1.25, saturation=1.2,
         tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
                             "3d557a", "7090b8", "a8402e", "d8784a", "f0b08a"),
-        beta=40, keep=0.5, strokes=("oil", 24, 7, 1.6, 0.16, 0.14),
+        beta=40, keep=0.35, strokes=("oil", 24, 7, 1.6, 0.16, 0.18),
         edges=(0.35, 0.12, (0.25, 0.15, 0.08)), texture=("canvas", 0.06)),
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
     "ArtFilter2": dict(
-        description="Watercolour", cast=(0.98, 1.04, 1.14), lift=0.5, contrast=1.0, saturation=2.2,
+        description="Watercolour", detail=0.8, cast=(1.0, 1.02, 1.0), lift=0.9, contrast=1.0, saturation=2.8,
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
                             "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
-        beta=30, keep=0.5, pooling=5.0, wash=0.74,
-        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.18)),
+        beta=30, keep=0.3, pooling=5.0, wash=0.65,
+        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.28)),
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=0.9, cast=(1.06, 1.0, 1.04), lift=0.5, contrast=1.0,
-        saturation=1.0, tint=(1.1, 1.08, 1.1),
+        description="Soft pastel", detail=1.0, cast=(1.18, 1.04, 1.08), lift=0.9, contrast=1.0,
+        saturation=1.2, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("8a4f8c", "d8607c", "f59060", "fcc080", "fff0d0"), ramp_weight=0.7,
-        keep=0.3, strokes=("oil", 30, 8, 1.6, 0.12, 0.16),
-        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.15), chalk_cover=1.3, texture=("grain", 0.08)),
+        palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
+                            "5f8f6f", "5f9fb0", "c3a6e0"),
+        beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.12, 0.08),
+        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
+        chalk_drag=16, texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
     "ArtFilter6": dict(
-        description="Woodcut", detail=1.2, cast=(0.91, 0.91, 0.92), gray=True, lift=0.7,
+        description="Woodcut", detail=1.8, cast=(0.91, 0.91, 0.92), gray=True, lift=0.85,
         contrast=1.4, kuwahara=(1.5, 4.0, 1),
-        ramp=hex_palette("8c8375", "d9cfb8", "f2ead6"), ramp_beta=20, keep=0.0,
-        screen=("woodcut", 8, 0.7, (0.16, 0.17, 0.26)), screen_gate=(0.97, 2.4),
-        edges=(0.9, 0.1, (0.16, 0.17, 0.26)), edge_sharpness=60, texture=("grain", 0.05)),
+        ramp=hex_palette("b8a37a", "eadbb4", "fbf2da"), ramp_beta=20, keep=0.0,
+        screen=("woodcut", 5, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
+        edges=(0.9, 0.1, (0.12, 0.16, 0.4)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
-        description="Pop art", detail=1.5, cast=(1.1, 0.95, 1.0), down=4, lift=0.6, contrast=1.3,
+        description="Pop art", detail=1.5, cast=(1.1, 0.95, 1.0), down=4, lift=0.9, contrast=1.3,
         saturation=1.6, kuwahara=(1.9, 6.0, 1),
         palette=hex_palette("ff1e8c", "ffe600", "00a8f0", "ff6a00", "ffffff", "7cff4f", "3b2d9e",
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
@@ -77,47 +81,48 @@ DESIGNS = {
         screen=("halftone", 6, 0.4, (0.9, 0.1, 0.35)), screen_gate=(0.95, 1.2)),
     # Stained glass: luminous jewel colours in cells of glass held by dark lead.
     "ArtFilter8": dict(
-        description="Stained glass", detail=1.2, cast=(1.15, 1.05, 1.15), lift=0.75,
+        description="Stained glass", detail=1.2, cast=(1.15, 1.05, 1.15), lift=0.9,
         contrast=1.15, saturation=1.6,
         tint=(1.1, 1.1, 1.1), kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("c0203e", "e4572e", "f3a712", "ffe066", "29a36a", "137547", "1c6dd0",
                             "2b5fa8", "6c2eb9", "d7f2ff"),
-        beta=50, keep=0.15, mask=("leading", 22, (0.36, 0.34, 0.36), 0.45),
+        beta=50, keep=0.15, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45), pane_hue=0.12,
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
-        description="Ink wash", cast=(1.4, 1.38, 1.32), gray=True, lift=0.5, contrast=1.3,
+        description="Ink wash", detail=0.9, cast=(1.12, 1.11, 1.07), gray=True, lift=0.9, contrast=1.8,
         kuwahara=(2.5, 3.0, 1),
-        ramp=hex_palette("4a4a4e", "6e6e72", "a8a6a0", "e4e0d6", "f8f5ee"),
+        ramp=hex_palette("46464a", "6a6a6e", "e6e4de", "f6f2e8", "fbf8f1"),
         ramp_beta=25, keep=0.0, pooling=3.0,
         edges=(0.7, 0.1, (0.2, 0.2, 0.22)), edge_blur=1.4, texture=("rice", 0.08)),
     # Impressionist: broken colour in short thick dabs, violet shadows, warm light.
     "ArtFilter10": dict(
-        description="Impressionist dabs", detail=0.9, cast=(0.92, 0.95, 0.72), lift=0.4,
-        contrast=1.2, saturation=1.7,
+        description="Impressionist dabs", detail=1.2, cast=(1.0, 0.95, 0.78), lift=0.9,
+        contrast=1.2, saturation=2.4,
         tint=(1.04, 1.02, 0.95),
         kuwahara=(1.5, 4.0, 1),
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
-        beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f2d98c", "fff3c4"),
-        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.12, 0.15), texture=("canvas", 0.05)),
+        beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
+        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
     # Pointillism: dots of pure colour side by side on a light ground.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.5, cast=(1.05, 1.08, 1.02), lift=0.5, contrast=1.1,
+        description="Pointillism", detail=1.8, cast=(1.12, 1.14, 1.08), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b"),
-        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), texture=("grain", 0.04)),
+        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_hue=0.4,
+        texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
-        description="Sepia etching", detail=0.9, cast=(1.02, 1.01, 0.97), gray=True, lift=0.6,
+        description="Sepia etching", detail=0.9, cast=(1.02, 1.01, 0.97), gray=True, lift=0.9,
         contrast=1.2, kuwahara=(1.2, 2.0, 1),
         ramp=hex_palette("b39a78", "d8c4a0", "efe3c8", "f7efdc"), keep=0.0,
         screen=("hatch", 8, 0.9, (0.36, 0.24, 0.14)), screen_gate=(0.97, 2.0),
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", cast=(1.1, 1.05, 0.85), lift=0.5, saturation=2.0, contrast=1.15,
+        description="Fauvism", detail=1.0, cast=(1.1, 1.05, 0.85), lift=0.9, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
                             "ffd166", "fb5607", "ff7fb0"),
@@ -125,30 +130,29 @@ DESIGNS = {
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
-        description="Cyanotype", cast=(1.02, 1.02, 1.04), gray=True, lift=0.6, contrast=1.25,
+        description="Cyanotype", cast=(1.02, 1.02, 1.04), gray=True, lift=0.9, contrast=1.25,
         kuwahara=(1.2, 2.0, 1),
-        ramp=hex_palette("1a3c8c", "2458b8", "4f86d8", "a0c4ee", "f4f7fa"), keep=0.0,
+        ramp=hex_palette("1c48a8", "2e6ad0", "5b98e8", "a9cff4", "f4f8fb"), keep=0.0,
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", cast=(0.89, 0.86, 0.86), gray=True, lift=0.75, contrast=1.4,
+        description="Charcoal", detail=1.0, cast=(0.89, 0.86, 0.86), gray=True, lift=0.9, contrast=1.7,
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("3c3c40", "55585e", "7a8594", "a9b3bd", "e8e6df"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.10, 0.18),
-        edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.2)),
-    # Gouache poster: flat, muted mid-century colours.
+        ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.18),
+        edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
+    # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.7,
-        contrast=0.85, saturation=1.8, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
-        palette=hex_palette("2a9d8f", "e9c46a", "f4a261", "e76f51", "f1faee", "a8dadc", "f4d8a6",
-                            "264653"),
+        description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.9,
+        contrast=1.0, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
+        palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c"),
         beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
-        description="Neon glow", cast=(1.0, 0.85, 1.0), lift=0.6, saturation=0.6,
+        description="Neon glow", cast=(1.0, 0.85, 1.0), lift=0.75, saturation=0.6,
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("3a2468", "4b2f86", "6a3fa6", "8c62c4", "b08ad8"), keep=0.15,
+        ramp=hex_palette("2e1f66", "3f2a86", "5a3aa6", "7f5cc8", "a888e0"), keep=0.15,
         glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
