@@ -140,14 +140,14 @@ Result<void> run(const std::map<std::string, std::string>& options) {
         double rowClosest = 255;
         std::string rowPair;
         for (std::size_t i = 0; i < looks.size(); ++i)
-            for (std::size_t j = i + 1; j < looks.size(); ++j)
-                if (const double d = stylelook::meanDifference(*looks[i], *looks[j]); d < 25) {
+            for (std::size_t j = i + 1; j < looks.size(); ++j) {
+                const double d = stylelook::meanDifference(*looks[i], *looks[j]);
+                if (d < 25)
                     std::printf("  close: %s ~ %s, %.1f levels\n", styles[i].rawValue().c_str(),
                                 styles[j].rawValue().c_str(), d);
-                    if (d < rowClosest)
-                        rowClosest = d,
-                        rowPair = styles[i].rawValue() + " ~ " + styles[j].rawValue();
-                }
+                if (d < rowClosest)
+                    rowClosest = d, rowPair = styles[i].rawValue() + " ~ " + styles[j].rawValue();
+            }
         if (looks.size() > 1) {
             std::printf("  closest pair: %s, %.1f levels\n", rowPair.c_str(), rowClosest);
             if (rowClosest < closest)
