@@ -51,7 +51,7 @@ DESIGNS = {
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
                             "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
-        beta=30, keep=0.3, pooling=5.0, wash=0.65,
+        beta=30, keep=0.3, pooling=5.0, wash=0.62,
         edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.28)),
     # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
     # shows through the tooth.
@@ -198,7 +198,7 @@ DESIGNS = {
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.8,
+        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.9,
         contrast=1.2, saturation=1.3,
         tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
@@ -238,7 +238,7 @@ DESIGNS = {
                             "5b7fa3", "5a4860", "f4e2c4"),
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
-        ramp_weight=0.55,
+        ramp_weight=0.65,
         keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.3), stroke_tone=0.6,
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
