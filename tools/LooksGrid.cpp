@@ -40,6 +40,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -207,21 +208,22 @@ void writeFigures(const std::vector<Picture>& pictures, const std::vector<Filter
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const double photoDark = assets::nearBlackShare(*pictures[p].working);
         std::vector<double> differences(count * count, 255);
+        // (difference, first filter, second filter) of the pairs within `pairsWithin`.
+        std::vector<std::tuple<double, std::size_t, std::size_t>> close;
         for (std::size_t f = 0; f < count; ++f)
             for (std::size_t g = f + 1; g < count; ++g)
-                if (filters[f].looks[p] && filters[g].looks[p])
-                    differences[f * count + g] = differences[g * count + f] =
+                if (filters[f].looks[p] && filters[g].looks[p]) {
+                    const double difference =
                         assets::meanDifference(*filters[f].looks[p], *filters[g].looks[p]);
-        std::vector<std::pair<double, std::size_t>> close;
-        for (std::size_t index = 0; index < differences.size(); ++index)
-            if (index / count < index % count && differences[index] < pairsWithin)
-                close.emplace_back(differences[index], index);
+                    differences[f * count + g] = differences[g * count + f] = difference;
+                    if (difference < pairsWithin)
+                        close.emplace_back(difference, f, g);
+                }
         std::ranges::sort(close);
-        for (const auto& [difference, index] : close) {
+        for (const auto& [difference, first, second] : close) {
             char line[256];
             std::snprintf(line, sizeof line, "%s\t%s\t%s\t%.1f\n", pictures[p].name.c_str(),
-                          filters[index / count].name.c_str(), filters[index % count].name.c_str(),
-                          difference);
+                          filters[first].name.c_str(), filters[second].name.c_str(), difference);
             pairs << line;
         }
         for (std::size_t f = 0; f < count; ++f) {
