@@ -5,7 +5,8 @@
 //
 //  - lookFixtures(): photo-like pictures of the kinds that trouble a style (a
 //    portrait, an overcast street, a landscape, and dimmed and fogged copies of
-//    them: a dark room, a street at dusk, a landscape and a face in fog), drawn
+//    them: a dark room, a street at dusk, a landscape and a face in fog; and a
+//    tower at nightfall, one smooth dark tone with a thin bright subject), drawn
 //    here so tests need no photographs;
 //  - dimmed() and fogged(): a photo retoned as a dim room or thick fog would give
 //    it, for the fixtures and for trying the styles on real photos alike;
