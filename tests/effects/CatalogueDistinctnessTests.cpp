@@ -11,8 +11,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,44 +58,40 @@ graphics::ImagePtr testCard() {
 
 struct Fixture {
     std::string name;
-    graphics::ImagePtr (*make)();
+    std::function<graphics::ImagePtr()> make;
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* out) {
     *out << fixture.name;
 }
 
-graphics::ImagePtr scene(assets::PhotoLikeScene kind) {
-    return assets::paintScene(kind, 320, 240);
-}
-
-const Fixture fixtures[] = {
-    {"test card", testCard},
-    {"portrait",
-     [] {
-         return scene(assets::PhotoLikeScene::portrait);
-     }},
-    {"overcast street",
-     [] {
-         return scene(assets::PhotoLikeScene::overcastStreet);
-     }},
-    {"dark",
-     [] {
-         return scene(assets::PhotoLikeScene::dark);
-     }},
-    {"low contrast",
-     [] {
-         return scene(assets::PhotoLikeScene::lowContrast);
-     }},
-    {"fur",
-     [] {
-         return scene(assets::PhotoLikeScene::fur);
-     }},
-    {"black and white",
-     [] {
-         return scene(assets::PhotoLikeScene::blackAndWhite);
-     }},
+// Looks drift with the size of the photo (edge and grain filters work in
+// pixels, so lines weigh differently against the tones), and a pair may be
+// apart at one size yet alike at another. The scenes are painted at the sizes
+// of a small working copy and of one nearer what a phone shows.
+struct SceneSize {
+    int width, height;
 };
+constexpr SceneSize sceneSizes[] = {{320, 240}, {480, 360}};
+
+constexpr assets::PhotoLikeScene scenes[] = {
+    assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
+    assets::PhotoLikeScene::dark,     assets::PhotoLikeScene::lowContrast,
+    assets::PhotoLikeScene::fur,      assets::PhotoLikeScene::blackAndWhite,
+};
+
+std::vector<Fixture> fixtures() {
+    std::vector<Fixture> all{{"test card", testCard}};
+    for (const auto size : sceneSizes)
+        for (const auto kind : scenes) {
+            all.push_back({std::string(assets::sceneName(kind)) + " " + std::to_string(size.width) +
+                               "x" + std::to_string(size.height),
+                           [=] {
+                               return assets::paintScene(kind, size.width, size.height);
+                           }});
+        }
+    return all;
+}
 
 class CatalogueDistinctnessTest : public testing::TestWithParam<Fixture> {};
 
@@ -120,7 +118,8 @@ TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     RecordProperty("closest", std::to_string(closest));
 }
 
-INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest, testing::ValuesIn(fixtures),
+INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest,
+                         testing::ValuesIn(fixtures()),
                          [](const auto& info) { return testsupport::caseName(info.param.name); });
 
 } // namespace
