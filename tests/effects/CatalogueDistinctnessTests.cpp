@@ -1,6 +1,7 @@
 // Every look of the shipped catalogue must be its own: on photo-like pictures of
 // several kinds, no two filters' pictures may be closer than
 // `smallestMeanDifference`, and no filter may leave the photo nearly as it was.
+// On a page of text, looks of different manner stay that far apart too.
 #include "effects/FilteredPicture.h"
 #include "effects/ListSketchRefactor.h"
 #include "effects/WorkingCopy.h"
@@ -9,6 +10,7 @@
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -121,5 +123,45 @@ TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
 INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest,
                          testing::ValuesIn(fixtures()),
                          [](const auto& info) { return testsupport::caseName(info.param.name); });
+
+// A page of black text on white paper has no colour and no mid-tones, so looks
+// that differ only by tint may meet there (Red, Green and Blue Mono). Looks
+// that differ in manner must not: tone shaded in charcoal and charcoal lines
+// are two different pictures of the same page.
+struct MannerPair {
+    std::string first, second;
+};
+
+void PrintTo(const MannerPair& pair, std::ostream* out) {
+    *out << pair.first << " vs " << pair.second;
+}
+
+class PageOfTextTest : public testing::TestWithParam<MannerPair> {};
+
+TEST_P(PageOfTextTest, LooksOfDifferentMannerStayApart) {
+    ListSketchRefactor::shared().loadFilters();
+    const auto& catalogue = *ListSketchRefactor::shared().filters;
+    const auto named = [&](const std::string& name) {
+        const auto found =
+            std::ranges::find(catalogue, name, [](const auto& filter) { return filter->name; });
+        return found == catalogue.end() ? nullptr : *found;
+    };
+    const auto first = named(GetParam().first), second = named(GetParam().second);
+    ASSERT_TRUE(first && second) << GetParam().first << ", " << GetParam().second;
+    const auto page =
+        effects::workingCopy(assets::paintScene(assets::PhotoLikeScene::text, 480, 360));
+    const auto firstLook = effects::filteredPicture(*first, page);
+    const auto secondLook = effects::filteredPicture(*second, page);
+    ASSERT_TRUE(firstLook && secondLook);
+    EXPECT_GE(assets::meanDifference(*firstLook, *secondLook), smallestMeanDifference);
+}
+
+const MannerPair mannerPairs[] = {{"Charcoal", "Coal Lines"}};
+
+INSTANTIATE_TEST_SUITE_P(CatalogueDistinctness, PageOfTextTest, testing::ValuesIn(mannerPairs),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.param.first + " vs " +
+                                                          info.param.second);
+                         });
 
 } // namespace
