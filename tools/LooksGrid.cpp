@@ -2,10 +2,14 @@
 //
 //   looks_grid --bundle <built bundle folder> --out <folder>
 //              [--photos <folder of photos>]... [--tile <pixels high>]
+//              [--scene-height <pixels>]
 //
 // The pictures are the photos found in each --photos folder (PNG and JPEG, by
 // name) followed by the painted photo-like scenes (tools/PhotoLikeScenes.h),
-// each as the sketch editor's working copy. The tool writes into <out>:
+// each as the sketch editor's working copy. The scenes are painted 4:3, 360
+// pixels high unless --scene-height says otherwise: looks drift with the size
+// of the photo, so their figures are worth reading at more than one size. The tool writes into
+// <out>:
 //   grid.png              every catalogue filter (rows) on every picture (columns)
 //   grid-<file>.png       the same, one page per catalogue file, easier to read
 //   frames.png            the twelve frames laid over two of the pictures
@@ -48,7 +52,6 @@ namespace {
 constexpr double gap = 8;
 constexpr double labelWidth = 190;
 constexpr double headerHeight = 30;
-constexpr int sceneWidth = 480, sceneHeight = 360;
 constexpr double pairsWithin = 20;
 
 struct Options {
@@ -56,11 +59,12 @@ struct Options {
     std::filesystem::path out;
     std::vector<std::filesystem::path> photoFolders;
     double tileHeight = 150;
+    int sceneHeight = 360;
 };
 
 foundation::Result<Options> parseOptions(int argc, char** argv) {
-    const auto given =
-        VELMORA_TRY(ToolOptions::parse(argc, argv, {"--bundle", "--out", "--photos", "--tile"}));
+    const auto given = VELMORA_TRY(ToolOptions::parse(
+        argc, argv, {"--bundle", "--out", "--photos", "--tile", "--scene-height"}));
     VELMORA_TRY(given.require({"--bundle", "--out"}));
     Options options;
     options.bundle = *given.value("--bundle");
@@ -69,6 +73,8 @@ foundation::Result<Options> parseOptions(int argc, char** argv) {
         options.photoFolders.emplace_back(folder);
     if (const auto tile = given.value("--tile"))
         options.tileHeight = std::clamp(std::atof(tile->c_str()), 40.0, 600.0);
+    if (const auto height = given.value("--scene-height"))
+        options.sceneHeight = std::clamp(std::atoi(height->c_str()), 48, 1500);
     return options;
 }
 
@@ -98,9 +104,9 @@ std::vector<Picture> loadPictures(const Options& options) {
         }
     }
     for (const auto scene : assets::allPhotoLikeScenes())
-        pictures.push_back(
-            {std::string(assets::sceneName(scene)),
-             effects::workingCopy(assets::paintScene(scene, sceneWidth, sceneHeight))});
+        pictures.push_back({std::string(assets::sceneName(scene)),
+                            effects::workingCopy(assets::paintScene(
+                                scene, options.sceneHeight * 4 / 3, options.sceneHeight))});
     return pictures;
 }
 
@@ -293,6 +299,7 @@ int main(int argc, char** argv) {
     if (!options)
         return refuseCommandLine(
             "looks_grid", options.error(),
-            "looks_grid --bundle DIR --out DIR [--photos DIR]... [--tile PIXELS]");
+            "looks_grid --bundle DIR --out DIR [--photos DIR]... [--tile PIXELS] "
+            "[--scene-height PIXELS]");
     return runInThrowAwayHome("looks_grid", [&] { return makeGrid(options.value()); });
 }

@@ -1,6 +1,7 @@
 // Every look of the shipped catalogue must be its own: on photo-like pictures of
 // several kinds, no two filters' pictures may be closer than
 // `smallestMeanDifference`, and no filter may leave the photo nearly as it was.
+// On a page of text, looks of different manner stay that far apart too.
 #include "effects/FilteredPicture.h"
 #include "effects/ListSketchRefactor.h"
 #include "effects/WorkingCopy.h"
@@ -9,10 +10,13 @@
 #include "tools/LookFigures.h"
 #include "tools/PhotoLikeScenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,44 +60,40 @@ graphics::ImagePtr testCard() {
 
 struct Fixture {
     std::string name;
-    graphics::ImagePtr (*make)();
+    std::function<graphics::ImagePtr()> make;
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* out) {
     *out << fixture.name;
 }
 
-graphics::ImagePtr scene(assets::PhotoLikeScene kind) {
-    return assets::paintScene(kind, 320, 240);
-}
-
-const Fixture fixtures[] = {
-    {"test card", testCard},
-    {"portrait",
-     [] {
-         return scene(assets::PhotoLikeScene::portrait);
-     }},
-    {"overcast street",
-     [] {
-         return scene(assets::PhotoLikeScene::overcastStreet);
-     }},
-    {"dark",
-     [] {
-         return scene(assets::PhotoLikeScene::dark);
-     }},
-    {"low contrast",
-     [] {
-         return scene(assets::PhotoLikeScene::lowContrast);
-     }},
-    {"fur",
-     [] {
-         return scene(assets::PhotoLikeScene::fur);
-     }},
-    {"black and white",
-     [] {
-         return scene(assets::PhotoLikeScene::blackAndWhite);
-     }},
+// Looks drift with the size of the photo (edge and grain filters work in
+// pixels, so lines weigh differently against the tones), and a pair may be
+// apart at one size yet alike at another. The scenes are painted at the sizes
+// of a small working copy and of one nearer what a phone shows.
+struct SceneSize {
+    int width, height;
 };
+constexpr SceneSize sceneSizes[] = {{320, 240}, {480, 360}};
+
+constexpr assets::PhotoLikeScene scenes[] = {
+    assets::PhotoLikeScene::portrait, assets::PhotoLikeScene::overcastStreet,
+    assets::PhotoLikeScene::dark,     assets::PhotoLikeScene::lowContrast,
+    assets::PhotoLikeScene::fur,      assets::PhotoLikeScene::blackAndWhite,
+};
+
+std::vector<Fixture> fixtures() {
+    std::vector<Fixture> all{{"test card", testCard}};
+    for (const auto size : sceneSizes)
+        for (const auto kind : scenes) {
+            all.push_back({std::string(assets::sceneName(kind)) + " " + std::to_string(size.width) +
+                               "x" + std::to_string(size.height),
+                           [=] {
+                               return assets::paintScene(kind, size.width, size.height);
+                           }});
+        }
+    return all;
+}
 
 class CatalogueDistinctnessTest : public testing::TestWithParam<Fixture> {};
 
@@ -120,7 +120,48 @@ TEST_P(CatalogueDistinctnessTest, NoTwoFiltersLookAlike) {
     RecordProperty("closest", std::to_string(closest));
 }
 
-INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest, testing::ValuesIn(fixtures),
+INSTANTIATE_TEST_SUITE_P(PhotoLikePictures, CatalogueDistinctnessTest,
+                         testing::ValuesIn(fixtures()),
                          [](const auto& info) { return testsupport::caseName(info.param.name); });
+
+// A page of black text on white paper has no colour and no mid-tones, so looks
+// that differ only by tint may meet there (Red, Green and Blue Mono). Looks
+// that differ in manner must not: tone shaded in charcoal and charcoal lines
+// are two different pictures of the same page.
+struct MannerPair {
+    std::string first, second;
+};
+
+void PrintTo(const MannerPair& pair, std::ostream* out) {
+    *out << pair.first << " vs " << pair.second;
+}
+
+class PageOfTextTest : public testing::TestWithParam<MannerPair> {};
+
+TEST_P(PageOfTextTest, LooksOfDifferentMannerStayApart) {
+    ListSketchRefactor::shared().loadFilters();
+    const auto& catalogue = *ListSketchRefactor::shared().filters;
+    const auto named = [&](const std::string& name) {
+        const auto found =
+            std::ranges::find(catalogue, name, [](const auto& filter) { return filter->name; });
+        return found == catalogue.end() ? nullptr : *found;
+    };
+    const auto first = named(GetParam().first), second = named(GetParam().second);
+    ASSERT_TRUE(first && second) << GetParam().first << ", " << GetParam().second;
+    const auto page =
+        effects::workingCopy(assets::paintScene(assets::PhotoLikeScene::text, 480, 360));
+    const auto firstLook = effects::filteredPicture(*first, page);
+    const auto secondLook = effects::filteredPicture(*second, page);
+    ASSERT_TRUE(firstLook && secondLook);
+    EXPECT_GE(assets::meanDifference(*firstLook, *secondLook), smallestMeanDifference);
+}
+
+const MannerPair mannerPairs[] = {{"Charcoal", "Coal Lines"}};
+
+INSTANTIATE_TEST_SUITE_P(CatalogueDistinctness, PageOfTextTest, testing::ValuesIn(mannerPairs),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.param.first + " vs " +
+                                                          info.param.second);
+                         });
 
 } // namespace
