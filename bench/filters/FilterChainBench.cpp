@@ -21,7 +21,8 @@
 // The lookup alone on a 1280x720 frame, the live chain's heaviest stage, is
 // timed too, without an OpenCV counterpart, and so is copying each picture
 // once in row bands on every core (`MemoryCopy`), the least any chain that
-// reads a photo and writes a picture of its size can take.
+// reads a photo and writes a picture of its size can take, and reading two
+// pictures into a third (`MemoryTwoIntoOne`), the least for sketch + blend.
 #include "platform/dispatch/WorkerPool.h"
 #include "platform/filters/Blends.h"
 #include "platform/filters/ColorAdjustments.h"
@@ -298,6 +299,35 @@ void BM_MemoryCopy(benchmark::State& state) {
                 std::memcpy(copy->row(y), source.row(y), rowBytes);
         });
         benchmark::DoNotOptimize(copy->row(0));
+    }
+}
+
+// The photo and a second picture of its size read together and their bytes'
+// exclusive or written to a third, in row bands on the engine's pool: the
+// traffic of sketch + blend (two pictures read, one written) with no work on
+// it, the floor for that chain as BM_MemoryCopy is for a chain that reads one.
+void BM_MemoryTwoIntoOne(benchmark::State& state) {
+    const auto photo = syntheticPhoto(widthOf(state), heightOf(state));
+    const auto texture = syntheticPhoto(widthOf(state), heightOf(state));
+    const auto& first = *photo->bitmap();
+    const auto& second = *texture->bitmap();
+    auto out = graphics::Bitmap::make(first.width(), first.height());
+    const auto rowBytes = static_cast<std::size_t>(first.width()) * 4;
+    const FrameCounters counters(state);
+    for (auto _ : state) {
+        dispatch::parallelForRows(first.height(), 8, [&](int firstRow, int endRow) {
+            // A local count: the bytes written might otherwise alias the
+            // captured one, which then keeps the loop from being vectorised.
+            const std::size_t count = rowBytes;
+            for (int y = firstRow; y < endRow; ++y) {
+                const std::uint8_t* __restrict a = first.row(y);
+                const std::uint8_t* __restrict b = second.row(y);
+                std::uint8_t* __restrict c = out->row(y);
+                for (std::size_t i = 0; i < count; ++i)
+                    c[i] = a[i] ^ b[i];
+            }
+        });
+        benchmark::DoNotOptimize(out->row(0));
     }
 }
 
@@ -798,6 +828,10 @@ VELMORA_CHAIN_BENCHMARKS(ColourAdjustments, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(ToonVignette, workingCopySizes);
 VELMORA_CHAIN_BENCHMARKS(LiveHeavyChain, cameraSizes);
 BENCHMARK(BM_MemoryCopy)->Apply(workingCopySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemoryTwoIntoOne)
+    ->Apply(workingCopySizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Filters_Lookup_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Png_Encode_4000x3000)
     ->Arg(static_cast<int>(graphics::PngCompression::balanced))

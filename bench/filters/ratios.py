@@ -7,7 +7,9 @@
 With repetitions, medians are compared (the machine is shared, so single runs
 are noisy). A ratio above 1 means the framework is faster than that peer; the
 fused peer exists for sketch + blend only. "copy" is the engine's time over
-copying the picture once (BM_MemoryCopy) at that size. The
+copying the picture once (BM_MemoryCopy) at that size, "2in1" its time over
+reading two pictures into a third (BM_MemoryTwoIntoOne), sketch + blend's
+traffic with no work on it. The
 second table compares processor time per frame summed over every thread of
 the process, which other load on the machine distorts less than wall time.
 """
@@ -19,15 +21,17 @@ import sys
 def table(run, field, title):
     times = {}
     copies = {}
+    twoIntoOne = {}
     for b in run["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         if field not in b:
             continue
         name = b.get("run_name", b["name"])
-        copy = re.match(r"BM_MemoryCopy/(\d+)/(\d+)", name)
+        copy = re.match(r"BM_Memory(Copy|TwoIntoOne)/(\d+)/(\d+)", name)
         if copy:
-            copies[(int(copy.group(1)), int(copy.group(2)))] = b[field]
+            floors = copies if copy.group(1) == "Copy" else twoIntoOne
+            floors[(int(copy.group(2)), int(copy.group(3)))] = b[field]
             continue
         match = re.match(r"BM_(Filters|OpenCVBanded|OpenCVPlain|OpenCVFused)_(\w+?)/(\d+)/(\d+)",
                          name)
@@ -37,15 +41,17 @@ def table(run, field, title):
         times[(chain, int(width), int(height), who)] = b[field]
     rows = sorted({(c, w, h) for c, w, h, _ in times}, key=lambda k: (k[0], k[1] * k[2]))
     print(title)
-    print(f"{'chain':<20}{'size':>11}{'MP':>6}{'engine ms':>11}{'ns/px':>7}{'copy':>6}"
+    print(f"{'chain':<20}{'size':>11}{'MP':>6}{'engine ms':>11}{'ns/px':>7}{'copy':>6}{'2in1':>6}"
           f"{'fused ms':>10}{'ratio':>7}{'banded ms':>11}{'ratio':>7}{'plain ms':>10}{'ratio':>7}")
     for chain, w, h in rows:
         engine = times.get((chain, w, h, "Filters"))
         if engine is None:
             continue
         copy = copies.get((w, h))
+        floor = twoIntoOne.get((w, h))
         cells = [f"{chain:<20}", f"{w}x{h:>5}".rjust(11), f"{w * h / 1e6:6.1f}", f"{engine:11.2f}",
-                 f"{engine * 1e6 / (w * h):7.2f}", f"{engine / copy:6.1f}" if copy else f"{'-':>6}"]
+                 f"{engine * 1e6 / (w * h):7.2f}", f"{engine / copy:6.1f}" if copy else f"{'-':>6}",
+                 f"{engine / floor:6.1f}" if floor else f"{'-':>6}"]
         for who, width in (("OpenCVFused", 10), ("OpenCVBanded", 11), ("OpenCVPlain", 10)):
             peer = times.get((chain, w, h, who))
             cells.append(f"{peer:{width}.2f}{peer / engine:7.2f}" if peer

@@ -5,6 +5,7 @@
 #include "platform/filters/GradientMagnitude.h"
 #include "platform/filters/PointKernels.h"
 #include "platform/filters/RowLoops.h"
+#include "platform/filters/RowWarming.h"
 #include "platform/filters/StoredPrecision.h"
 
 #include <algorithm>
@@ -48,19 +49,29 @@ VELMORA_ROW_LOOP void luminanceRow(const PixelRow& row, float* padded, float* pa
 }
 
 // As luminanceRow, straight from stored pixels when no stage is pending: the
-// same values without unpacking four channels to floats first. Alpha is
-// written only for rows that are not opaque (an opaque row's alpha is all
-// 255, filled in by the caller when a neighbour needs it). Answers whether the
-// row is opaque.
+// same values without unpacking four channels to floats first, warming
+// `warming` as it goes. Alpha is written only for rows that are not opaque (an
+// opaque row's alpha is all 255, filled in by the caller when a neighbour
+// needs it). Answers whether the row is opaque.
 VELMORA_ROW_LOOP bool storedLuminanceRow(const std::uint8_t* __restrict bgra, int width,
-                                         float* __restrict padded, float* __restrict paddedAlpha) {
+                                         float* __restrict padded, float* __restrict paddedAlpha,
+                                         const RowsToWarm warming) {
     float* __restrict out = padded + 1;
     std::uint32_t lowestAlpha = 255;
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t pixel = storedPixel(bgra, x);
-        out[x] = redLuminance * storedChannel(pixel, 16) +
-                 greenLuminance * storedChannel(pixel, 8) + blueLuminance * storedChannel(pixel, 0);
-        lowestAlpha = std::min(lowestAlpha, pixel >> 24);
+    // In steps, each a loop of its own: a warming inside the per-pixel loop
+    // would keep it from being vectorised.
+    for (int first = 0; first < width; first += warmingStepPixels) {
+        const int count = std::min(warmingStepPixels, width - first);
+        warming.warm(first, count);
+        const std::uint8_t* __restrict step = bgra + 4 * static_cast<std::ptrdiff_t>(first);
+        float* __restrict stepOut = out + first;
+        for (int x = 0; x < count; ++x) {
+            const std::uint32_t pixel = storedPixel(step, x);
+            stepOut[x] = redLuminance * storedChannel(pixel, 16) +
+                         greenLuminance * storedChannel(pixel, 8) +
+                         blueLuminance * storedChannel(pixel, 0);
+            lowestAlpha = std::min(lowestAlpha, pixel >> 24);
+        }
     }
     padded[0] = out[0];
     out[width] = out[width - 1];
@@ -146,13 +157,20 @@ struct GreyLevels {
 };
 
 // An opaque row of grey edge pixels from three opaque rows of padded
-// luminance, in one loop: the gradient, the grey and the stored value.
+// luminance, in one loop: the gradient, the grey and the stored value; it
+// warms `warming` as it goes.
 template <typename Grey, typename Form>
 VELMORA_ROW_LOOP void opaqueGreyRow(const float* __restrict up, const float* __restrict middle,
                                     const float* __restrict down, float centreWeight,
-                                    const Grey grey, std::uint8_t* __restrict out, int width) {
-    for (int x = 0; x < width; ++x)
-        Form::store(out, x, storedByte(grey(gradientMagnitude(up, middle, down, centreWeight, x))));
+                                    const Grey grey, std::uint8_t* __restrict out, int width,
+                                    const RowsToWarm warming) {
+    for (int first = 0; first < width; first += warmingStepPixels) {
+        const int end = std::min(first + warmingStepPixels, width);
+        warming.warm(first, end - first);
+        for (int x = first; x < end; ++x)
+            Form::store(out, x,
+                        storedByte(grey(gradientMagnitude(up, middle, down, centreWeight, x))));
+    }
 }
 
 // Per-thread room for one row of grey levels.
@@ -260,22 +278,30 @@ public:
 
     void produceRows(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
                      dispatch::FunctionRef<void(int)> done) const override {
-        produce(first, end, place, done, nullptr);
+        produce(first, end, place, done, nullptr, nullptr);
     }
 
-    void produceRowsOrGreyLevels(
-        int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
-        dispatch::FunctionRef<void(int)> done,
-        dispatch::FunctionRef<void(int, const std::uint8_t*)> grey) const override {
-        produce(first, end, place, done, m_kind == EdgeKind::toon ? nullptr : &grey);
+    void
+    produceRowsOrGreyLevels(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
+                            dispatch::FunctionRef<void(int)> done,
+                            dispatch::FunctionRef<void(int, const std::uint8_t*)> grey,
+                            dispatch::FunctionRef<RowsToWarm(int)> consumerRows) const override {
+        if (m_kind == EdgeKind::toon)
+            produce(first, end, place, done, nullptr, nullptr);
+        else
+            produce(first, end, place, done, &grey, &consumerRows);
     }
 
 private:
     // Rows [first, end); opaque grey rows go to `grey` as levels when there is
-    // one.
+    // one. Each row's luminance warms the rows the consumer of the row before
+    // reads and writes, named by `consumerRows` when there is one, and each
+    // opaque grey row warms the photo's row whose luminance comes next: so the
+    // photo, the consumer's rows and the result stream together.
     void produce(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
                  dispatch::FunctionRef<void(int)> done,
-                 const dispatch::FunctionRef<void(int, const std::uint8_t*)>* grey) const {
+                 const dispatch::FunctionRef<void(int, const std::uint8_t*)>* grey,
+                 const dispatch::FunctionRef<RowsToWarm(int)>* consumerRows) const {
         const int w = width();
         const std::size_t paddedWidth = static_cast<std::size_t>(w) + 2;
         // The luminance and alpha of three rows at a time, the one being
@@ -293,8 +319,10 @@ private:
         };
         auto load = [&](int y) {
             const std::size_t k = slot(y);
+            const RowsToWarm warming =
+                consumerRows && y > first ? (*consumerRows)(y - 1) : RowsToWarm{};
             opaque[k] = loadLuminance(std::clamp(y, 0, height() - 1), luminance + paddedWidth * k,
-                                      alpha + paddedWidth * k);
+                                      alpha + paddedWidth * k, warming);
             alphaWritten[k] = !opaque[k];
         };
         load(first - 1);
@@ -310,13 +338,13 @@ private:
             const bool rowsOpaque = opaque[above] && opaque[at] && opaque[below];
             if (rowsOpaque && grey) {
                 std::uint8_t* levels = greyLevelScratch(w);
-                writeOpaqueGreyRow<GreyLevels>(n, levels);
+                writeOpaqueGreyRow<GreyLevels>(n, levels, photoRowAfter(y + 1, end));
                 (*grey)(y, levels);
                 continue;
             }
             std::uint8_t* out = place(y);
             if (rowsOpaque && m_kind != EdgeKind::toon) {
-                writeOpaqueGreyRow<GreyPixels>(n, out);
+                writeOpaqueGreyRow<GreyPixels>(n, out, photoRowAfter(y + 1, end));
             } else {
                 if (rowsOpaque) {
                     gradientMagnitudeRow(n.up, n.middle, n.down, centreWeight(), magnitude, w);
@@ -338,35 +366,49 @@ private:
         return m_kind == EdgeKind::prewitt ? prewittCentreWeight : sobelCentreWeight;
     }
 
-    // Padded luminance and alpha of row y; answers whether the row is opaque.
-    // The alpha of an opaque row may be left unwritten.
-    bool loadLuminance(int y, float* luminance, float* alpha) const {
+    // Padded luminance and alpha of row y, warming `warming` when it reads
+    // stored pixels; answers whether the row is opaque. The alpha of an opaque
+    // row may be left unwritten.
+    bool loadLuminance(int y, float* luminance, float* alpha, const RowsToWarm& warming) const {
         if (!m_input.hasPendingStages())
-            return storedLuminanceRow(m_input.storedPixels()->row(y), width(), luminance, alpha);
+            return storedLuminanceRow(m_input.storedPixels()->row(y), width(), luminance, alpha,
+                                      warming);
         PixelRow row = scratchRow(inputRowSlot, width());
         m_input.loadRow(y, row);
         luminanceRow(row, luminance, alpha);
         return row.opaque;
     }
 
-    // The grey kinds' row where the row and its neighbours are opaque.
+    // The stored row of the photo whose luminance a band that has loaded row
+    // `loaded` and ends before row `end` reads next, if it reads stored rows
+    // and one is left to read.
+    RowsToWarm photoRowAfter(int loaded, int end) const {
+        const int next = loaded + 1;
+        if (m_input.hasPendingStages() || next > end || next >= height())
+            return {};
+        return {{m_input.storedPixels()->row(next), nullptr}};
+    }
+
+    // The grey kinds' row where the row and its neighbours are opaque, warming
+    // `warming` as it goes.
     template <typename Form>
-    void writeOpaqueGreyRow(const Neighbourhood& n, std::uint8_t* out) const {
+    void writeOpaqueGreyRow(const Neighbourhood& n, std::uint8_t* out,
+                            const RowsToWarm& warming) const {
         const int w = width();
         const float strength = m_parameters.edgeStrength;
         switch (m_kind) {
         case EdgeKind::sketch:
             opaqueGreyRow<SketchGrey, Form>(n.up, n.middle, n.down, centreWeight(),
-                                            SketchGrey{strength}, out, w);
+                                            SketchGrey{strength}, out, w, warming);
             break;
         case EdgeKind::thresholdSketch:
             opaqueGreyRow<ThresholdGrey, Form>(
                 n.up, n.middle, n.down, centreWeight(),
-                ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w);
+                ThresholdGrey{strength, m_parameters.threshold * fullScale}, out, w, warming);
             break;
         case EdgeKind::prewitt:
             opaqueGreyRow<PrewittGrey, Form>(n.up, n.middle, n.down, centreWeight(),
-                                             PrewittGrey{strength}, out, w);
+                                             PrewittGrey{strength}, out, w, warming);
             break;
         case EdgeKind::toon:
             break;

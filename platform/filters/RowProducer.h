@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/dispatch/FunctionRef.h"
+#include "platform/filters/RowWarming.h"
 
 #include <cstdint>
 
@@ -40,13 +41,17 @@ public:
 
     // As produceRows, but a row that comes out opaque and grey may instead be
     // handed to `grey(y, levels)` as one byte a pixel, its grey level, which
-    // saves the consumer unpacking three equal channels. The default makes
-    // every row in full.
+    // saves the consumer unpacking three equal channels. `consumerRows(y)`
+    // names the rows of stored pixels the consumer of row y reads and writes
+    // besides it, which the producer may warm (RowWarming.h) while it works on
+    // the rows before. The default makes every row in full.
     virtual void
     produceRowsOrGreyLevels(int first, int end, dispatch::FunctionRef<std::uint8_t*(int)> place,
                             dispatch::FunctionRef<void(int)> done,
-                            dispatch::FunctionRef<void(int, const std::uint8_t*)> grey) const {
+                            dispatch::FunctionRef<void(int, const std::uint8_t*)> grey,
+                            dispatch::FunctionRef<RowsToWarm(int)> consumerRows) const {
         static_cast<void>(grey);
+        static_cast<void>(consumerRows);
         produceRows(first, end, place, done);
     }
 

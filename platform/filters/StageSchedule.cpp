@@ -172,10 +172,18 @@ void StageSchedule::render(const RowProducer& producer, std::uint8_t* destinatio
             producer.produceRows(first, end, place, done);
             return;
         }
-        producer.produceRowsOrGreyLevels(first, end, place, done,
-                                         [&](int y, const std::uint8_t* levels) {
-                                             renderGreyRow(levels, y, row, destinationRow(y));
-                                         });
+        // The grey rows' consumer reads the first stage's second picture
+        // beside each row and writes the destination's row.
+        const Framebuffer* second = m_stages[0].picture.get();
+        auto consumerRows = [&](int y) {
+            return RowsToWarm{{second ? second->row(y) : nullptr, destinationRow(y)}};
+        };
+        producer.produceRowsOrGreyLevels(
+            first, end, place, done,
+            [&](int y, const std::uint8_t* levels) {
+                renderGreyRow(levels, y, row, destinationRow(y));
+            },
+            consumerRows);
     });
 }
 

@@ -1,7 +1,7 @@
 //===- platform/filters/StageSchedule.h - How a frame's stages are run -----===//
 //
 // How a `StageList` (StageList.h) is run over a picture, apart from what its
-// stages compute. The schedule decides three things, none of which changes a
+// stages compute. The schedule decides four things, none of which changes a
 // pixel:
 //  - bands: a picture is rendered in bands of rows spread over the worker
 //    pool; a frame whose rows a `RowProducer` makes gets its stages on each
@@ -11,7 +11,11 @@
 //  - paths: while a span has been through no float stage, stages that have a
 //    kernel for stored pixels run on the bytes as they are; the first stage
 //    without one (or one that declines, as on translucent pixels) unpacks the
-//    span to float planes, and the rest run there, each rounded to 8 bits.
+//    span to float planes, and the rest run there, each rounded to 8 bits;
+//  - warming: a producer that hands on grey rows is told which rows of the
+//    blend's second picture and of the destination each row's stages will
+//    read and write, so it can fetch them while it makes the row before
+//    (RowWarming.h).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
