@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DecoderCorpusTest, HoldsEveryDamagedPictureOfTheTests) {
-    const auto corpus = testsupport::sourceDirectory() / "fuzz" / "corpus" / "decoders";
+    const auto corpus = testsupport::sourceDirectory() / "fuzz" / "corpus" / "image_decoders";
     for (const auto& damaged : graphics::testing::malformedPictures())
         EXPECT_TRUE(std::filesystem::is_regular_file(corpus / damaged.name))
             << damaged.name << " is missing from " << corpus

@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Style models with 32 bits flipped on which the network builder crashed (SIGSEGV)
 // before the checker existed; kept with the fuzzer's corpus.
 TEST(OnnxModelCheck, RefusesDamagedModelsThatCrashedTheBuilder) {
-    const auto corpus = std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "corpus" / "models";
+    const auto corpus =
+        std::filesystem::path(VELMORA_SOURCE_DIR) / "fuzz" / "corpus" / "model_check";
     for (const char* name :
          {"crashed-ArtFilter15-flipped", "crashed-Muse-flipped", "crashed-OldManStyle-flipped"}) {
         const auto bytes = foundation::readFile(corpus / name);
