@@ -21,8 +21,9 @@ shape. The stages, each switched and tuned per style in styles.py:
   6. watercolour pooling: pigment darkens where the wash changes;
   7. upsampling back to full size;
   8. brush marks: seamless tiles of strokes drawn at four orientations (heights
-     lit from the upper left, streaks, per-stroke colour jitter), blended by the
-     same orientation weights so strokes follow the contours;
+     lit from the upper left, streaks, each stroke a shade lighter or darker and
+     a little warmer or cooler), blended by the same orientation weights so
+     strokes follow the contours;
   9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
      the photo's own edges and appear on low-contrast photos too; gold leaf on
      the calm parts of the picture, where a style gilds;
@@ -232,18 +233,20 @@ def texture(kind, h, w, rng, strength):
     return (1.0 + strength * t).astype(np.float32)
 
 
-def stroke_tiles(h, w, rng, kind, length, width, density, grey=False):
+def stroke_tiles(h, w, rng, kind, length, width, density, warmth):
     """Brush marks in four orientations over a seamless h x w tile, from the same
     stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
-    zero mean), and per-stroke colour jitter at the first orientation (3 tiles;
-    `grey`: the same in every channel, so a monochrome medium keeps its hue)."""
+    zero mean), and each stroke's departure from the paint under it at the first
+    orientation (3 tiles). A stroke is a shade lighter or darker, and `warmth` of
+    that a little warmer or cooler (red against blue): a brush loaded from the
+    same mix, never a fleck of another hue, so a flat sky or cheek stays one
+    colour. A monochrome medium has no warmth to vary."""
     count = int(density * h * w / (length * width))
     cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
     level = rng.uniform(0.5, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, count)
-    colour = rng.standard_normal((count, 3))
-    if grey:
-        colour[:, 1:] = colour[:, :1]
+    value, warm = rng.standard_normal((2, count))
+    colour = np.stack([value + warmth * warm, value, value - warmth * warm], axis=1)
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -622,13 +625,9 @@ def build(style, width, height):
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
+        warmth = 0.0 if s.get("gray", False) else s.get("stroke_warmth", 0.3)
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
-                                       s.get("gray", False))
-        if "stroke_tone" in s:
-            # Part of each stroke's jitter the same in every channel: strokes a shade
-            # lighter or darker rather than flecks of every hue.
-            t = s["stroke_tone"]
-            colours = t * colours.mean(axis=0, keepdims=True) * math.sqrt(3) + (1 - t) * colours
+                                       warmth)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))

@@ -13,8 +13,8 @@ ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
 covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
 the chalk strokes over it), pane_hue (how far each pane of glass strays in hue),
-dot_hue (the same for each pointillist dot), stroke_tone (the share of the strokes'
-colour jitter alike in every channel: shade rather than hue), gild (gold, cell,
+dot_hue (the same for each pointillist dot), stroke_warmth (how much of each
+stroke's departure in shade is also one in warmth; 0.3 unless given), gild (gold, cell,
 amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
 than `calm`), texture (kind, strength).
 
@@ -136,10 +136,10 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.0, cast=(0.89, 0.86, 0.86), gray=True, lift=0.9, contrast=1.7,
+        description="Charcoal", detail=1.0, cast=(0.84, 0.87, 0.96), gray=True, lift=0.9, contrast=1.7,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.18),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.24),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
@@ -226,7 +226,7 @@ DESIGNS = {
         beta=60, keep=0.25, palette_weight=0.35,
         ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
         ramp_weight=0.4,
-        strokes=("oil", 22, 8, 1.8, 0.22, 0.18),
+        strokes=("oil", 22, 8, 1.8, 0.22, 0.16),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
@@ -239,7 +239,7 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.65,
-        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.3), stroke_tone=0.6,
+        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.2),
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
@@ -252,7 +252,7 @@ DESIGNS = {
         beta=70, palette_weight=0.25,
         ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
         ramp_weight=0.45,
-        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18), stroke_tone=0.3,
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18),
         edges=(0.5, 0.1, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
@@ -264,7 +264,7 @@ DESIGNS = {
                             "e6e0cc"),
         beta=45, palette_weight=0.45,
         ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
-        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.22),
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.18),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
