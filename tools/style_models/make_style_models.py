@@ -18,7 +18,8 @@ shape. The stages, each switched and tuned per style in styles.py:
      over directional derivative energies (for stage 8);
   5. palette: a soft nearest-colour mapping onto the style's palette and a tone
      ramp (luminance to colour), mixed with the painted colour;
-  6. watercolour pooling: pigment darkens where the wash changes;
+  6. watercolour pooling: pigment darkens where the wash changes; stained glass:
+     each pane one glass colour, the picture's under it;
   7. upsampling back to full size;
   8. brush marks: seamless tiles of strokes drawn at four orientations (heights
      lit from the upper left, streaks, each stroke a shade lighter or darker and
@@ -31,7 +32,7 @@ shape. The stages, each switched and tuned per style in styles.py:
      lines, mosaic tiles, glass leading, gilded ornament;
  11. a paper, canvas or grain texture, then clamped back to 0...255.
 
-Operators used: Conv (grouped), Pad (reflect), Slice, Concat, Resize, Softmax
+Operators used: Conv (grouped), Pad (reflect, edge), Slice, Concat, Resize, Softmax
 (opset 13), InstanceNormalization, Exp, Div, Abs, Sigmoid, Relu, Add, Sub, Mul.
 Everything is deterministic: the same script writes the same bytes.
 
@@ -83,9 +84,9 @@ class Graph:
         self.nodes.append(helper.make_node(kind, inputs, [out], **attrs))
         return out
 
-    def pad(self, x, top, left, bottom, right):
+    def pad(self, x, top, left, bottom, right, mode="reflect"):
         pads = self.const_int64([0, 0, top, left, 0, 0, bottom, right], "pads")
-        return self.op("Pad", [x, pads], "pad", mode="reflect")
+        return self.op("Pad", [x, pads], "pad", mode=mode)
 
     def conv(self, x, weight, bias=None, stride=1, pad=None, group=1, output=None):
         """A convolution whose border is padded by reflection, so that the picture's
@@ -304,17 +305,26 @@ def screen(kind, h, w, cell, rng):
 SCREEN_PERIOD = {"halftone": 2, "hatch": 1, "woodcut": 1}
 
 
-def cells(h, w, rng, size):
-    """A seamless Voronoi tiling: for every pixel its cell's random number and the
-    distance to the nearest cell border (in pixels)."""
-    count = max(4, int(h * w / (size * size)))
-    py, px = rng.uniform(0, h, count), rng.uniform(0, w, count)
-    value = rng.uniform(0, 1, count)
-    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
-    best = np.full((h, w), np.inf)
-    second = np.full((h, w), np.inf)
-    owner = np.zeros((h, w), dtype=int)
-    for i in range(count):
+def pane_sites(h, w, size):
+    """The centres of panes of glass over an h x w tile: one in each `size` x `size`
+    square of a lattice, moved at random by up to a quarter of a square, so the
+    panes look cut by hand yet each pixel's pane is one of the 3 x 3 squares
+    around its own. The same for every caller, so the glass and the lead agree."""
+    rng = np.random.RandomState(size)
+    rows, columns = h // size, w // size
+    i, j = np.mgrid[0:rows, 0:columns].astype(np.float64)
+    py = (i + 0.5 + rng.uniform(-0.25, 0.25, (rows, columns))) * size
+    px = (j + 0.5 + rng.uniform(-0.25, 0.25, (rows, columns))) * size
+    return py.ravel(), px.ravel()
+
+
+def nearest_site(y, x, h, w, py, px):
+    """For every point, the index of its nearest site on a tile that wraps around,
+    and the distances to the nearest and the second nearest."""
+    best = np.full(y.shape, np.inf)
+    second = np.full(y.shape, np.inf)
+    owner = np.zeros(y.shape, dtype=int)
+    for i in range(len(py)):
         ddy = np.abs(y - py[i])
         ddx = np.abs(x - px[i])
         d = np.hypot(np.minimum(ddy, h - ddy), np.minimum(ddx, w - ddx))
@@ -322,6 +332,37 @@ def cells(h, w, rng, size):
         second = np.where(closer, best, np.minimum(second, d))
         owner = np.where(closer, i, owner)
         best = np.where(closer, d, best)
+    return owner, best, second
+
+
+def pane_choice(h, w, size, d):
+    """Which of the 3 x 3 lattice squares around its own each pixel's pane belongs
+    to, at 1/d of the tile's size: nine 0/1 masks, one per (row, column) offset in
+    PANE_OFFSETS, each repeated over three channels."""
+    py, px = pane_sites(h, w, size)
+    y, x = np.mgrid[0:h // d, 0:w // d].astype(np.float64) * d + (d - 1) / 2
+    owner, _, _ = nearest_site(y, x, h, w, py, px)
+    columns = w // size
+    rows_off = ((owner // columns - np.floor(y / size).astype(int) + 1) % (h // size)) - 1
+    cols_off = ((owner % columns - np.floor(x / size).astype(int) + 1) % columns) - 1
+    masks = [(rows_off == dy) & (cols_off == dx) for dy, dx in PANE_OFFSETS]
+    return np.repeat(np.stack(masks).astype(np.float32), 3, axis=0)
+
+
+PANE_OFFSETS = [(dy, dx) for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
+
+
+def cells(h, w, rng, size, sites=None):
+    """A seamless Voronoi tiling, of random sites unless `sites` are given: for
+    every pixel its cell's random number and the distance to the nearest cell
+    border (in pixels)."""
+    if sites is None:
+        count = max(4, int(h * w / (size * size)))
+        sites = rng.uniform(0, h, count), rng.uniform(0, w, count)
+    py, px = sites
+    value = rng.uniform(0, 1, len(py))
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    owner, best, second = nearest_site(y, x, h, w, py, px)
     return value[owner], (second - best) / 2
 
 
@@ -363,8 +404,8 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         bevel = 1 + 0.06 * np.clip((x % cell) - (y % cell), -2, 2) / 2
         return tile, shade * bevel
     if kind == "leading":
-        # Stained glass: cells of glass between lead cames.
-        value, border = cells(h, w, rng, cell)
+        # Stained glass: panes of glass between lead cames.
+        value, border = cells(h, w, rng, cell, pane_sites(h, w, cell))
         glass = np.clip((border - 0.9) / 0.8, 0, 1)
         mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
         # Each pane a glass of its own: its shade and a little of its own hue.
@@ -387,8 +428,9 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
     raise ValueError(kind)
 
 
-# Masks drawn from wrapped cells repeat over any tile; the others every `cell` pixels.
-MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 0, "facets": 0, "ornament": 1}
+# Masks drawn from wrapped cells repeat over any tile; the others every `cell` pixels
+# (glass every two panes, so that its pattern of panes is not seen to repeat).
+MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 2, "facets": 0, "ornament": 1}
 
 
 # --- the network -----------------------------------------------------------------
@@ -491,6 +533,27 @@ def palette_map(g, colour, s):
         return colour
     matrix = np.hstack([np.eye(3) * m for m in mix])
     return g.conv1x1(g.op("Concat", parts, axis=1), matrix)
+
+
+def panes(g, colour, share, cell, d, th, tw, height, width):
+    """Stained glass: each pane of the leading (cells of `cell` pixels at full size)
+    one glass colour, the mean of the picture over its lattice square, `share` of
+    the way from the painted colour. Without gathering: the mean of every lattice
+    square and of its eight neighbours is spread over the square by nearest
+    resizing, and a constant 0/1 mask per neighbour picks, at each pixel, its pane's."""
+    step = cell // d
+    assert cell % d == 0 and height % cell == 0 and width % cell == 0 and th % cell == 0
+    rows, columns = height // cell, width // cell
+    box = np.full((3, 1, step, step), 1.0 / (step * step))
+    means = g.conv(colour, box, stride=step, pad=[0, 0, 0, 0], group=3)
+    padded = g.pad(means, 1, 1, 1, 1, mode="edge")
+    around = g.op("Concat", [g.shifted(padded, dy, dx, 1, rows, columns)
+                             for dy, dx in PANE_OFFSETS], axis=1)
+    spread = g.resize(around, step, "nearest")
+    chosen = g.op("Mul", [spread, g.tiled(pane_choice(th, tw, cell, d), height // d,
+                                          width // d, "panes")])
+    glass = g.conv1x1(chosen, np.tile(np.eye(3) * share, (1, len(PANE_OFFSETS))))
+    return g.op("Add", [glass, g.conv1x1(colour, np.eye(3) * (1 - share))])
 
 
 def pooling(g, colour, strength):
@@ -610,6 +673,9 @@ def build(style, width, height):
     if "wash" in s:
         # A transparent wash: the paper shows through every colour.
         low = g.conv1x1(low, np.eye(3) * s["wash"], np.full(3, 1 - s["wash"]))
+
+    if "panes" in s:
+        low = panes(g, low, s["panes"], s["mask"][1], d, th, tw, height, width)
 
     if "cast" in s:
         # The style's own cast over everything it painted.

@@ -12,10 +12,11 @@ jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, streng
 ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
 kept between marks) with chalk_cover (how much of the toned paper pastel chalk
 covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
-the chalk strokes over it), pane_hue (how far each pane of glass strays in hue),
-dot_hue (the same for each pointillist dot), stroke_warmth (how much of each
-stroke's departure in shade is also one in warmth; 0.3 unless given), gild (gold, cell,
-amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
+the chalk strokes over it), panes (with the leading mask: how much of each pane's
+colour is one glass colour over the whole pane), pane_hue (how far each pane of
+glass strays in hue), dot_hue (the same for each pointillist dot), stroke_warmth
+(how much of each stroke's departure in shade is also one in warmth; 0.3 unless
+given), gild (gold, cell, amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
 than `calm`), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
@@ -86,7 +87,8 @@ DESIGNS = {
         tint=(1.1, 1.1, 1.1), kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("c0203e", "e4572e", "f3a712", "ffe066", "29a36a", "137547", "1c6dd0",
                             "2b5fa8", "6c2eb9", "d7f2ff"),
-        beta=50, keep=0.15, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45), pane_hue=0.12,
+        beta=50, keep=0.15, down=4, panes=0.85, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45),
+        pane_hue=0.05,
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
