@@ -150,4 +150,30 @@ TEST(PaintingStyleLook, StrokesChangeShadeNotHueOnFlatColour) {
     }
 }
 
+enum class Hue { warm, blue };
+
+struct HueOnFixture {
+    std::string style;
+    std::string fixture;
+    Hue hue;
+    double leastKept;
+};
+
+// A style's palette may move a colour, but skin stays warm and a blue sky blue.
+TEST(PaintingStyleLook, WarmSkinStaysWarmAndBlueSkyBlue) {
+    const std::vector<HueOnFixture> cases = {{"ArtFilter11", "portrait", Hue::warm, 0.75},
+                                             {"ArtFilter16", "dark room", Hue::warm, 0.9},
+                                             {"LionStyle", "landscape", Hue::blue, 0.75},
+                                             {"LionStyle", "fog", Hue::blue, 0.75}};
+    for (const auto& [style, fixture, hue, leastKept] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto kept = stylelook::huesKept(*styled.photo, *styled.styled);
+        const bool warm = hue == Hue::warm;
+        EXPECT_GT(warm ? kept.warmPixels : kept.bluePixels, 2000) << style << " on the " << fixture;
+        EXPECT_GE(warm ? kept.warm : kept.blue, leastKept) << style << " on the " << fixture;
+    }
+}
+
 } // namespace

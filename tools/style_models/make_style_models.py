@@ -17,7 +17,8 @@ shape. The stages, each switched and tuned per style in styles.py:
   4. the picture's contour directions: four orientation weights from a softmax
      over directional derivative energies (for stage 8);
   5. palette: a soft nearest-colour mapping onto the style's palette and a tone
-     ramp (luminance to colour), mixed with the painted colour;
+     ramp (luminance to colour), mixed with the painted colour; where a style
+     keeps skies blue, clearly blue paint takes the palette's colour, not the ramp's;
   6. watercolour pooling: pigment darkens where the wash changes; stained glass:
      each pane one glass colour, the picture's under it;
   7. upsampling back to full size;
@@ -190,12 +191,13 @@ def colour_matrix(contrast, saturation, tint, gray=False):
 # constants would make every file large, so each pattern is drawn as a seamless
 # tile and laid out over the picture by Concat in the graph.
 
-def tile_size(height, width, period=1):
-    """The smallest tile, an equal fraction of both sides, at least 96 pixels, whose
-    sides are whole multiples of `period` pixels."""
+def tile_size(height, width, period=1, smallest=96):
+    """The smallest tile, an equal fraction of both sides, at least `smallest` pixels,
+    whose sides are whole multiples of `period` pixels."""
     for k in (6, 5, 4, 3, 2):
         if height % k == 0 and width % k == 0 and (height // k) % period == 0 \
-                and (width // k) % period == 0 and height // k >= 96 and width // k >= 96:
+                and (width // k) % period == 0 and height // k >= smallest \
+                and width // k >= smallest:
             return height // k, width // k
     return height, width
 
@@ -366,14 +368,32 @@ def cells(h, w, rng, size, sites=None):
     return value[owner], (second - best) / 2
 
 
+def dot_cells(h, w, cell):
+    """For every pixel, the row and column of its pointillist dot: a lattice of
+    `cell` pixels with every other column moved down by half a cell."""
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
+    return row, (x / cell).astype(int)
+
+
+def broken_colour(h, w, rng, cell, share, strength):
+    """Which pointillist dots are of the complement of the colour under them, and
+    how far: `share` of the dots at random, `strength` of the way past grey (2 is the
+    full complement at the same luminance); a constant 3-channel tile."""
+    chosen = rng.uniform(0, 1, (h // cell + 2, w // cell + 2)) < share
+    row, column = dot_cells(h, w, cell)
+    return np.broadcast_to(strength * chosen[row, column], (3, h, w)).astype(np.float32)
+
+
 def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, pane_hue=0.1,
-               dot_hue=0.22):
+               dot_shade=0.22):
     """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
     and a multiplicative shade of the covered parts. `cover` sets how much of the
     paper pastel chalk covers (the tooth's threshold, in standard deviations),
     `grain_scale` the size of the paper's tooth and `drag_reach` how far each
     chalk stroke drags over it, in pixels; `pane_hue` how far each pane of glass
-    and `dot_hue` each pointillist dot strays from the others' hue."""
+    strays from the others' hue and `dot_shade` each pointillist dot from the
+    others' shade."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
         # Pointillist dots: a jittered lattice of round dabs with paper between.
@@ -381,10 +401,12 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         dv = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)) % 1.0 - 0.5
         wobble = periodic_noise(rng, h, w, 0.8) * 0.05
         dot = np.clip((0.42 + wobble - np.sqrt(du * du + dv * dv)) * cell * 1.2, 0, 1)
-        # Each dot a slightly different pure hue: optical mixing, not blending.
-        hue = rng.standard_normal((3, h // cell + 2, w // cell + 2))
-        row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
-        return dot, 1 + dot_hue * hue[:, row, (x / cell).astype(int)]
+        # Each dot of the colour under it, a shade lighter or darker and a little
+        # warmer or cooler than its neighbours: dabs from the same mix.
+        value, warm = rng.standard_normal((2, h // cell + 2, w // cell + 2))
+        change = value + 0.3 * warm * np.array([1.0, 0.0, -1.0])[:, None, None]
+        row, column = dot_cells(h, w, cell)
+        return dot, 1 + dot_shade * change[:, row, column]
     if kind == "chalk":
         # Pastel on toned paper: diagonal chalk strokes catch the paper's tooth.
         grain = periodic_noise(rng, h, w, grain_scale)
@@ -531,8 +553,19 @@ def palette_map(g, colour, s):
         mix.append(s.get("ramp_weight", 1 - sum(mix)))
     if len(parts) == 1:
         return colour
-    matrix = np.hstack([np.eye(3) * m for m in mix])
-    return g.conv1x1(g.op("Concat", parts, axis=1), matrix)
+    both = g.op("Concat", parts, axis=1)
+    mapped = g.conv1x1(both, np.hstack([np.eye(3) * m for m in mix]))
+    if "blue_sky" in s:
+        # A ramp runs from dark to light whatever the hue, so it would turn a blue sky
+        # the colour of the style's lights; where the paint is clearly blue the
+        # ramp's share goes to the palette, whose blues keep a sky a sky.
+        slope = s["blue_sky"]
+        blue = g.op("Sigmoid", [g.conv1x1(colour, [[-slope, 0.0, slope]], [-0.08 * slope])])
+        ramp_share = mix[2]
+        towards_palette = g.conv1x1(both, np.hstack([np.zeros((3, 3)), np.eye(3) * ramp_share,
+                                                     -np.eye(3) * ramp_share]))
+        mapped = g.op("Add", [mapped, g.op("Mul", [blue, towards_palette])])
+    return mapped
 
 
 def panes(g, colour, share, cell, d, th, tw, height, width):
@@ -643,7 +676,10 @@ def common_tile(s, height, width):
         period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
     if "gild" in s:
         period = math.lcm(period, int(s["gild"][1]))
-    return tile_size(height, width, period)
+    # Big strokes on a small tile would repeat few enough marks for the eye to see
+    # the tile as a wallpaper; at six strokes' length or more it cannot.
+    smallest = max(96, 6 * s["strokes"][1]) if "strokes" in s else 96
+    return tile_size(height, width, period, smallest)
 
 
 def build(style, width, height):
@@ -718,11 +754,21 @@ def build(style, width, height):
         pattern = g.tiled(14 * screen(kind, th, tw, cell, rng)[None], height, width, "screen")
         dots = g.op("Sigmoid", [g.op("Sub", [darkness, pattern])])
         colour = g.towards(colour, dots, strength, target)
+    if "broken" in s:
+        # A few dots of the complementary colour: the broken colour that makes
+        # the others glow, always of the colour that is there, never at random.
+        share, strength = s["broken"]
+        # The tile is the same in every channel, so it can scale the colour before
+        # the step towards grey is taken (the runtime cannot scale a convolution's
+        # output pixel by pixel).
+        tile = broken_colour(th, tw, rng, s["mask"][1], share, strength)
+        scaled = g.op("Mul", [colour, g.tiled(tile, height, width, "broken")])
+        colour = g.op("Add", [colour, g.conv1x1(scaled, np.tile(LUMA, (3, 1)) - np.eye(3))])
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
         cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6),
                                   s.get("chalk_grain", 0.6), s.get("chalk_drag", 7),
-                                  s.get("pane_hue", 0.1), s.get("dot_hue", 0.22))
+                                  s.get("pane_hue", 0.1), s.get("dot_shade", 0.22))
         # Marks: the picture under the mark's shade; between them the ground, with
         # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)

@@ -3,21 +3,22 @@ the design parameters that give each its medium and palette (see
 make_style_models.py for what each key does).
 
 Keys: down (working scale), lift (tone normalisation), contrast, saturation, tint,
-gray, kuwahara (sigma, sharpness, rounds), palette, beta,
-palette_weight, ramp, ramp_beta, ramp_weight, keep (painted colour kept), pooling,
+gray, kuwahara (sigma, sharpness, rounds), palette, beta, palette_weight, ramp,
+ramp_beta, ramp_weight, keep (painted colour kept), pooling, blue_sky (with a ramp:
+how sharply clearly blue paint takes the palette's colour instead of the ramp's),
 wash, cast (a mild warmth or coolness over what it painted: a varnish, a night),
-detail (the photo's fine steps added back),
-strokes (kind, length, width, density, relief,
-jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
-ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
-kept between marks) with chalk_cover (how much of the toned paper pastel chalk
-covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
-the chalk strokes over it), panes (with the leading mask: how much of each pane's
-colour is one glass colour over the whole pane), pane_hue (how far each pane of
-glass strays in hue), dot_hue (the same for each pointillist dot), stroke_warmth
-(how much of each stroke's departure in shade is also one in warmth; 0.3 unless
-given), gild (gold, cell, amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
-than `calm`), texture (kind, strength).
+detail (the photo's fine steps added back), strokes (kind, length, width, density,
+relief, jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell,
+strength, ink colour) with screen_gate (gate, scale), mask (kind, cell, ground,
+picture kept between marks) with chalk_cover (how much of the toned paper pastel
+chalk covers), chalk_grain and chalk_drag (the size of the paper's tooth and the
+length of the chalk strokes over it), panes (with the leading mask: how much of each
+pane's colour is one glass colour over the whole pane), pane_hue (how far each pane
+of glass strays in hue), dot_shade (how far each pointillist dot strays in shade),
+broken (the share of pointillist dots of the complementary colour, and how far),
+stroke_warmth (how much of each stroke's departure in shade is also one in warmth;
+0.3 unless given), gild (gold, cell, amount, calm: gold leaf pressed with ornament
+on the parts of the picture calmer than `calm`), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -80,7 +81,8 @@ DESIGNS = {
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
         beta=60, keep=0.1, edges=(1.0, 0.08, (0.12, 0.1, 0.2)), edge_sharpness=60,
         screen=("halftone", 6, 0.4, (0.9, 0.1, 0.35)), screen_gate=(0.95, 1.2)),
-    # Stained glass: luminous jewel colours in cells of glass held by dark lead.
+    # Stained glass: panes of luminous jewel colours, each one glass of the colour of
+    # the picture under it, held by dark lead.
     "ArtFilter8": dict(
         description="Stained glass", detail=1.2, cast=(1.15, 1.05, 1.15), lift=0.9,
         contrast=1.15, saturation=1.6,
@@ -107,13 +109,15 @@ DESIGNS = {
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
         ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
-    # Pointillism: dots of pure colour side by side on a light ground.
+    # Pointillism: dots of the colours that are there, each a shade apart and a few
+    # of the complementary colour, side by side on a light ground.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.8, cast=(1.12, 1.14, 1.08), lift=0.9, contrast=1.1,
+        description="Pointillism", detail=1.8, cast=(1.14, 1.1, 1.04), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
-                            "7b2d8b", "2b7a3b"),
-        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_hue=0.4,
+                            "7b2d8b", "2b7a3b", "c0703c", "8a5034"),
+        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_shade=0.4,
+        broken=(0.12, 1.2),
         texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
@@ -145,9 +149,10 @@ DESIGNS = {
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.9,
+        description="Gouache poster", detail=0.9, cast=(1.04, 0.98, 0.98), lift=0.9,
         contrast=1.0, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
-        palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c"),
+        palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
+                            "f0a787"),
         beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
@@ -228,7 +233,7 @@ DESIGNS = {
         beta=60, keep=0.25, palette_weight=0.35,
         ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
         ramp_weight=0.4,
-        strokes=("oil", 22, 8, 1.8, 0.22, 0.16),
+        strokes=("oil", 22, 8, 1.8, 0.22, 0.18),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
@@ -241,7 +246,7 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.65,
-        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.2),
+        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.3, 0.2),
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
