@@ -66,12 +66,13 @@ DESIGNS = {
         beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.12, 0.08),
         mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
         chalk_drag=16, texture=("grain", 0.05)),
-    # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
+    # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
+    # broad enough to stay lines, not a grey, on a thumbnail.
     "ArtFilter6": dict(
         description="Woodcut", detail=1.8, cast=(0.91, 0.91, 0.92), gray=True, lift=0.85,
         contrast=1.4, kuwahara=(1.5, 4.0, 1),
         ramp=hex_palette("b8a37a", "eadbb4", "fbf2da"), ramp_beta=20, keep=0.0,
-        screen=("woodcut", 5, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
+        screen=("woodcut", 9, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
         edges=(0.9, 0.1, (0.12, 0.16, 0.4)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
