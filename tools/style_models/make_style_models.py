@@ -404,6 +404,8 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         # Each dot of the colour under it, a shade lighter or darker and a little
         # warmer or cooler than its neighbours: dabs from the same mix.
         value, warm = rng.standard_normal((2, h // cell + 2, w // cell + 2))
+        # Bounded, so that no dot comes out black or white.
+        value = np.clip(value, -1.5, 1.5)
         change = value + 0.3 * warm * np.array([1.0, 0.0, -1.0])[:, None, None]
         row, column = dot_cells(h, w, cell)
         return dot, 1 + dot_shade * change[:, row, column]
