@@ -6,6 +6,7 @@
 #include "tests/platform/ml/TemporaryFolderEnvironment.h"
 #include "tools/style_models/StyleLook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -106,6 +107,72 @@ TEST(PaintingStyleLook, StylesKeepPhotosReadableDistinctAndOnTheirEdges) {
                           smallestMeanDifference)
                     << looks[i].style << " and " << looks[j].style << " on the "
                     << fixtures[f].name;
+    }
+}
+
+// One style on one of the fixtures, by their names.
+stylelook::StyledPicture styledFixture(const std::string& style, const std::string& fixture) {
+    const auto fixtures = stylelook::lookFixtures();
+    const auto found = std::find_if(fixtures.begin(), fixtures.end(),
+                                    [&](const auto& named) { return named.name == fixture; });
+    EXPECT_NE(found, fixtures.end()) << fixture;
+    auto runner = stylelook::StyleRunner::load(std::filesystem::path(VELMORA_BUNDLE_DIR) /
+                                               "bucket" / (style + ".mlmodel"));
+    EXPECT_TRUE(runner) << style;
+    if (found == fixtures.end() || !runner)
+        return {};
+    auto styled = runner.value().run(*found->picture);
+    EXPECT_TRUE(styled) << style << " on the " << fixture;
+    return styled ? styled.value() : stylelook::StyledPicture{};
+}
+
+struct StyleOnFixture {
+    std::string style;
+    std::string fixture;
+};
+
+// Brush strokes are a shade lighter or darker than the paint around them, never
+// flecks of other hues: a plain sky, wall or cheek stays one colour.
+TEST(PaintingStyleLook, StrokesChangeShadeNotHueOnFlatColour) {
+    constexpr double largestSpreadPercent = 2.5;
+    const std::vector<StyleOnFixture> cases = {{"ArtFilter1", "landscape"},
+                                               {"ArtFilter16", "portrait"},
+                                               {"LionStyle", "overcast street"},
+                                               {"CandyModel", "fog"},
+                                               {"HorseStyle", "street at dusk"}};
+    for (const auto& [style, fixture] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto spread = stylelook::flatHueSpread(*styled.photo, *styled.styled);
+        EXPECT_GT(spread.flatPixels, 10000) << style << " on the " << fixture;
+        EXPECT_LE(spread.percent, largestSpreadPercent) << style << " on the " << fixture;
+    }
+}
+
+enum class Hue { warm, blue };
+
+struct HueOnFixture {
+    std::string style;
+    std::string fixture;
+    Hue hue;
+    double leastKept;
+};
+
+// A style's palette may move a colour, but skin stays warm and a blue sky blue.
+TEST(PaintingStyleLook, WarmSkinStaysWarmAndBlueSkyBlue) {
+    const std::vector<HueOnFixture> cases = {{"ArtFilter11", "portrait", Hue::warm, 0.75},
+                                             {"ArtFilter16", "dark room", Hue::warm, 0.9},
+                                             {"LionStyle", "landscape", Hue::blue, 0.75},
+                                             {"LionStyle", "fog", Hue::blue, 0.75}};
+    for (const auto& [style, fixture, hue, leastKept] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto kept = stylelook::huesKept(*styled.photo, *styled.styled);
+        const bool warm = hue == Hue::warm;
+        EXPECT_GT(warm ? kept.warmPixels : kept.bluePixels, 2000) << style << " on the " << fixture;
+        EXPECT_GE(warm ? kept.warm : kept.blue, leastKept) << style << " on the " << fixture;
     }
 }
 

@@ -5,7 +5,9 @@
 // kinds of photo that trouble a style) and the drawn fixtures of StyleLook.h.
 // Columns are the photo as the model saw it, then the styles in their order.
 // Printed: for each picture and style, how much more of it is near black than the
-// photo, how far its edges sit from the photo's, and the closest pair of styles.
+// photo, how far its edges sit from the photo's, how much its hue wanders where the
+// photo is flat, how much of the photo's warm and blue parts stay so, and the
+// closest pair of styles.
 //
 // Usage: style_grid --bucket <folder> --out <grid.png> [--samples <folder>]
 //                   [--side <pixels>] [--styles Name,Name,...] [--fixtures no]
@@ -128,9 +130,14 @@ Result<void> run(const std::map<std::string, std::string>& options) {
                                   stylelook::nearBlackShare(*styled.value().photo);
             const auto edges = stylelook::edgeOffset(*styled.value().photo, *styled.value().styled);
             const auto mean = meanColour(*styled.value().styled);
-            std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)  mean %3.0f %3.0f %3.0f\n",
+            const auto spread =
+                stylelook::flatHueSpread(*styled.value().photo, *styled.value().styled);
+            const auto kept = stylelook::huesKept(*styled.value().photo, *styled.value().styled);
+            std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)  mean %3.0f %3.0f %3.0f  "
+                        "flat hue %.2f%%  warm kept %3.0f%%  blue kept %3.0f%%\n",
                         styles[i].rawValue().c_str(), darker * 100, edges.meanPixels,
-                        edges.edgePoints, mean[0], mean[1], mean[2]);
+                        edges.edgePoints, mean[0], mean[1], mean[2], spread.percent,
+                        kept.warm * 100, kept.blue * 100);
             if (darker > worstDark)
                 worstDark = darker, worstDarkAt = styles[i].rawValue() + " on " + name;
             if (edges.meanPixels > worstEdge)

@@ -214,6 +214,21 @@ Luma luma(const graphics::Image& picture) {
     return out;
 }
 
+// One channel's share of the sum of the three, in 0...1; grey where the picture
+// is too dark for its hue to be seen.
+Luma chromaticity(const graphics::Image& picture, int channel) {
+    const auto& bitmap = *picture.bitmap();
+    Luma out{bitmap.width(), bitmap.height(), {}};
+    out.values.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint8_t* p = bitmap.row(y) + 4 * x;
+            const double sum = p[0] + p[1] + p[2];
+            out.values.push_back(sum < 30 ? 1.0 / 3 : p[2 - channel] / sum);
+        }
+    return out;
+}
+
 Luma blurred(const Luma& in, double sigma) {
     const int radius = static_cast<int>(std::ceil(3 * sigma));
     std::vector<double> kernel;
@@ -386,6 +401,70 @@ EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& style
             ++result.edgePoints;
         }
     result.meanPixels = result.edgePoints ? total / result.edgePoints : 0;
+    return result;
+}
+
+HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& styled) {
+    // A pixel's local change is its difference from the mean around it, over about
+    // the size of a brush stroke. The photo is flat where neither its luminance nor
+    // its chromaticity changes there, so no edge of the photo comes into the measure.
+    constexpr double around = 8, flatLevels = 2, flatShare = 0.005;
+    const auto photoLuma = luma(photo);
+    const auto photoLumaAround = blurred(photoLuma, around);
+    std::array<Luma, 2> photoChroma, photoChromaAround, styledChroma, styledChromaAround;
+    for (int c = 0; c < 2; ++c) {
+        photoChroma[c] = chromaticity(photo, c);
+        photoChromaAround[c] = blurred(photoChroma[c], around);
+        styledChroma[c] = chromaticity(styled, c);
+        styledChromaAround[c] = blurred(styledChroma[c], around);
+    }
+    HueSpread result;
+    double total = 0;
+    for (std::size_t i = 0; i < photoLuma.values.size(); ++i) {
+        if (std::abs(photoLuma.values[i] - photoLumaAround.values[i]) > flatLevels)
+            continue;
+        double change = 0;
+        bool flat = true;
+        for (int c = 0; c < 2; ++c) {
+            flat = flat &&
+                   std::abs(photoChroma[c].values[i] - photoChromaAround[c].values[i]) < flatShare;
+            const double d = styledChroma[c].values[i] - styledChromaAround[c].values[i];
+            change += d * d;
+        }
+        if (!flat)
+            continue;
+        total += change;
+        ++result.flatPixels;
+    }
+    result.percent = result.flatPixels ? 100 * std::sqrt(total / result.flatPixels) : 0;
+    return result;
+}
+
+HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {
+    // Clearly warm: red above green above blue by a margin; clearly blue: blue above
+    // both by a margin. Kept warm: red still above green and blue; kept blue: blue
+    // still above red.
+    constexpr int margin = 20;
+    const auto& p = *photo.bitmap();
+    const auto& s = *styled.bitmap();
+    HuesKept result;
+    int warmKept = 0, blueKept = 0;
+    for (int y = 0; y < std::min(p.height(), s.height()); ++y)
+        for (int x = 0; x < std::min(p.width(), s.width()); ++x) {
+            const std::uint8_t* a = p.row(y) + 4 * x;
+            const std::uint8_t* b = s.row(y) + 4 * x;
+            if (a[2] >= a[1] + margin / 2 && a[1] >= a[0] + margin / 2) {
+                ++result.warmPixels;
+                warmKept += b[2] > b[1] && b[2] > b[0];
+            } else if (a[0] >= a[2] + margin && a[0] >= a[1]) {
+                ++result.bluePixels;
+                blueKept += b[0] > b[2];
+            }
+        }
+    if (result.warmPixels)
+        result.warm = static_cast<double>(warmKept) / result.warmPixels;
+    if (result.bluePixels)
+        result.blue = static_cast<double>(blueKept) / result.bluePixels;
     return result;
 }
 

@@ -16,7 +16,11 @@
 //  - nearBlackShare(): how much of a picture is near black (luminance under 40);
 //  - meanDifference(): mean absolute difference per channel, in 8-bit levels;
 //  - edgeOffset(): how far, in pixels, the styled picture's edges sit from the
-//    photo's strong edges, measured along each edge's normal.
+//    photo's strong edges, measured along each edge's normal;
+//  - flatHueSpread(): how much the hue of the styled picture wanders from pixel
+//    to pixel where the photo is one flat colour (a sky, a wall, a cheek);
+//  - huesKept(): how much of the photo's clearly warm parts (skin, wood) stays
+//    warm and of its clearly blue parts (a sky, water) stays blue.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -73,5 +77,22 @@ struct EdgeOffset {
 };
 
 EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& styled);
+
+struct HueSpread {
+    double percent = 0; // root mean square of the local change in chromaticity, in %
+    int flatPixels = 0; // pixels where the photo is flat, over which it was taken
+};
+
+// Chromaticity (each channel's share of the sum) is blind to shade, so strokes a
+// shade lighter or darker, canvas and paper do not count; flecks of other hues do.
+HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& styled);
+
+struct HuesKept {
+    double warm = 1; // share of the photo's warm pixels whose styled pixel is warm
+    double blue = 1; // share of the photo's blue pixels whose styled pixel is blue
+    int warmPixels = 0, bluePixels = 0;
+};
+
+HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled);
 
 } // namespace stylelook

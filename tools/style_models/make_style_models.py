@@ -17,12 +17,15 @@ shape. The stages, each switched and tuned per style in styles.py:
   4. the picture's contour directions: four orientation weights from a softmax
      over directional derivative energies (for stage 8);
   5. palette: a soft nearest-colour mapping onto the style's palette and a tone
-     ramp (luminance to colour), mixed with the painted colour;
-  6. watercolour pooling: pigment darkens where the wash changes;
+     ramp (luminance to colour), mixed with the painted colour; where a style
+     keeps skies blue, clearly blue paint takes the palette's colour, not the ramp's;
+  6. watercolour pooling: pigment darkens where the wash changes; stained glass:
+     each pane one glass colour, the picture's under it;
   7. upsampling back to full size;
   8. brush marks: seamless tiles of strokes drawn at four orientations (heights
-     lit from the upper left, streaks, per-stroke colour jitter), blended by the
-     same orientation weights so strokes follow the contours;
+     lit from the upper left, streaks, each stroke a shade lighter or darker and
+     a little warmer or cooler), blended by the same orientation weights so
+     strokes follow the contours;
   9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
      the photo's own edges and appear on low-contrast photos too; gold leaf on
      the calm parts of the picture, where a style gilds;
@@ -30,7 +33,7 @@ shape. The stages, each switched and tuned per style in styles.py:
      lines, mosaic tiles, glass leading, gilded ornament;
  11. a paper, canvas or grain texture, then clamped back to 0...255.
 
-Operators used: Conv (grouped), Pad (reflect), Slice, Concat, Resize, Softmax
+Operators used: Conv (grouped), Pad (reflect, edge), Slice, Concat, Resize, Softmax
 (opset 13), InstanceNormalization, Exp, Div, Abs, Sigmoid, Relu, Add, Sub, Mul.
 Everything is deterministic: the same script writes the same bytes.
 
@@ -82,9 +85,9 @@ class Graph:
         self.nodes.append(helper.make_node(kind, inputs, [out], **attrs))
         return out
 
-    def pad(self, x, top, left, bottom, right):
+    def pad(self, x, top, left, bottom, right, mode="reflect"):
         pads = self.const_int64([0, 0, top, left, 0, 0, bottom, right], "pads")
-        return self.op("Pad", [x, pads], "pad", mode="reflect")
+        return self.op("Pad", [x, pads], "pad", mode=mode)
 
     def conv(self, x, weight, bias=None, stride=1, pad=None, group=1, output=None):
         """A convolution whose border is padded by reflection, so that the picture's
@@ -188,12 +191,13 @@ def colour_matrix(contrast, saturation, tint, gray=False):
 # constants would make every file large, so each pattern is drawn as a seamless
 # tile and laid out over the picture by Concat in the graph.
 
-def tile_size(height, width, period=1):
-    """The smallest tile, an equal fraction of both sides, at least 96 pixels, whose
-    sides are whole multiples of `period` pixels."""
+def tile_size(height, width, period=1, smallest=96):
+    """The smallest tile, an equal fraction of both sides, at least `smallest` pixels,
+    whose sides are whole multiples of `period` pixels."""
     for k in (6, 5, 4, 3, 2):
         if height % k == 0 and width % k == 0 and (height // k) % period == 0 \
-                and (width // k) % period == 0 and height // k >= 96 and width // k >= 96:
+                and (width // k) % period == 0 and height // k >= smallest \
+                and width // k >= smallest:
             return height // k, width // k
     return height, width
 
@@ -232,18 +236,20 @@ def texture(kind, h, w, rng, strength):
     return (1.0 + strength * t).astype(np.float32)
 
 
-def stroke_tiles(h, w, rng, kind, length, width, density, grey=False):
+def stroke_tiles(h, w, rng, kind, length, width, density, warmth):
     """Brush marks in four orientations over a seamless h x w tile, from the same
     stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
-    zero mean), and per-stroke colour jitter at the first orientation (3 tiles;
-    `grey`: the same in every channel, so a monochrome medium keeps its hue)."""
+    zero mean), and each stroke's departure from the paint under it at the first
+    orientation (3 tiles). A stroke is a shade lighter or darker, and `warmth` of
+    that a little warmer or cooler (red against blue): a brush loaded from the
+    same mix, never a fleck of another hue, so a flat sky or cheek stays one
+    colour. A monochrome medium has no warmth to vary."""
     count = int(density * h * w / (length * width))
     cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
     level = rng.uniform(0.5, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, count)
-    colour = rng.standard_normal((count, 3))
-    if grey:
-        colour[:, 1:] = colour[:, :1]
+    value, warm = rng.standard_normal((2, count))
+    colour = np.stack([value + warmth * warm, value, value - warmth * warm], axis=1)
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -301,17 +307,26 @@ def screen(kind, h, w, cell, rng):
 SCREEN_PERIOD = {"halftone": 2, "hatch": 1, "woodcut": 1}
 
 
-def cells(h, w, rng, size):
-    """A seamless Voronoi tiling: for every pixel its cell's random number and the
-    distance to the nearest cell border (in pixels)."""
-    count = max(4, int(h * w / (size * size)))
-    py, px = rng.uniform(0, h, count), rng.uniform(0, w, count)
-    value = rng.uniform(0, 1, count)
-    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
-    best = np.full((h, w), np.inf)
-    second = np.full((h, w), np.inf)
-    owner = np.zeros((h, w), dtype=int)
-    for i in range(count):
+def pane_sites(h, w, size):
+    """The centres of panes of glass over an h x w tile: one in each `size` x `size`
+    square of a lattice, moved at random by up to a quarter of a square, so the
+    panes look cut by hand yet each pixel's pane is one of the 3 x 3 squares
+    around its own. The same for every caller, so the glass and the lead agree."""
+    rng = np.random.RandomState(size)
+    rows, columns = h // size, w // size
+    i, j = np.mgrid[0:rows, 0:columns].astype(np.float64)
+    py = (i + 0.5 + rng.uniform(-0.25, 0.25, (rows, columns))) * size
+    px = (j + 0.5 + rng.uniform(-0.25, 0.25, (rows, columns))) * size
+    return py.ravel(), px.ravel()
+
+
+def nearest_site(y, x, h, w, py, px):
+    """For every point, the index of its nearest site on a tile that wraps around,
+    and the distances to the nearest and the second nearest."""
+    best = np.full(y.shape, np.inf)
+    second = np.full(y.shape, np.inf)
+    owner = np.zeros(y.shape, dtype=int)
+    for i in range(len(py)):
         ddy = np.abs(y - py[i])
         ddx = np.abs(x - px[i])
         d = np.hypot(np.minimum(ddy, h - ddy), np.minimum(ddx, w - ddx))
@@ -319,17 +334,66 @@ def cells(h, w, rng, size):
         second = np.where(closer, best, np.minimum(second, d))
         owner = np.where(closer, i, owner)
         best = np.where(closer, d, best)
+    return owner, best, second
+
+
+def pane_choice(h, w, size, d):
+    """Which of the 3 x 3 lattice squares around its own each pixel's pane belongs
+    to, at 1/d of the tile's size: nine 0/1 masks, one per (row, column) offset in
+    PANE_OFFSETS, each repeated over three channels."""
+    py, px = pane_sites(h, w, size)
+    y, x = np.mgrid[0:h // d, 0:w // d].astype(np.float64) * d + (d - 1) / 2
+    owner, _, _ = nearest_site(y, x, h, w, py, px)
+    columns = w // size
+    rows_off = ((owner // columns - np.floor(y / size).astype(int) + 1) % (h // size)) - 1
+    cols_off = ((owner % columns - np.floor(x / size).astype(int) + 1) % columns) - 1
+    masks = [(rows_off == dy) & (cols_off == dx) for dy, dx in PANE_OFFSETS]
+    return np.repeat(np.stack(masks).astype(np.float32), 3, axis=0)
+
+
+PANE_OFFSETS = [(dy, dx) for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
+
+
+def cells(h, w, rng, size, sites=None):
+    """A seamless Voronoi tiling, of random sites unless `sites` are given: for
+    every pixel its cell's random number and the distance to the nearest cell
+    border (in pixels)."""
+    if sites is None:
+        count = max(4, int(h * w / (size * size)))
+        sites = rng.uniform(0, h, count), rng.uniform(0, w, count)
+    py, px = sites
+    value = rng.uniform(0, 1, len(py))
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    owner, best, second = nearest_site(y, x, h, w, py, px)
     return value[owner], (second - best) / 2
 
 
+def dot_cells(h, w, cell):
+    """For every pixel, the row and column of its pointillist dot: a lattice of
+    `cell` pixels with every other column moved down by half a cell."""
+    y, x = np.mgrid[0:h, 0:w].astype(np.float64)
+    row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
+    return row, (x / cell).astype(int)
+
+
+def broken_colour(h, w, rng, cell, share, strength):
+    """Which pointillist dots are of the complement of the colour under them, and
+    how far: `share` of the dots at random, `strength` of the way past grey (2 is the
+    full complement at the same luminance); a constant 3-channel tile."""
+    chosen = rng.uniform(0, 1, (h // cell + 2, w // cell + 2)) < share
+    row, column = dot_cells(h, w, cell)
+    return np.broadcast_to(strength * chosen[row, column], (3, h, w)).astype(np.float32)
+
+
 def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, pane_hue=0.1,
-               dot_hue=0.22):
+               dot_shade=0.22):
     """Full-strength masks of a medium: 1 where the medium covers, 0 elsewhere;
     and a multiplicative shade of the covered parts. `cover` sets how much of the
     paper pastel chalk covers (the tooth's threshold, in standard deviations),
     `grain_scale` the size of the paper's tooth and `drag_reach` how far each
     chalk stroke drags over it, in pixels; `pane_hue` how far each pane of glass
-    and `dot_hue` each pointillist dot strays from the others' hue."""
+    strays from the others' hue and `dot_shade` each pointillist dot from the
+    others' shade."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
         # Pointillist dots: a jittered lattice of round dabs with paper between.
@@ -337,10 +401,14 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         dv = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)) % 1.0 - 0.5
         wobble = periodic_noise(rng, h, w, 0.8) * 0.05
         dot = np.clip((0.42 + wobble - np.sqrt(du * du + dv * dv)) * cell * 1.2, 0, 1)
-        # Each dot a slightly different pure hue: optical mixing, not blending.
-        hue = rng.standard_normal((3, h // cell + 2, w // cell + 2))
-        row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
-        return dot, 1 + dot_hue * hue[:, row, (x / cell).astype(int)]
+        # Each dot of the colour under it, a shade lighter or darker and a little
+        # warmer or cooler than its neighbours: dabs from the same mix.
+        value, warm = rng.standard_normal((2, h // cell + 2, w // cell + 2))
+        # Bounded, so that no dot comes out black or white.
+        value = np.clip(value, -1.5, 1.5)
+        change = value + 0.3 * warm * np.array([1.0, 0.0, -1.0])[:, None, None]
+        row, column = dot_cells(h, w, cell)
+        return dot, 1 + dot_shade * change[:, row, column]
     if kind == "chalk":
         # Pastel on toned paper: diagonal chalk strokes catch the paper's tooth.
         grain = periodic_noise(rng, h, w, grain_scale)
@@ -360,8 +428,8 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         bevel = 1 + 0.06 * np.clip((x % cell) - (y % cell), -2, 2) / 2
         return tile, shade * bevel
     if kind == "leading":
-        # Stained glass: cells of glass between lead cames.
-        value, border = cells(h, w, rng, cell)
+        # Stained glass: panes of glass between lead cames.
+        value, border = cells(h, w, rng, cell, pane_sites(h, w, cell))
         glass = np.clip((border - 0.9) / 0.8, 0, 1)
         mottle = 1 + 0.12 * periodic_noise(rng, h, w, 3)
         # Each pane a glass of its own: its shade and a little of its own hue.
@@ -384,8 +452,9 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
     raise ValueError(kind)
 
 
-# Masks drawn from wrapped cells repeat over any tile; the others every `cell` pixels.
-MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 0, "facets": 0, "ornament": 1}
+# Masks drawn from wrapped cells repeat over any tile; the others every `cell` pixels
+# (glass every two panes, so that its pattern of panes is not seen to repeat).
+MASK_PERIOD = {"chalk": 0, "dots": 2, "tiles": 1, "leading": 2, "facets": 0, "ornament": 1}
 
 
 # --- the network -----------------------------------------------------------------
@@ -486,8 +555,40 @@ def palette_map(g, colour, s):
         mix.append(s.get("ramp_weight", 1 - sum(mix)))
     if len(parts) == 1:
         return colour
-    matrix = np.hstack([np.eye(3) * m for m in mix])
-    return g.conv1x1(g.op("Concat", parts, axis=1), matrix)
+    both = g.op("Concat", parts, axis=1)
+    mapped = g.conv1x1(both, np.hstack([np.eye(3) * m for m in mix]))
+    if "blue_sky" in s:
+        # A ramp runs from dark to light whatever the hue, so it would turn a blue sky
+        # the colour of the style's lights; where the paint is clearly blue the
+        # ramp's share goes to the palette, whose blues keep a sky a sky.
+        slope = s["blue_sky"]
+        blue = g.op("Sigmoid", [g.conv1x1(colour, [[-slope, 0.0, slope]], [-0.08 * slope])])
+        ramp_share = mix[2]
+        towards_palette = g.conv1x1(both, np.hstack([np.zeros((3, 3)), np.eye(3) * ramp_share,
+                                                     -np.eye(3) * ramp_share]))
+        mapped = g.op("Add", [mapped, g.op("Mul", [blue, towards_palette])])
+    return mapped
+
+
+def panes(g, colour, share, cell, d, th, tw, height, width):
+    """Stained glass: each pane of the leading (cells of `cell` pixels at full size)
+    one glass colour, the mean of the picture over its lattice square, `share` of
+    the way from the painted colour. Without gathering: the mean of every lattice
+    square and of its eight neighbours is spread over the square by nearest
+    resizing, and a constant 0/1 mask per neighbour picks, at each pixel, its pane's."""
+    step = cell // d
+    assert cell % d == 0 and height % cell == 0 and width % cell == 0 and th % cell == 0
+    rows, columns = height // cell, width // cell
+    box = np.full((3, 1, step, step), 1.0 / (step * step))
+    means = g.conv(colour, box, stride=step, pad=[0, 0, 0, 0], group=3)
+    padded = g.pad(means, 1, 1, 1, 1, mode="edge")
+    around = g.op("Concat", [g.shifted(padded, dy, dx, 1, rows, columns)
+                             for dy, dx in PANE_OFFSETS], axis=1)
+    spread = g.resize(around, step, "nearest")
+    chosen = g.op("Mul", [spread, g.tiled(pane_choice(th, tw, cell, d), height // d,
+                                          width // d, "panes")])
+    glass = g.conv1x1(chosen, np.tile(np.eye(3) * share, (1, len(PANE_OFFSETS))))
+    return g.op("Add", [glass, g.conv1x1(colour, np.eye(3) * (1 - share))])
 
 
 def pooling(g, colour, strength):
@@ -577,7 +678,10 @@ def common_tile(s, height, width):
         period = math.lcm(period, max(1, int(s["mask"][1] * MASK_PERIOD[s["mask"][0]])))
     if "gild" in s:
         period = math.lcm(period, int(s["gild"][1]))
-    return tile_size(height, width, period)
+    # Big strokes on a small tile would repeat few enough marks for the eye to see
+    # the tile as a wallpaper; at six strokes' length or more it cannot.
+    smallest = max(96, 6 * s["strokes"][1]) if "strokes" in s else 96
+    return tile_size(height, width, period, smallest)
 
 
 def build(style, width, height):
@@ -608,6 +712,9 @@ def build(style, width, height):
         # A transparent wash: the paper shows through every colour.
         low = g.conv1x1(low, np.eye(3) * s["wash"], np.full(3, 1 - s["wash"]))
 
+    if "panes" in s:
+        low = panes(g, low, s["panes"], s["mask"][1], d, th, tw, height, width)
+
     if "cast" in s:
         # The style's own cast over everything it painted.
         low = g.conv1x1(low, np.diag(s["cast"]))
@@ -622,13 +729,9 @@ def build(style, width, height):
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
+        warmth = 0.0 if s.get("gray", False) else s.get("stroke_warmth", 0.3)
         shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
-                                       s.get("gray", False))
-        if "stroke_tone" in s:
-            # Part of each stroke's jitter the same in every channel: strokes a shade
-            # lighter or darker rather than flecks of every hue.
-            t = s["stroke_tone"]
-            colours = t * colours.mean(axis=0, keepdims=True) * math.sqrt(3) + (1 - t) * colours
+                                       warmth)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
         light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
@@ -653,11 +756,21 @@ def build(style, width, height):
         pattern = g.tiled(14 * screen(kind, th, tw, cell, rng)[None], height, width, "screen")
         dots = g.op("Sigmoid", [g.op("Sub", [darkness, pattern])])
         colour = g.towards(colour, dots, strength, target)
+    if "broken" in s:
+        # A few dots of the complementary colour: the broken colour that makes
+        # the others glow, always of the colour that is there, never at random.
+        share, strength = s["broken"]
+        # The tile is the same in every channel, so it can scale the colour before
+        # the step towards grey is taken (the runtime cannot scale a convolution's
+        # output pixel by pixel).
+        tile = broken_colour(th, tw, rng, s["mask"][1], share, strength)
+        scaled = g.op("Mul", [colour, g.tiled(tile, height, width, "broken")])
+        colour = g.op("Add", [colour, g.conv1x1(scaled, np.tile(LUMA, (3, 1)) - np.eye(3))])
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
         cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6),
                                   s.get("chalk_grain", 0.6), s.get("chalk_drag", 7),
-                                  s.get("pane_hue", 0.1), s.get("dot_hue", 0.22))
+                                  s.get("pane_hue", 0.1), s.get("dot_shade", 0.22))
         # Marks: the picture under the mark's shade; between them the ground, with
         # `through` of the picture in it.
         keep = cover * shade + through * (1 - cover)

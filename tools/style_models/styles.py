@@ -3,20 +3,22 @@ the design parameters that give each its medium and palette (see
 make_style_models.py for what each key does).
 
 Keys: down (working scale), lift (tone normalisation), contrast, saturation, tint,
-gray, kuwahara (sigma, sharpness, rounds), palette, beta,
-palette_weight, ramp, ramp_beta, ramp_weight, keep (painted colour kept), pooling,
+gray, kuwahara (sigma, sharpness, rounds), palette, beta, palette_weight, ramp,
+ramp_beta, ramp_weight, keep (painted colour kept), pooling, blue_sky (with a ramp:
+how sharply clearly blue paint takes the palette's colour instead of the ramp's),
 wash, cast (a mild warmth or coolness over what it painted: a varnish, a night),
-detail (the photo's fine steps added back),
-strokes (kind, length, width, density, relief,
-jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell, strength,
-ink colour) with screen_gate (gate, scale), mask (kind, cell, ground, picture
-kept between marks) with chalk_cover (how much of the toned paper pastel chalk
-covers), chalk_grain and chalk_drag (the size of the paper's tooth and the length of
-the chalk strokes over it), pane_hue (how far each pane of glass strays in hue),
-dot_hue (the same for each pointillist dot), stroke_tone (the share of the strokes'
-colour jitter alike in every channel: shade rather than hue), gild (gold, cell,
-amount, calm: gold leaf pressed with ornament on the parts of the picture calmer
-than `calm`), texture (kind, strength).
+detail (the photo's fine steps added back), strokes (kind, length, width, density,
+relief, jitter), edges (amount, threshold, ink colour), glow, screen (kind, cell,
+strength, ink colour) with screen_gate (gate, scale), mask (kind, cell, ground,
+picture kept between marks) with chalk_cover (how much of the toned paper pastel
+chalk covers), chalk_grain and chalk_drag (the size of the paper's tooth and the
+length of the chalk strokes over it), panes (with the leading mask: how much of each
+pane's colour is one glass colour over the whole pane), pane_hue (how far each pane
+of glass strays in hue), dot_shade (how far each pointillist dot strays in shade),
+broken (the share of pointillist dots of the complementary colour, and how far),
+stroke_warmth (how much of each stroke's departure in shade is also one in warmth;
+0.3 unless given), gild (gold, cell, amount, calm: gold leaf pressed with ornament
+on the parts of the picture calmer than `calm`), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -64,12 +66,13 @@ DESIGNS = {
         beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.12, 0.08),
         mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
         chalk_drag=16, texture=("grain", 0.05)),
-    # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper.
+    # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
+    # broad enough to stay lines, not a grey, on a thumbnail.
     "ArtFilter6": dict(
         description="Woodcut", detail=1.8, cast=(0.91, 0.91, 0.92), gray=True, lift=0.85,
         contrast=1.4, kuwahara=(1.5, 4.0, 1),
         ramp=hex_palette("b8a37a", "eadbb4", "fbf2da"), ramp_beta=20, keep=0.0,
-        screen=("woodcut", 5, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
+        screen=("woodcut", 9, 1.0, (0.12, 0.16, 0.4)), screen_gate=(0.94, 2.4),
         edges=(0.9, 0.1, (0.12, 0.16, 0.4)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
@@ -79,14 +82,16 @@ DESIGNS = {
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
         beta=60, keep=0.1, edges=(1.0, 0.08, (0.12, 0.1, 0.2)), edge_sharpness=60,
         screen=("halftone", 6, 0.4, (0.9, 0.1, 0.35)), screen_gate=(0.95, 1.2)),
-    # Stained glass: luminous jewel colours in cells of glass held by dark lead.
+    # Stained glass: panes of luminous jewel colours, each one glass of the colour of
+    # the picture under it, held by dark lead.
     "ArtFilter8": dict(
         description="Stained glass", detail=1.2, cast=(1.15, 1.05, 1.15), lift=0.9,
         contrast=1.15, saturation=1.6,
         tint=(1.1, 1.1, 1.1), kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("c0203e", "e4572e", "f3a712", "ffe066", "29a36a", "137547", "1c6dd0",
                             "2b5fa8", "6c2eb9", "d7f2ff"),
-        beta=50, keep=0.15, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45), pane_hue=0.12,
+        beta=50, keep=0.15, down=4, panes=0.85, mask=("leading", 40, (0.36, 0.34, 0.36), 0.45),
+        pane_hue=0.05,
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
@@ -105,13 +110,15 @@ DESIGNS = {
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
         ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
-    # Pointillism: dots of pure colour side by side on a light ground.
+    # Pointillism: dots of the colours that are there, each a shade apart and a few
+    # of the complementary colour, side by side on a light ground.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.8, cast=(1.12, 1.14, 1.08), lift=0.9, contrast=1.1,
+        description="Pointillism", detail=1.8, cast=(1.14, 1.1, 1.04), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
-                            "7b2d8b", "2b7a3b"),
-        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_hue=0.4,
+                            "7b2d8b", "2b7a3b", "c0703c", "8a5034"),
+        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_shade=0.4,
+        broken=(0.12, 1.2),
         texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
@@ -136,16 +143,17 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.0, cast=(0.89, 0.86, 0.86), gray=True, lift=0.9, contrast=1.7,
+        description="Charcoal", detail=1.0, cast=(0.84, 0.87, 0.96), gray=True, lift=0.9, contrast=1.7,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.18),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.24),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(0.94, 1.06, 1.06), lift=0.9,
+        description="Gouache poster", detail=0.9, cast=(1.04, 0.98, 0.98), lift=0.9,
         contrast=1.0, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
-        palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c"),
+        palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
+                            "f0a787"),
         beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
@@ -239,7 +247,7 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.65,
-        keep=0.1, strokes=("dab", 26, 14, 2.2, 0.3, 0.3), stroke_tone=0.6,
+        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.3, 0.2),
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
@@ -252,7 +260,7 @@ DESIGNS = {
         beta=70, palette_weight=0.25,
         ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
         ramp_weight=0.45,
-        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18), stroke_tone=0.3,
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18),
         edges=(0.5, 0.1, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
@@ -264,7 +272,7 @@ DESIGNS = {
                             "e6e0cc"),
         beta=45, palette_weight=0.45,
         ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
-        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.22),
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.18),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
