@@ -87,6 +87,17 @@ TEST(StyleModelLayout, EveryBundledModelTakesItsGroupsNamesAndSize) {
     }
 }
 
+// Every style is downloaded on first use, so their weights together are what a
+// person fetches for the whole set; the patterns a model carries must not grow
+// it past this.
+TEST(StyleModelLayout, AllModelsTogetherStayUnderTwentyMegabytes) {
+    constexpr std::uintmax_t budget = 20'000'000;
+    std::uintmax_t total = 0;
+    for (const auto model : NSTDemoModel::allCases())
+        total += std::filesystem::file_size(bundledModel(model).filePath());
+    EXPECT_LT(total, budget);
+}
+
 TEST(StyleModelLayout, ArtFilter11UsesItsOwnNames) {
     EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::artFilter11).inputName, "myInput");
     EXPECT_EQ(effects::styleModelLayout(NSTDemoModel::artFilter11).outputName, "myOutput");

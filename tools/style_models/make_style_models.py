@@ -124,15 +124,20 @@ class Graph:
         return self.op("Slice", [padded, starts, ends, axes], "shift")
 
     def tiled(self, tile, height, width, stem):
-        """A 1xCxHxW constant laid out from a CxhXw tile by Concat."""
+        """A 1xCxHxW constant laid out from a CxhXw tile by Concat, cut to the
+        picture's size by Slice where the tile does not divide it."""
         tile = np.asarray(tile, dtype=np.float32)
         name = self.const(tile[None], stem)
-        rows = height // tile.shape[1]
-        columns = width // tile.shape[2]
+        rows = -(-height // tile.shape[1])
+        columns = -(-width // tile.shape[2])
         if rows > 1:
             name = self.op("Concat", [name] * rows, stem, axis=2)
         if columns > 1:
             name = self.op("Concat", [name] * columns, stem, axis=3)
+        if rows * tile.shape[1] != height or columns * tile.shape[2] != width:
+            name = self.op("Slice", [name, self.const_int64([0, 0], "starts"),
+                                     self.const_int64([height, width], "ends"),
+                                     self.const_int64([2, 3], "axes")], stem)
         return name
 
     def resize(self, x, factor, mode):
@@ -192,13 +197,19 @@ def colour_matrix(contrast, saturation, tint, gray=False):
 # tile and laid out over the picture by Concat in the graph.
 
 def tile_size(height, width, period=1, smallest=96):
-    """The smallest tile, an equal fraction of both sides, at least `smallest` pixels,
-    whose sides are whole multiples of `period` pixels."""
-    for k in (6, 5, 4, 3, 2):
+    """The tile of every constant pattern: at least `smallest` pixels across, sides
+    whole multiples of `period`. An equal fraction of both sides, a third of them
+    or less, needs no cutting at the picture's edge; failing one, a square just
+    big enough, so that big strokes do not make a model carry a quarter of its
+    picture in every pattern."""
+    for k in (6, 5, 4, 3):
         if height % k == 0 and width % k == 0 and (height // k) % period == 0 \
                 and (width // k) % period == 0 and height // k >= smallest \
                 and width // k >= smallest:
             return height // k, width // k
+    side = -(-smallest // period) * period
+    if side < min(height, width):
+        return side, side
     return height, width
 
 
