@@ -111,12 +111,13 @@ DESIGNS = {
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
         ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
     # Pointillism: dots of the colours that are there, each a shade apart and a few
-    # of the complementary colour, side by side on a light ground.
+    # of the complementary colour, side by side on a light ground; the darks in a
+    # deep violet-indigo, as the painters mixed them, not black turned green.
     "ArtFilter11": dict(
         description="Pointillism", detail=1.8, cast=(1.14, 1.1, 1.04), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
-                            "7b2d8b", "2b7a3b", "c0703c", "8a5034"),
+                            "7b2d8b", "2b7a3b", "c0703c", "8a5034", "2e2b55"),
         beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_shade=0.4,
         broken=(0.12, 1.2),
         texture=("grain", 0.04)),
