@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,7 +151,7 @@ TEST(PaintingStyleLook, StrokesChangeShadeNotHueOnFlatColour) {
     }
 }
 
-enum class Hue { warm, blue };
+enum class Hue { warm, blue, greyDark };
 
 struct HueOnFixture {
     std::string style;
@@ -159,20 +160,27 @@ struct HueOnFixture {
     double leastKept;
 };
 
-// A style's palette may move a colour, but skin stays warm and a blue sky blue.
-TEST(PaintingStyleLook, WarmSkinStaysWarmAndBlueSkyBlue) {
-    const std::vector<HueOnFixture> cases = {{"ArtFilter11", "portrait", Hue::warm, 0.75},
-                                             {"ArtFilter16", "dark room", Hue::warm, 0.9},
-                                             {"LionStyle", "landscape", Hue::blue, 0.75},
-                                             {"LionStyle", "fog", Hue::blue, 0.75}};
+// A style's palette may move a colour, but skin stays warm, a blue sky blue, and
+// a black coat or a night sky does not turn green.
+TEST(PaintingStyleLook, SkinStaysWarmSkyBlueAndDarksNotGreen) {
+    const std::vector<HueOnFixture> cases = {
+        {"ArtFilter11", "portrait", Hue::warm, 0.75},
+        {"ArtFilter16", "dark room", Hue::warm, 0.9},
+        {"LionStyle", "landscape", Hue::blue, 0.75},
+        {"LionStyle", "fog", Hue::blue, 0.75},
+        {"ArtFilter11", "overcast street", Hue::greyDark, 0.9},
+        {"ArtFilter11", "tower at nightfall", Hue::greyDark, 0.9}};
     for (const auto& [style, fixture, hue, leastKept] : cases) {
         const auto styled = styledFixture(style, fixture);
         if (!styled.styled)
             continue;
         const auto kept = stylelook::huesKept(*styled.photo, *styled.styled);
-        const bool warm = hue == Hue::warm;
-        EXPECT_GT(warm ? kept.warmPixels : kept.bluePixels, 2000) << style << " on the " << fixture;
-        EXPECT_GE(warm ? kept.warm : kept.blue, leastKept) << style << " on the " << fixture;
+        const auto [pixels, share] = hue == Hue::warm ? std::pair{kept.warmPixels, kept.warm}
+                                     : hue == Hue::blue
+                                         ? std::pair{kept.bluePixels, kept.blue}
+                                         : std::pair{kept.greyDarkPixels, kept.darkNotGreen};
+        EXPECT_GT(pixels, 2000) << style << " on the " << fixture;
+        EXPECT_GE(share, leastKept) << style << " on the " << fixture;
     }
 }
 

@@ -134,10 +134,11 @@ Result<void> run(const std::map<std::string, std::string>& options) {
                 stylelook::flatHueSpread(*styled.value().photo, *styled.value().styled);
             const auto kept = stylelook::huesKept(*styled.value().photo, *styled.value().styled);
             std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)  mean %3.0f %3.0f %3.0f  "
-                        "flat hue %.2f%%  warm kept %3.0f%%  blue kept %3.0f%%\n",
+                        "flat hue %.2f%%  warm kept %3.0f%%  blue kept %3.0f%%  "
+                        "dark not green %3.0f%%\n",
                         styles[i].rawValue().c_str(), darker * 100, edges.meanPixels,
                         edges.edgePoints, mean[0], mean[1], mean[2], spread.percent,
-                        kept.warm * 100, kept.blue * 100);
+                        kept.warm * 100, kept.blue * 100, kept.darkNotGreen * 100);
             if (darker > worstDark)
                 worstDark = darker, worstDarkAt = styles[i].rawValue() + " on " + name;
             if (edges.meanPixels > worstEdge)

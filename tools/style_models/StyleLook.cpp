@@ -442,13 +442,14 @@ HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& sty
 
 HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {
     // Clearly warm: red above green above blue by a margin; clearly blue: blue above
-    // both by a margin. Kept warm: red still above green and blue; kept blue: blue
-    // still above red.
-    constexpr int margin = 20;
+    // both by a margin; a grey dark: dim, its channels within half a margin. Kept
+    // warm: red still above green and blue; kept blue: blue still above red; a grey
+    // dark kept: green not above both others by a margin.
+    constexpr int margin = 20, dark = 80;
     const auto& p = *photo.bitmap();
     const auto& s = *styled.bitmap();
     HuesKept result;
-    int warmKept = 0, blueKept = 0;
+    int warmKept = 0, blueKept = 0, darkKept = 0;
     for (int y = 0; y < std::min(p.height(), s.height()); ++y)
         for (int x = 0; x < std::min(p.width(), s.width()); ++x) {
             const std::uint8_t* a = p.row(y) + 4 * x;
@@ -459,12 +460,18 @@ HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {
             } else if (a[0] >= a[2] + margin && a[0] >= a[1]) {
                 ++result.bluePixels;
                 blueKept += b[0] > b[2];
+            } else if (std::max({a[0], a[1], a[2]}) < dark &&
+                       std::max({a[0], a[1], a[2]}) - std::min({a[0], a[1], a[2]}) <= margin / 2) {
+                ++result.greyDarkPixels;
+                darkKept += b[1] < std::max(b[0], b[2]) + margin;
             }
         }
     if (result.warmPixels)
         result.warm = static_cast<double>(warmKept) / result.warmPixels;
     if (result.bluePixels)
         result.blue = static_cast<double>(blueKept) / result.bluePixels;
+    if (result.greyDarkPixels)
+        result.darkNotGreen = static_cast<double>(darkKept) / result.greyDarkPixels;
     return result;
 }
 

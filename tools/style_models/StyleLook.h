@@ -20,7 +20,8 @@
 //  - flatHueSpread(): how much the hue of the styled picture wanders from pixel
 //    to pixel where the photo is one flat colour (a sky, a wall, a cheek);
 //  - huesKept(): how much of the photo's clearly warm parts (skin, wood) stays
-//    warm and of its clearly blue parts (a sky, water) stays blue.
+//    warm, of its clearly blue parts (a sky, water) blue, and of its grey darks
+//    anything but green.
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -90,7 +91,9 @@ HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& sty
 struct HuesKept {
     double warm = 1; // share of the photo's warm pixels whose styled pixel is warm
     double blue = 1; // share of the photo's blue pixels whose styled pixel is blue
-    int warmPixels = 0, bluePixels = 0;
+    // share of the photo's grey darks (a black coat, a night) not turned green
+    double darkNotGreen = 1;
+    int warmPixels = 0, bluePixels = 0, greyDarkPixels = 0;
 };
 
 HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled);
