@@ -202,31 +202,29 @@ struct Luma {
     }
 };
 
-Luma luma(const graphics::Image& picture) {
+// One value a pixel, from its bytes (blue, green, red, alpha).
+template <typename ValueOfPixel> Luma plane(const graphics::Image& picture, ValueOfPixel value) {
     const auto& bitmap = *picture.bitmap();
     Luma out{bitmap.width(), bitmap.height(), {}};
     out.values.reserve(static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* p = bitmap.row(y) + 4 * x;
-            out.values.push_back(0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]);
-        }
+        for (int x = 0; x < out.width; ++x)
+            out.values.push_back(value(bitmap.row(y) + 4 * x));
     return out;
+}
+
+Luma luma(const graphics::Image& picture) {
+    return plane(picture,
+                 [](const std::uint8_t* p) { return 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0]; });
 }
 
 // One channel's share of the sum of the three, in 0...1; grey where the picture
 // is too dark for its hue to be seen.
 Luma chromaticity(const graphics::Image& picture, int channel) {
-    const auto& bitmap = *picture.bitmap();
-    Luma out{bitmap.width(), bitmap.height(), {}};
-    out.values.reserve(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const std::uint8_t* p = bitmap.row(y) + 4 * x;
-            const double sum = p[0] + p[1] + p[2];
-            out.values.push_back(sum < 30 ? 1.0 / 3 : p[2 - channel] / sum);
-        }
-    return out;
+    return plane(picture, [channel](const std::uint8_t* p) {
+        const double sum = p[0] + p[1] + p[2];
+        return sum < 30 ? 1.0 / 3 : p[2 - channel] / sum;
+    });
 }
 
 Luma blurred(const Luma& in, double sigma) {
