@@ -247,6 +247,13 @@ def texture(kind, h, w, rng, strength):
     return (1.0 + strength * t).astype(np.float32)
 
 
+def same_mix(value, warm, warmth, axis=0):
+    """A dab loaded from the paint under it: `value` lighter or darker in every
+    channel and `warmth` of `warm` redder against bluer, never a fleck of another
+    hue. The RGB channels lie along `axis`."""
+    return np.stack([value + warmth * warm, value, value - warmth * warm], axis=axis)
+
+
 def stroke_tiles(h, w, rng, kind, length, width, density, warmth):
     """Brush marks in four orientations over a seamless h x w tile, from the same
     stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
@@ -260,7 +267,7 @@ def stroke_tiles(h, w, rng, kind, length, width, density, warmth):
     level = rng.uniform(0.5, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, count)
     value, warm = rng.standard_normal((2, count))
-    colour = np.stack([value + warmth * warm, value, value - warmth * warm], axis=1)
+    colour = same_mix(value, warm, warmth, axis=1)
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -417,7 +424,7 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
         value, warm = rng.standard_normal((2, h // cell + 2, w // cell + 2))
         # Bounded, so that no dot comes out black or white.
         value = np.clip(value, -1.5, 1.5)
-        change = value + 0.3 * warm * np.array([1.0, 0.0, -1.0])[:, None, None]
+        change = same_mix(value, warm, 0.3)
         row, column = dot_cells(h, w, cell)
         return dot, 1 + dot_shade * change[:, row, column]
     if kind == "chalk":
