@@ -8,8 +8,8 @@
 // name) followed by the painted photo-like scenes (tools/PhotoLikeScenes.h),
 // each as the sketch editor's working copy. The scenes are painted 4:3, 360
 // pixels high unless --scene-height says otherwise: looks drift with the size
-// of the photo, so their figures are worth reading at more than one size. The tool writes into
-// <out>:
+// of the photo, so their figures are worth reading at more than one size. The
+// tool writes into <out>:
 //   grid.png              every catalogue filter (rows) on every picture (columns)
 //   grid-<file>.png       the same, one page per catalogue file, easier to read
 //   frames.png            the twelve frames laid over two of the pictures
