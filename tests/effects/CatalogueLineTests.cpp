@@ -1,9 +1,12 @@
-// Line looks adapt to the photo's contrast: on a foggy, low-contrast picture
-// they still draw its outlines instead of leaving the paper almost blank.
+// Line and cartoon looks adapt to the photo's contrast: on a foggy, low-contrast
+// picture they still draw its outlines and shapes instead of leaving the paper
+// almost blank.
 #include "effects/FilteredPicture.h"
 #include "effects/ListSketchRefactor.h"
 #include "tools/PhotoLikeScenes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -26,6 +29,30 @@ double inkedShare(const graphics::Image& picture) {
     return static_cast<double>(inked) / (static_cast<double>(bitmap.width()) * bitmap.height());
 }
 
+// The spread of the picture's luminance over 8 x 8 blocks: the shapes' tones,
+// not a halftone's dots or a paper's grain.
+double shapeSpread(const graphics::Image& picture) {
+    constexpr int block = 8;
+    const auto& bitmap = *picture.bitmap();
+    double sum = 0, squares = 0;
+    int blocks = 0;
+    for (int by = 0; by + block <= bitmap.height(); by += block)
+        for (int bx = 0; bx + block <= bitmap.width(); bx += block) {
+            double level = 0;
+            for (int y = by; y < by + block; ++y)
+                for (int x = bx; x < bx + block; ++x) {
+                    const std::uint8_t* p = bitmap.row(y) + 4 * x;
+                    level += 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2];
+                }
+            level /= block * block;
+            sum += level;
+            squares += level * level;
+            ++blocks;
+        }
+    const double mean = sum / blocks;
+    return std::sqrt(std::max(0.0, squares / blocks - mean * mean));
+}
+
 TEST(CatalogueLineTest, LineLooksDrawAFoggyPicture) {
     const std::set<std::string> lineLooks{"Pencil Sketch", "Bold Ink",       "Fine Liner",
                                           "Sepia Sketch",  "Pencil Outline", "Coal Lines"};
@@ -43,6 +70,29 @@ TEST(CatalogueLineTest, LineLooksDrawAFoggyPicture) {
         RecordProperty(filter->name, std::to_string(share));
     }
     EXPECT_EQ(checked, static_cast<int>(lineLooks.size()));
+}
+
+TEST(CatalogueLineTest, CartoonLooksKeepAFoggyPictureReadable) {
+    // Flat cartoon colours are chosen from the photo's tones: a foggy picture,
+    // all in a few greys, must be spread first or it comes out one pale colour.
+    const std::set<std::string> cartoonLooks{"Comic", "Pop Toon", "Pastel Toon"};
+    ListSketchRefactor::shared().loadFilters();
+    const auto fog = assets::paintScene(assets::PhotoLikeScene::lowContrast, 320, 240);
+    const double photoSpread = shapeSpread(*fog);
+    RecordProperty("photo", std::to_string(photoSpread));
+    int checked = 0;
+    for (const auto& filter : *ListSketchRefactor::shared().filters) {
+        if (!cartoonLooks.contains(filter->name))
+            continue;
+        ++checked;
+        const auto look = effects::filteredPicture(*filter, fog);
+        ASSERT_TRUE(look && look->bitmap()) << filter->name;
+        const double spread = shapeSpread(*look);
+        // Bold flat colours: at least twice the fog's own spread of tones.
+        EXPECT_GE(spread, 2 * photoSpread) << filter->name;
+        RecordProperty(filter->name, std::to_string(spread));
+    }
+    EXPECT_EQ(checked, static_cast<int>(cartoonLooks.size()));
 }
 
 TEST(CatalogueLineTest, BoldInkDrawsSmoothLinesWithoutBlackMassesOnAFace) {
