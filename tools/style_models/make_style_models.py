@@ -432,13 +432,14 @@ def broken_colour(h, w, rng, cell, share, strength, hue):
     """How each pointillist dab departs in hue from the colour under it, as a
     factor on each channel whose change of luminance the graph takes away again:
     every dab a neighbouring hue (warmer or cooler by `hue`, rosier or greener by
-    half of that), so a pale sky is pale yellows, pinks and blues and a cheek
-    oranges and roses, each at the luminance of the colour it stands for; and
+    a third of that, as green is no neighbour of skin), so a pale sky is pale
+    yellows, pinks and blues and a cheek oranges and roses, each at the luminance
+    of the colour it stands for; and
     `share` of the dabs `strength` of the way past grey to the complement (2 is
     the full complement). Only where a dab covers; a constant 3-channel tile."""
     rows, columns = h // cell, w // cell
     warm, green = np.clip(rng.standard_normal((2, rows, columns)), -1.8, 1.8) * hue
-    tint = np.stack([warm - green / 4, green / 2, -warm - green / 4])
+    tint = np.stack([warm - green / 6, green / 3, -warm - green / 6])
     tint = tint - strength * (rng.uniform(0, 1, (rows, columns)) < share)
     row, column, cover = dot_cells(h, w, cell)
     return (tint[:, row, column] * cover).astype(np.float32)
