@@ -58,6 +58,27 @@ TEST(PaintingStyleLook, NearBlackShareAndMeanDifferenceOfKnownPictures) {
     EXPECT_GT(stylelook::meanDifference(portrait, *black), 100.0);
 }
 
+// Dark dots drawn over the light wall of the face in fog, one in every 12 x 12
+// square of the picture.
+graphics::ImagePtr withDarkDots(const graphics::Image& picture) {
+    auto bitmap = picture.bitmap()->copy();
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x)
+            if (x % 12 < 4 && y % 12 < 4)
+                for (int c = 0; c < 3; ++c)
+                    bitmap->row(y)[4 * x + c] /= 3;
+    return graphics::Image::make(std::move(bitmap));
+}
+
+TEST(PaintingStyleLook, DarkSpecksFindDarkDotsOnLightAndNoneInACopy) {
+    const auto fixtures = stylelook::lookFixtures();
+    const auto& fog = *fixtures.back().picture;
+    const auto same = stylelook::darkSpecksOnLight(fog, fog);
+    EXPECT_GT(same.lightPixels, 10000);
+    EXPECT_DOUBLE_EQ(same.share, 0.0);
+    EXPECT_GT(stylelook::darkSpecksOnLight(fog, *withDarkDots(fog)).share, 0.05);
+}
+
 struct Looks {
     std::string style;
     std::vector<stylelook::StyledPicture> onFixtures;
@@ -181,6 +202,24 @@ TEST(PaintingStyleLook, SkinStaysWarmSkyBlueAndDarksNotGreen) {
                                          : std::pair{kept.greyDarkPixels, kept.darkNotGreen};
         EXPECT_GT(pixels, 2000) << style << " on the " << fixture;
         EXPECT_GE(share, leastKept) << style << " on the " << fixture;
+    }
+}
+
+// A light area is painted with light dots and a dark one with dark dots: marks
+// may stray in hue, but no pale sky, wall or cheek is speckled with dark dots.
+TEST(PaintingStyleLook, LightAreasHaveNoDarkSpecks) {
+    constexpr double largestShare = 0.02;
+    const std::vector<StyleOnFixture> cases = {{"ArtFilter11", "portrait"},
+                                               {"ArtFilter11", "overcast street"},
+                                               {"ArtFilter11", "fog"},
+                                               {"ArtFilter11", "face in fog"}};
+    for (const auto& [style, fixture] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto specks = stylelook::darkSpecksOnLight(*styled.photo, *styled.styled);
+        EXPECT_GT(specks.lightPixels, 10000) << style << " on the " << fixture;
+        EXPECT_LE(specks.share, largestShare) << style << " on the " << fixture;
     }
 }
 

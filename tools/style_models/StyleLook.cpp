@@ -473,4 +473,26 @@ HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {
     return result;
 }
 
+DarkSpecks darkSpecksOnLight(const graphics::Image& photo, const graphics::Image& styled) {
+    // Light: the styled picture's mean luminance around a pixel, over a few dots,
+    // is past `light`; much darker: the pixel is under `darker` of that mean. Only
+    // where the photo is flat, so that the photo's own dark details do not count.
+    constexpr double around = 8, flatLevels = 2, light = 150, darker = 0.7;
+    const auto photoLuma = luma(photo);
+    const auto photoLumaAround = blurred(photoLuma, around);
+    const auto styledLuma = luma(styled);
+    const auto styledLumaAround = blurred(styledLuma, around);
+    DarkSpecks result;
+    int dark = 0;
+    for (std::size_t i = 0; i < std::min(photoLuma.values.size(), styledLuma.values.size()); ++i) {
+        if (std::abs(photoLuma.values[i] - photoLumaAround.values[i]) > flatLevels ||
+            styledLumaAround.values[i] < light)
+            continue;
+        ++result.lightPixels;
+        dark += styledLuma.values[i] < darker * styledLumaAround.values[i];
+    }
+    result.share = result.lightPixels ? static_cast<double>(dark) / result.lightPixels : 0;
+    return result;
+}
+
 } // namespace stylelook

@@ -21,7 +21,9 @@
 //    to pixel where the photo is one flat colour (a sky, a wall, a cheek);
 //  - huesKept(): how much of the photo's clearly warm parts (skin, wood) stays
 //    warm, of its clearly blue parts (a sky, water) blue, and of its grey darks
-//    anything but green.
+//    anything but green;
+//  - darkSpecksOnLight(): how much of the light parts of a styled picture are
+//    marks much darker than the paint around them (dark dots on a pale sky).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -97,5 +99,14 @@ struct HuesKept {
 };
 
 HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled);
+
+struct DarkSpecks {
+    double share = 0;    // share of the light flat pixels much darker than around them
+    int lightPixels = 0; // pixels where the photo is flat and the styled picture light
+};
+
+// A light area is painted with light marks: a pale sky, a wall or a cheek made of
+// dark dots reads as a printed screen laid over the picture, not as paint.
+DarkSpecks darkSpecksOnLight(const graphics::Image& photo, const graphics::Image& styled);
 
 } // namespace stylelook

@@ -387,20 +387,62 @@ def cells(h, w, rng, size, sites=None):
 
 
 def dot_cells(h, w, cell):
-    """For every pixel, the row and column of its pointillist dot: a lattice of
-    `cell` pixels with every other column moved down by half a cell."""
+    """The pointillist dabs over an h x w tile that wraps around: one on each
+    point of a lattice of `cell` pixels (every other column moved down by half a
+    cell), each moved, sized, stretched and turned a little at random and its rim
+    a little uneven, as a hand lays them. For every pixel, the row and column of
+    the dab that covers it most (where two overlap, one is laid over the other)
+    and how fully it covers, 0...1. The same for every caller, so that a dab's
+    cover and its colour agree."""
+    rng = np.random.RandomState(cell)
+    rows, columns = h // cell, w // cell
+    shift = rng.uniform(-0.18, 0.18, (2, rows, columns)) * cell
+    length = rng.uniform(0.42, 0.54, (rows, columns)) * cell
+    width = length * rng.uniform(0.7, 0.9, (rows, columns))
+    # Mostly at the slant of one hand, never all alike.
+    angle = 1.0 + rng.normal(0, 0.6, (rows, columns))
+    rim = periodic_noise(rng, h, w, 0.8) * 0.06
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
-    row = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)).astype(int)
-    return row, (x / cell).astype(int)
+    base_column = np.floor(x / cell).astype(int)
+    base_row = np.floor(y / cell + 0.5 * (base_column % 2)).astype(int)
+    cover = np.zeros((h, w))
+    row, column = np.zeros((h, w), dtype=int), np.zeros((h, w), dtype=int)
+    for dc in (-1, 0, 1):
+        for dr in (-1, 0, 1):
+            c, r = base_column + dc, base_row + dr
+            rw, cw = r % rows, c % columns
+            oy = y - (r + 0.5 - 0.5 * (c % 2)) * cell - shift[0, rw, cw]
+            ox = x - (c + 0.5) * cell - shift[1, rw, cw]
+            a = angle[rw, cw]
+            along = (ox * np.cos(a) + oy * np.sin(a)) / length[rw, cw]
+            across = (-ox * np.sin(a) + oy * np.cos(a)) / width[rw, cw]
+            radius = np.hypot(along, across)
+            # Distance inside the rim in pixels, to first order, for a rim about
+            # a pixel soft.
+            slope = np.hypot(along / length[rw, cw], across / width[rw, cw]) \
+                / np.maximum(radius, 1e-6)
+            inside = np.clip((1 + rim - radius) / np.maximum(slope, 1e-6), 0, 1)
+            better = inside > cover
+            cover = np.where(better, inside, cover)
+            row, column = np.where(better, rw, row), np.where(better, cw, column)
+    return row, column, cover
 
 
-def broken_colour(h, w, rng, cell, share, strength):
-    """Which pointillist dots are of the complement of the colour under them, and
-    how far: `share` of the dots at random, `strength` of the way past grey (2 is the
-    full complement at the same luminance); a constant 3-channel tile."""
-    chosen = rng.uniform(0, 1, (h // cell + 2, w // cell + 2)) < share
-    row, column = dot_cells(h, w, cell)
-    return np.broadcast_to(strength * chosen[row, column], (3, h, w)).astype(np.float32)
+def broken_colour(h, w, rng, cell, share, strength, hue):
+    """How each pointillist dab departs in hue from the colour under it, as a
+    factor on each channel whose change of luminance the graph takes away again:
+    every dab a neighbouring hue (warmer or cooler by `hue`, rosier or greener by
+    a third of that, as green is no neighbour of skin), so a pale sky is pale
+    yellows, pinks and blues and a cheek oranges and roses, each at the luminance
+    of the colour it stands for; and
+    `share` of the dabs `strength` of the way past grey to the complement (2 is
+    the full complement). Only where a dab covers; a constant 3-channel tile."""
+    rows, columns = h // cell, w // cell
+    warm, green = np.clip(rng.standard_normal((2, rows, columns)), -1.8, 1.8) * hue
+    tint = np.stack([warm - green / 6, green / 3, -warm - green / 6])
+    tint = tint - strength * (rng.uniform(0, 1, (rows, columns)) < share)
+    row, column, cover = dot_cells(h, w, cell)
+    return (tint[:, row, column] * cover).astype(np.float32)
 
 
 def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, pane_hue=0.1,
@@ -414,19 +456,12 @@ def mask_tiles(kind, h, w, rng, cell, cover=1.6, grain_scale=0.6, drag_reach=7, 
     others' shade."""
     y, x = np.mgrid[0:h, 0:w].astype(np.float64)
     if kind == "dots":
-        # Pointillist dots: a jittered lattice of round dabs with paper between.
-        du = (x / cell) % 1.0 - 0.5
-        dv = ((y / cell) + 0.5 * (np.floor(x / cell) % 2)) % 1.0 - 0.5
-        wobble = periodic_noise(rng, h, w, 0.8) * 0.05
-        dot = np.clip((0.42 + wobble - np.sqrt(du * du + dv * dv)) * cell * 1.2, 0, 1)
-        # Each dot of the colour under it, a shade lighter or darker and a little
-        # warmer or cooler than its neighbours: dabs from the same mix.
-        value, warm = rng.standard_normal((2, h // cell + 2, w // cell + 2))
-        # Bounded, so that no dot comes out black or white.
-        value = np.clip(value, -1.5, 1.5)
-        change = same_mix(value, warm, 0.3)
-        row, column = dot_cells(h, w, cell)
-        return dot, 1 + dot_shade * change[:, row, column]
+        # Pointillist dabs with the ground between, each a shade lighter or darker
+        # than the colour it stands for, never far: a light area stays light
+        # and a dark one dark.
+        row, column, dot = dot_cells(h, w, cell)
+        value = np.clip(rng.standard_normal((h // cell, w // cell)), -1.5, 1.5)
+        return dot, 1 + dot_shade * value[row, column]
     if kind == "chalk":
         # Pastel on toned paper: diagonal chalk strokes catch the paper's tooth.
         grain = periodic_noise(rng, h, w, grain_scale)
@@ -775,15 +810,16 @@ def build(style, width, height):
         dots = g.op("Sigmoid", [g.op("Sub", [darkness, pattern])])
         colour = g.towards(colour, dots, strength, target)
     if "broken" in s:
-        # A few dots of the complementary colour: the broken colour that makes
-        # the others glow, always of the colour that is there, never at random.
+        # Each dab a neighbouring hue, a few of the complement: the broken colour
+        # that makes the others glow, always of the colour that is there, never
+        # at random, and at its luminance, so no dab is a dark or light speck.
         share, strength = s["broken"]
-        # The tile is the same in every channel, so it can scale the colour before
-        # the step towards grey is taken (the runtime cannot scale a convolution's
+        # The tile scales the colour channel by channel; the projection then takes
+        # the change of luminance away (the runtime cannot scale a convolution's
         # output pixel by pixel).
-        tile = broken_colour(th, tw, rng, s["mask"][1], share, strength)
+        tile = broken_colour(th, tw, rng, s["mask"][1], share, strength, s.get("dot_hue", 0.1))
         scaled = g.op("Mul", [colour, g.tiled(tile, height, width, "broken")])
-        colour = g.op("Add", [colour, g.conv1x1(scaled, np.tile(LUMA, (3, 1)) - np.eye(3))])
+        colour = g.op("Add", [colour, g.conv1x1(scaled, np.eye(3) - np.tile(LUMA, (3, 1)))])
     if "mask" in s:
         kind, cell, ground, through = s["mask"]
         cover, shade = mask_tiles(kind, th, tw, rng, cell, s.get("chalk_cover", 1.6),

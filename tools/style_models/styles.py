@@ -15,7 +15,8 @@ chalk covers), chalk_grain and chalk_drag (the size of the paper's tooth and the
 length of the chalk strokes over it), panes (with the leading mask: how much of each
 pane's colour is one glass colour over the whole pane), pane_hue (how far each pane
 of glass strays in hue), dot_shade (how far each pointillist dot strays in shade),
-broken (the share of pointillist dots of the complementary colour, and how far),
+dot_hue (how far each pointillist dot strays in hue, at the same luminance), broken
+(the share of pointillist dots of the complementary colour, and how far),
 stroke_warmth (how much of each stroke's departure in shade is also one in warmth;
 0.3 unless given), gild (gold, cell, amount, calm: gold leaf pressed with ornament
 on the parts of the picture calmer than `calm`), texture (kind, strength).
@@ -110,16 +111,17 @@ DESIGNS = {
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
         ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
-    # Pointillism: dots of the colours that are there, each a shade apart and a few
-    # of the complementary colour, side by side on a light ground; the darks in a
-    # deep violet-indigo, as the painters mixed them, not black turned green.
+    # Pointillism: dabs of the neighbouring hues of the colours that are there, at
+    # their luminance, and a few of the complementary colour, side by side on a
+    # light ground; the darks in a deep violet-indigo, as the painters mixed them,
+    # not black turned green.
     "ArtFilter11": dict(
         description="Pointillism", detail=1.8, cast=(1.14, 1.1, 1.04), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b", "c0703c", "8a5034", "2e2b55"),
-        beta=50, keep=0.4, mask=("dots", 12, (0.96, 0.93, 0.85), 0.8), dot_shade=0.4,
-        broken=(0.12, 1.2),
+        beta=50, keep=0.4, mask=("dots", 15, (0.96, 0.93, 0.85), 0.8), dot_shade=0.12,
+        dot_hue=0.25, broken=(0.12, 1.2),
         texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
