@@ -145,7 +145,7 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.0, cast=(0.86, 0.88, 0.96), gray=True, lift=0.9, contrast=2.0,
+        description="Charcoal", detail=1.3, cast=(0.86, 0.88, 0.96), gray=True, lift=0.9, contrast=1.85,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("2c2d31", "3e434b", "7c8692", "c6ccd2", "f6f5f0"),
         keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.20),
