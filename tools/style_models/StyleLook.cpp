@@ -404,19 +404,22 @@ EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& style
 
 namespace {
 
+// The scale of the local measures on flat colour: about the size of a brush stroke.
+constexpr double strokeScale = 8;
+
 // Where the photo is one flat colour: neither its luminance nor its chromaticity
-// departs from the mean around it (over about the size of a brush stroke), so no
-// edge of the photo comes into a measure taken there.
+// departs from the mean around it, so no edge of the photo comes into a measure
+// taken there.
 std::vector<bool> flatPixels(const graphics::Image& photo) {
-    constexpr double around = 8, flatLevels = 2, flatShare = 0.005;
+    constexpr double flatLevels = 2, flatShare = 0.005;
     const auto photoLuma = luma(photo);
-    const auto photoLumaAround = blurred(photoLuma, around);
+    const auto photoLumaAround = blurred(photoLuma, strokeScale);
     std::vector<bool> flat(photoLuma.values.size());
     for (std::size_t i = 0; i < flat.size(); ++i)
         flat[i] = std::abs(photoLuma.values[i] - photoLumaAround.values[i]) <= flatLevels;
     for (int c = 0; c < 2; ++c) {
         const auto chroma = chromaticity(photo, c);
-        const auto chromaAround = blurred(chroma, around);
+        const auto chromaAround = blurred(chroma, strokeScale);
         for (std::size_t i = 0; i < flat.size(); ++i)
             flat[i] = flat[i] && std::abs(chroma.values[i] - chromaAround.values[i]) < flatShare;
     }
@@ -424,14 +427,13 @@ std::vector<bool> flatPixels(const graphics::Image& photo) {
 }
 
 // The root mean square, over the flat pixels, of each plane's departure from its
-// own mean around it (the same scale as flatPixels), summed over the planes.
+// own mean around it, summed over the planes.
 template <std::size_t count>
 std::pair<double, int> flatSpread(const std::vector<bool>& flat,
                                   const std::array<Luma, count>& planes) {
-    constexpr double around = 8;
     std::array<Luma, count> planesAround;
     for (std::size_t c = 0; c < count; ++c)
-        planesAround[c] = blurred(planes[c], around);
+        planesAround[c] = blurred(planes[c], strokeScale);
     double total = 0;
     int pixels = 0;
     for (std::size_t i = 0; i < flat.size(); ++i) {
