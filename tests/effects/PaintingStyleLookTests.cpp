@@ -172,6 +172,26 @@ TEST(PaintingStyleLook, StrokesChangeShadeNotHueOnFlatColour) {
     }
 }
 
+// Brush marks stay visible, but where the photo is one flat colour they are quiet:
+// a plain sky, wall or cheek covered in marks as strong as on foliage reads as a
+// patterned wallpaper laid over the picture, and the subject gets lost under it.
+TEST(PaintingStyleLook, StrokesStayQuietOnFlatColour) {
+    constexpr double largestSpreadLevels = 14;
+    const std::vector<StyleOnFixture> cases = {
+        {"ArtFilter1", "portrait"},         {"ArtFilter13", "fog"},
+        {"ArtFilter15", "overcast street"}, {"CandyModel", "overcast street"},
+        {"HorseStyle", "landscape"},        {"LionStyle", "portrait"},
+        {"MorningStyle", "landscape"},      {"OldManStyle", "face in fog"}};
+    for (const auto& [style, fixture] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto spread = stylelook::flatShadeSpread(*styled.photo, *styled.styled);
+        EXPECT_GT(spread.flatPixels, 10000) << style << " on the " << fixture;
+        EXPECT_LE(spread.levels, largestSpreadLevels) << style << " on the " << fixture;
+    }
+}
+
 enum class Hue { warm, blue, greyDark };
 
 struct HueOnFixture {

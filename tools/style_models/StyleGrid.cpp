@@ -6,8 +6,8 @@
 // Columns are the photo as the model saw it, then the styles in their order.
 // Printed: for each picture and style, how much more of it is near black than the
 // photo, how far its edges sit from the photo's, how much its hue wanders where the
-// photo is flat, how much of the photo's warm and blue parts stay so, and the
-// closest pair of styles.
+// photo is flat and how strong its marks are there, how much of the photo's warm
+// and blue parts stay so, and the closest pair of styles.
 //
 // Usage: style_grid --bucket <folder> --out <grid.png> [--samples <folder>]
 //                   [--side <pixels>] [--styles Name,Name,...] [--fixtures no]
@@ -132,12 +132,14 @@ Result<void> run(const std::map<std::string, std::string>& options) {
             const auto mean = meanColour(*styled.value().styled);
             const auto spread =
                 stylelook::flatHueSpread(*styled.value().photo, *styled.value().styled);
+            const auto shade =
+                stylelook::flatShadeSpread(*styled.value().photo, *styled.value().styled);
             const auto kept = stylelook::huesKept(*styled.value().photo, *styled.value().styled);
             std::printf("  %-18s darker %+5.1f%%  edges %.2f px (%d)  mean %3.0f %3.0f %3.0f  "
-                        "flat hue %.2f%%  warm kept %3.0f%%  blue kept %3.0f%%  "
-                        "dark not green %3.0f%%\n",
+                        "flat hue %.2f%%  flat shade %4.1f  warm kept %3.0f%%  "
+                        "blue kept %3.0f%%  dark not green %3.0f%%\n",
                         styles[i].rawValue().c_str(), darker * 100, edges.meanPixels,
-                        edges.edgePoints, mean[0], mean[1], mean[2], spread.percent,
+                        edges.edgePoints, mean[0], mean[1], mean[2], spread.percent, shade.levels,
                         kept.warm * 100, kept.blue * 100, kept.darkNotGreen * 100);
             if (darker > worstDark)
                 worstDark = darker, worstDarkAt = styles[i].rawValue() + " on " + name;

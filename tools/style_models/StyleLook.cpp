@@ -402,40 +402,63 @@ EdgeOffset edgeOffset(const graphics::Image& photo, const graphics::Image& style
     return result;
 }
 
-HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& styled) {
-    // A pixel's local change is its difference from the mean around it, over about
-    // the size of a brush stroke. The photo is flat where neither its luminance nor
-    // its chromaticity changes there, so no edge of the photo comes into the measure.
-    constexpr double around = 8, flatLevels = 2, flatShare = 0.005;
+namespace {
+
+// The scale of the local measures on flat colour: about the size of a brush stroke.
+constexpr double strokeScale = 8;
+
+// Where the photo is one flat colour: neither its luminance nor its chromaticity
+// departs from the mean around it, so no edge of the photo comes into a measure
+// taken there.
+std::vector<bool> flatPixels(const graphics::Image& photo) {
+    constexpr double flatLevels = 2, flatShare = 0.005;
     const auto photoLuma = luma(photo);
-    const auto photoLumaAround = blurred(photoLuma, around);
-    std::array<Luma, 2> photoChroma, photoChromaAround, styledChroma, styledChromaAround;
+    const auto photoLumaAround = blurred(photoLuma, strokeScale);
+    std::vector<bool> flat(photoLuma.values.size());
+    for (std::size_t i = 0; i < flat.size(); ++i)
+        flat[i] = std::abs(photoLuma.values[i] - photoLumaAround.values[i]) <= flatLevels;
     for (int c = 0; c < 2; ++c) {
-        photoChroma[c] = chromaticity(photo, c);
-        photoChromaAround[c] = blurred(photoChroma[c], around);
-        styledChroma[c] = chromaticity(styled, c);
-        styledChromaAround[c] = blurred(styledChroma[c], around);
+        const auto chroma = chromaticity(photo, c);
+        const auto chromaAround = blurred(chroma, strokeScale);
+        for (std::size_t i = 0; i < flat.size(); ++i)
+            flat[i] = flat[i] && std::abs(chroma.values[i] - chromaAround.values[i]) < flatShare;
     }
-    HueSpread result;
+    return flat;
+}
+
+// The root mean square, over the flat pixels, of each plane's departure from its
+// own mean around it, summed over the planes.
+template <std::size_t count>
+std::pair<double, int> flatSpread(const std::vector<bool>& flat,
+                                  const std::array<Luma, count>& planes) {
+    std::array<Luma, count> planesAround;
+    for (std::size_t c = 0; c < count; ++c)
+        planesAround[c] = blurred(planes[c], strokeScale);
     double total = 0;
-    for (std::size_t i = 0; i < photoLuma.values.size(); ++i) {
-        if (std::abs(photoLuma.values[i] - photoLumaAround.values[i]) > flatLevels)
+    int pixels = 0;
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        if (!flat[i])
             continue;
-        double change = 0;
-        bool flat = true;
-        for (int c = 0; c < 2; ++c) {
-            flat = flat &&
-                   std::abs(photoChroma[c].values[i] - photoChromaAround[c].values[i]) < flatShare;
-            const double d = styledChroma[c].values[i] - styledChromaAround[c].values[i];
-            change += d * d;
+        for (std::size_t c = 0; c < count; ++c) {
+            const double d = planes[c].values[i] - planesAround[c].values[i];
+            total += d * d;
         }
-        if (!flat)
-            continue;
-        total += change;
-        ++result.flatPixels;
+        ++pixels;
     }
-    result.percent = result.flatPixels ? 100 * std::sqrt(total / result.flatPixels) : 0;
-    return result;
+    return {pixels ? std::sqrt(total / pixels) : 0, pixels};
+}
+
+} // namespace
+
+HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& styled) {
+    const auto [spread, pixels] = flatSpread(
+        flatPixels(photo), std::array<Luma, 2>{chromaticity(styled, 0), chromaticity(styled, 1)});
+    return {100 * spread, pixels};
+}
+
+ShadeSpread flatShadeSpread(const graphics::Image& photo, const graphics::Image& styled) {
+    const auto [spread, pixels] = flatSpread(flatPixels(photo), std::array<Luma, 1>{luma(styled)});
+    return {spread, pixels};
 }
 
 HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {

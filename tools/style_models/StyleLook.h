@@ -17,8 +17,9 @@
 //  - meanDifference(): mean absolute difference per channel, in 8-bit levels;
 //  - edgeOffset(): how far, in pixels, the styled picture's edges sit from the
 //    photo's strong edges, measured along each edge's normal;
-//  - flatHueSpread(): how much the hue of the styled picture wanders from pixel
-//    to pixel where the photo is one flat colour (a sky, a wall, a cheek);
+//  - flatHueSpread() and flatShadeSpread(): how much the hue and the shade of the
+//    styled picture wander from pixel to pixel where the photo is one flat colour
+//    (a sky, a wall, a cheek);
 //  - huesKept(): how much of the photo's clearly warm parts (skin, wood) stays
 //    warm, of its clearly blue parts (a sky, water) blue, and of its grey darks
 //    anything but green;
@@ -89,6 +90,15 @@ struct HueSpread {
 // Chromaticity (each channel's share of the sum) is blind to shade, so strokes a
 // shade lighter or darker, canvas and paper do not count; flecks of other hues do.
 HueSpread flatHueSpread(const graphics::Image& photo, const graphics::Image& styled);
+
+struct ShadeSpread {
+    double levels = 0;  // root mean square of the local change in luminance, in levels
+    int flatPixels = 0; // pixels where the photo is flat, over which it was taken
+};
+
+// How strong the marks are where the photo is one flat colour: brush marks, canvas
+// and paper all count, so a plain sky or cheek covered in a pattern shows here.
+ShadeSpread flatShadeSpread(const graphics::Image& photo, const graphics::Image& styled);
 
 struct HuesKept {
     double warm = 1; // share of the photo's warm pixels whose styled pixel is warm

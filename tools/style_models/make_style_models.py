@@ -22,10 +22,13 @@ shape. The stages, each switched and tuned per style in styles.py:
   6. watercolour pooling: pigment darkens where the wash changes; stained glass:
      each pane one glass colour, the picture's under it;
   7. upsampling back to full size;
-  8. brush marks: seamless tiles of strokes drawn at four orientations (heights
-     lit from the upper left, streaks, each stroke a shade lighter or darker and
-     a little warmer or cooler), blended by the same orientation weights so
-     strokes follow the contours;
+  8. brush marks: seamless tiles of soft strokes of varied sizes drawn at four
+     orientations (the paint's thickness lit from the upper left, bristle ridges
+     along each stroke, each stroke a shade lighter or darker and a little
+     warmer or cooler, later strokes blending over earlier ones), blended by the
+     same orientation weights so strokes follow the contours; quieter where the
+     picture is flat and on its strongest edges, so a plain sky or cheek is not
+     patterned and features read through the marks;
   9. ink: edges of the tone-normalised luminance at full size, so outlines sit on
      the photo's own edges and appear on low-contrast photos too; gold leaf on
      the calm parts of the picture, where a style gilds;
@@ -254,54 +257,110 @@ def same_mix(value, warm, warmth, axis=0):
     return np.stack([value + warmth * warm, value, value - warmth * warm], axis=axis)
 
 
-def stroke_tiles(h, w, rng, kind, length, width, density, warmth):
+def smoothstep(edge0, edge1, x):
+    """0 at `edge0`, 1 at `edge1` and a smooth cubic between."""
+    t = np.clip((x - edge0) / (edge1 - edge0), 0, 1)
+    return t * t * (3 - 2 * t)
+
+
+def wrapped_blur(tile, sigma):
+    """A Gaussian blur of a tile that wraps around at its edges."""
+    fy = np.fft.fftfreq(tile.shape[0])[:, None]
+    fx = np.fft.fftfreq(tile.shape[1])[None, :]
+    gain = np.exp(-2 * (math.pi * sigma) ** 2 * (fx * fx + fy * fy))
+    return np.real(np.fft.ifft2(np.fft.fft2(tile) * gain))
+
+
+def stroke_shape(kind, along, across, length, width):
+    """One stroke's cover (0...1, soft at its sides and ends) and the thickness of
+    its paint, in the stroke's own coordinates; the brush travels towards +along,
+    so the paint is loaded at the start and thins and narrows as the brush empties."""
+    t = along / (length / 2)
+    travelled = np.clip((t + 1) / 2, 0, 1)
+    if kind == "knife":
+        # A flat plane of paint, scraped thinner towards the end, with a ridge
+        # where the knife lifts.
+        across_share = np.abs(across) / (width / 2)
+        cover = smoothstep(1.0, 0.75, across_share) * smoothstep(-1.0, -0.85, t) \
+            * smoothstep(1.0, 0.88, t)
+        return cover, cover * (0.8 - 0.35 * travelled + 0.5 * smoothstep(0.7, 0.95, t))
+    if kind == "dab":
+        # A short loaded touch: round, thickest where the brush first pressed.
+        r = np.sqrt(t * t + (across / (width / 2)) ** 2)
+        cover = smoothstep(1.0, 0.55, r)
+        return cover, cover * (1.0 - 0.3 * travelled)
+    across_share = np.abs(across) / (width / 2 * (1 - 0.3 * travelled))
+    cover = smoothstep(1.0, 0.2, across_share) * smoothstep(-1.0, -0.6, t) \
+        * smoothstep(1.0, 0.3, t)
+    return cover, cover * (1.0 - 0.45 * travelled)
+
+
+def stroke_tiles(h, w, rng, kind, length, width, density, relief, jitter, warmth):
     """Brush marks in four orientations over a seamless h x w tile, from the same
-    stroke centres: heights lit from the upper left plus bristle streaks (4 tiles,
-    zero mean), and each stroke's departure from the paint under it at the first
-    orientation (3 tiles). A stroke is a shade lighter or darker, and `warmth` of
-    that a little warmer or cooler (red against blue): a brush loaded from the
-    same mix, never a fleck of another hue, so a flat sky or cheek stays one
-    colour. A monochrome medium has no warmth to vary."""
-    count = int(density * h * w / (length * width))
+    stroke centres, and how each stroke departs from the paint under it.
+
+    Each stroke is a soft mark of varied size, loaded at its start and thinning
+    towards its end, its bristles leaving ridges along it; strokes laid later
+    cover the earlier ones with their soft edges, so overlapping strokes blend
+    and no outline becomes a step. The relief (`relief`) is the paint's
+    thickness, smoothed and lit from the upper left, with a soft limit, and the
+    bristle ridges running along each stroke. Each stroke is also a shade
+    lighter or darker (`jitter`), and `warmth` of that a little
+    warmer or cooler (red against blue): a brush loaded from the same mix, never
+    a fleck of another hue, so a flat sky or cheek stays one colour. A monochrome
+    medium has no warmth to vary.
+
+    Answers the shade of the marks at each orientation (4 tiles, zero mean, to
+    multiply the paint by one plus them) and the warmth of the strokes at the
+    first orientation (3 tiles, a factor near one per channel)."""
+    # A soft stroke covers about half of its length times its width.
+    count = int(2 * density * h * w / (length * width))
     cy, cx = rng.uniform(0, h, count), rng.uniform(0, w, count)
-    level = rng.uniform(0.5, 1.0, count)
-    phase = rng.uniform(0, 2 * math.pi, count)
-    value, warm = rng.standard_normal((2, count))
-    colour = same_mix(value, warm, warmth, axis=1)
+    size = rng.uniform(0.7, 1.3, count)
+    level = rng.uniform(0.6, 1.0, count)
+    phase = rng.uniform(0, 2 * math.pi, (2, count))
+    value, warm = np.clip(rng.standard_normal((2, count)), -2, 2)
     turn = rng.uniform(-0.25, 0.25, count)
-    reach = int(math.ceil(length / 2 + width)) + 1
+    reach = int(math.ceil(1.3 * length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
+    # Bristles a few pixels apart, however broad the brush.
+    spacing = max(3.0, min(4.5, width / 2.5))
     shades = []
-    jitter = np.zeros((3, h, w))
+    warmth_tile = np.zeros((h, w))
     for index, angle in enumerate(ANGLES):
-        height = np.zeros((h, w))
+        thickness = np.zeros((h, w))
         streak = np.zeros((h, w))
+        tone = np.zeros((h, w))
         for i in range(count):
             a = angle + turn[i]
             ox, oy = dx - (cx[i] % 1), dy - (cy[i] % 1)
             along = ox * math.cos(a) + oy * math.sin(a)
             across = -ox * math.sin(a) + oy * math.cos(a)
-            if kind == "knife":
-                inside = (np.abs(along) < length / 2) & (np.abs(across) < width / 2)
-                bump = np.where(inside, 1.0 - 0.6 * (along / length + 0.5), 0.0)
-            elif kind == "dab":
-                r = (along / (length / 2)) ** 2 + (across / (width / 2)) ** 2
-                bump = np.sqrt(np.clip(1 - r, 0, 1))
-            else:
-                r = (along / (length / 2)) ** 4 + (across / (width / 2)) ** 2
-                bump = np.sqrt(np.clip(1 - r, 0, 1))
-            inside = bump > 0
+            cover, paint = stroke_shape(kind, along, across, length * size[i],
+                                        width * math.sqrt(size[i]))
+            bristles = 0.7 * np.sin(2 * math.pi * across / spacing + phase[0, i]) \
+                + 0.3 * np.sin(2 * math.pi * across / (1.7 * spacing) + phase[1, i])
             ys = (int(cy[i]) + dy.astype(int)) % h
             xs = (int(cx[i]) + dx.astype(int)) % w
-            height[ys[inside], xs[inside]] = level[i] * (0.6 + 0.4 * bump[inside])
-            bristle = np.sin(across * 2 * math.pi / max(1.5, width / 3.0) + phase[i])
-            streak[ys[inside], xs[inside]] = bristle[inside] * bump[inside]
+            keep = 1 - cover
+            thickness[ys, xs] = thickness[ys, xs] * keep + level[i] * paint
+            streak[ys, xs] = streak[ys, xs] * keep + bristles * np.sqrt(cover * paint)
+            tone[ys, xs] = tone[ys, xs] * keep + cover * value[i]
             if index == 0:
-                jitter[:, ys[inside], xs[inside]] = colour[i][:, None]
-        lit = (np.roll(np.roll(height, 1, 0), 1, 1) - np.roll(np.roll(height, -1, 0), -1, 1))
-        shade = lit / (np.abs(lit).max() + 1e-9) + 0.35 * streak
+                warmth_tile[ys, xs] = warmth_tile[ys, xs] * keep + cover * warm[i]
+        smooth = wrapped_blur(thickness, 1.2)
+        lit = np.roll(np.roll(smooth, -1, 0), -1, 1) - np.roll(np.roll(smooth, 1, 0), 1, 1)
+        # A soft limit instead of a division by the largest slope: a few steep
+        # places do not decide how lit every other stroke is.
+        lit = np.tanh(lit / (2.0 * lit.std() + 1e-9))
+        ridges = streak / (streak.std() + 1e-9)
+        shade = relief * (0.45 * lit + 0.22 * ridges) + jitter * tone
         shades.append(shade - shade.mean())
-    return np.stack(shades).astype(np.float32), jitter.astype(np.float32)
+    # Warmth changes hue, so it changes more gently than the shade, over a third of
+    # a stroke's width.
+    warmth_tile = wrapped_blur(warmth_tile, width / 3)
+    warmth_tile = same_mix(np.zeros((h, w)), warmth_tile - warmth_tile.mean(), jitter * warmth)
+    return np.stack(shades).astype(np.float32), (1 + warmth_tile).astype(np.float32)
 
 
 def screen(kind, h, w, cell, rng):
@@ -535,16 +594,33 @@ def tone(g, x, s, d):
 
 def orientation_weights(g, lum, s):
     """Per-pixel weights of the four stroke orientations: high along the direction
-    in which the picture changes least; a style's preferred direction on flat areas."""
+    in which the picture changes least; a style's preferred direction on flat areas.
+    Together they come to one where the picture is busy and to `stroke_calm` of
+    that on flat paint (a sky, a wall, a cheek), where marks as strong as on
+    foliage or hair would read as a pattern over the picture, and they give way
+    on the strongest edges."""
     size = 7
     deriv = np.stack([derivative_kernel(size, a) for a in ANGLES])[:, None]
     energy = g.op("Abs", [g.conv(lum, deriv)])
-    focus = -s.get("stroke_focus", 40.0)
-    spread = np.outer(gaussian(5, 1.5), gaussian(5, 1.5)) * focus
+    focus = s.get("stroke_focus", 40.0)
+    spread = np.outer(gaussian(5, 1.5), gaussian(5, 1.5)) * -focus
     bias = np.zeros(4, dtype=np.float32)
     bias[s.get("stroke_angle", 1)] = 0.6
     logits = g.conv(energy, np.tile(spread, (4, 1, 1, 1)), bias, group=4)
-    return g.op("Softmax", [logits], axis=1)
+    weights = g.op("Softmax", [logits], axis=1)
+    # The change in every direction, read back from the logits' sum. Past what
+    # grain and noise give a flat area the marks grow from `calm` to their full
+    # strength; on the strongest edges (an eye, a mouth, a window) they give way
+    # by half again, so the features read through them.
+    calm = s.get("stroke_calm", 0.55)
+    noise, texture_slope, feature, feature_slope = 0.015, 60.0, 0.3, 20.0
+    change = np.full((2, 4), -1.0 / focus) * [[texture_slope], [feature_slope]]
+    offset = 0.6 / focus
+    sides = g.op("Sigmoid", [g.conv1x1(logits, change, [
+        math.log(calm / (1 - calm)) + texture_slope * (offset - noise),
+        feature_slope * (offset - feature)])])
+    strength = g.conv1x1(sides, [[1.0, -0.5]])
+    return g.op("Mul", [weights, strength])
 
 
 def kuwahara(g, colour, sigma, q, height, width):
@@ -783,13 +859,13 @@ def build(style, width, height):
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
         warmth = 0.0 if s.get("gray", False) else s.get("stroke_warmth", 0.3)
-        shades, colours = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
-                                       warmth)
+        shades, warmer = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
+                                      relief, jitter, warmth)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),
                              g.tiled(shades, height, width, "strokes")])
-        light = g.conv1x1(marks, np.full((1, 4), relief), np.ones(1))
+        light = g.conv1x1(marks, np.ones((1, 4)), np.ones(1))
         colour = g.op("Mul", [colour, light])
-        finish *= 1 + jitter * colours
+        finish *= warmer
 
     # 9. ink or glow
     if "edges" in s:

@@ -18,8 +18,10 @@ of glass strays in hue), dot_shade (how far each pointillist dot strays in shade
 dot_hue (how far each pointillist dot strays in hue, at the same luminance), broken
 (the share of pointillist dots of the complementary colour, and how far),
 stroke_warmth (how much of each stroke's departure in shade is also one in warmth;
-0.3 unless given), gild (gold, cell, amount, calm: gold leaf pressed with ornament
-on the parts of the picture calmer than `calm`), texture (kind, strength).
+0.3 unless given), stroke_calm (how strong the brush marks are where the picture
+is flat, as a share of their strength where it is busy; 0.55 unless given), gild
+(gold, cell, amount, calm: gold leaf pressed with ornament on the parts of the
+picture calmer than `calm`), texture (kind, strength).
 
 No colour of any style is darker than a luminance of about 45 of 255 except thin
 ink, so no style turns the middle tones of a photo black."""
@@ -40,12 +42,12 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(1.0, 0.94, 0.84), down=4, lift=0.9,
-        contrast=1.25, saturation=1.2,
+        description="Oil on canvas", detail=0.9, cast=(1.04, 0.94, 0.78), down=4, lift=0.9,
+        contrast=1.3, saturation=1.2,
         tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
                             "3d557a", "7090b8", "a8402e", "d8784a", "f0b08a"),
-        beta=40, keep=0.35, strokes=("oil", 24, 7, 1.6, 0.16, 0.18),
+        beta=40, keep=0.35, strokes=("oil", 24, 7, 1.6, 0.60, 0.24),
         edges=(0.35, 0.12, (0.25, 0.15, 0.08)), texture=("canvas", 0.06)),
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
@@ -64,7 +66,7 @@ DESIGNS = {
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
                             "5f8f6f", "5f9fb0", "c3a6e0"),
-        beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.12, 0.08),
+        beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.24, 0.10),
         mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
         chalk_drag=16, texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
@@ -110,7 +112,7 @@ DESIGNS = {
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
-        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.2, 0.15), texture=("canvas", 0.08)),
+        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.40, 0.16), texture=("canvas", 0.08)),
     # Pointillism: dabs of the neighbouring hues of the colours that are there, at
     # their luminance, and a few of the complementary colour, side by side on a
     # light ground; the darks in a deep violet-indigo, as the painters mixed them,
@@ -132,11 +134,11 @@ DESIGNS = {
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", detail=1.0, cast=(1.1, 1.05, 0.85), lift=0.9, saturation=2.0, contrast=1.15,
+        description="Fauvism", detail=1.3, cast=(1.1, 1.05, 0.85), lift=0.9, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
                             "ffd166", "fb5607", "ff7fb0"),
-        beta=40, keep=0.3, strokes=("oil", 20, 8, 1.8, 0.12, 0.18),
+        beta=40, keep=0.1, strokes=("oil", 20, 8, 1.8, 0.24, 0.22),
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
@@ -146,18 +148,18 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.0, cast=(0.84, 0.87, 0.96), gray=True, lift=0.9, contrast=1.7,
+        description="Charcoal", detail=1.3, cast=(0.86, 0.88, 0.96), gray=True, lift=0.9, contrast=1.85,
         kuwahara=(1.5, 3.0, 1),
-        ramp=hex_palette("38393e", "545a62", "808a96", "b0b8c0", "ecebe6"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.18, 0.24),
+        ramp=hex_palette("2c2d31", "3e434b", "7c8692", "c6ccd2", "f6f5f0"),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.20),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(1.04, 0.98, 0.98), lift=0.9,
-        contrast=1.0, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
+        description="Gouache poster", detail=0.9, cast=(1.12, 1.05, 1.0), lift=0.9,
+        contrast=0.85, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
                             "f0a787"),
-        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.05, 0.16),
+        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.30, 0.14),
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
@@ -171,7 +173,7 @@ DESIGNS = {
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
-        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.12, 0.2),
+        beta=48, keep=0.4, strokes=("oil", 22, 7, 1.8, 0.24, 0.26),
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
@@ -196,7 +198,7 @@ DESIGNS = {
         saturation=2.0,
         kuwahara=(2.0, 4.0, 1), palette=hex_palette("3a506b", "5bc0be", "ee4266", "fefae0"),
         palette_weight=0.2, ramp=hex_palette("26305e", "3a4f8f", "c07040", "f2a93b", "ffe08a"),
-        ramp_weight=0.65, keep=0.15, strokes=("knife", 18, 10, 1.8, 0.3, 0.18),
+        ramp_weight=0.65, keep=0.15, strokes=("knife", 18, 10, 1.8, 0.60, 0.16),
         edges=(0.4, 0.1, (0.1, 0.1, 0.25)), texture=("canvas", 0.05)),
     # Udnie: pale flowing planes of blue-grey, pink and ochre.
     "UdnieModel": dict(
@@ -216,7 +218,7 @@ DESIGNS = {
         palette=hex_palette("e8a598", "d9786a", "b85c4b", "f2d0b6", "3f6e9e", "7fa6c8", "c99a4b",
                             "5a4640", "f4ede1"),
         beta=60, keep=0.25, mask=("facets", 24, (0.3, 0.22, 0.2), 0.5),
-        strokes=("oil", 20, 8, 1.8, 0.10, 0.14),
+        strokes=("oil", 20, 8, 1.8, 0.20, 0.20),
         edges=(0.75, 0.08, (0.3, 0.18, 0.14)), texture=("canvas", 0.07)),
     # Grey tree: silver and slate greys broken into faceted planes, each lit a little
     # differently, crossed by black branching lines.
@@ -224,25 +226,25 @@ DESIGNS = {
         description="Grey tree", cast=(1.0, 1.0, 0.98), gray=True, lift=0.6, contrast=1.3,
         kuwahara=(2.0, 4.0, 1),
         ramp=hex_palette("474a4c", "72777a", "a2a49e", "cfcec4", "efede6"),
-        keep=0.0, strokes=("oil", 24, 5, 1.6, 0.10, 0.14),
+        keep=0.0, strokes=("oil", 24, 5, 1.6, 0.20, 0.14),
         mask=("facets", 20, (0.16, 0.16, 0.17), 0.3),
         edges=(1.0, 0.06, (0.2, 0.2, 0.21)), edge_blur=1.2, edge_sharpness=50,
         texture=("canvas", 0.06)),
     # Blue horse: expressionist primaries in curved blocky planes.
     "HorseStyle": dict(
-        description="Expressionist primaries", cast=(1.06, 1.04, 0.98), lift=0.8, saturation=2.0,
+        description="Expressionist primaries", cast=(1.0, 1.02, 1.08), lift=0.8, saturation=2.0,
         contrast=1.4,
         kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("1b3fa6", "3c78d8", "f6c000", "e03e2d", "2d8a4e", "f7ecd0", "f08a24"),
         beta=60, keep=0.25, palette_weight=0.35,
         ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
         ramp_weight=0.4,
-        strokes=("oil", 22, 8, 1.8, 0.22, 0.18),
+        strokes=("oil", 22, 8, 1.8, 0.44, 0.2),
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", detail=1.0, cast=(1.04, 1.0, 0.92), lift=0.7, contrast=1.3,
+        description="Golden savanna", detail=1.0, cast=(1.0, 1.0, 0.97), lift=0.88, contrast=1.45,
         saturation=1.3,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("d08a3a", "e8b070", "b0602c", "7e3a22", "6e7434", "9aa050", "8fb2cc",
@@ -250,7 +252,7 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.65,
-        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.3, 0.2),
+        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.60, 0.22),
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
@@ -263,19 +265,19 @@ DESIGNS = {
         beta=70, palette_weight=0.25,
         ramp=hex_palette("6a84c0", "9cb4dc", "f8c890", "ffd888", "fff0c8"), ramp_beta=80,
         ramp_weight=0.45,
-        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.2, 0.18),
+        keep=0.3, strokes=("dab", 14, 8, 2.0, 0.30, 0.10),
         edges=(0.5, 0.1, (0.4, 0.42, 0.5)), texture=("paper", 0.03)),
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
-        description="Blue period", detail=0.8, cast=(0.96, 1.0, 1.03), lift=0.7, contrast=1.2,
+        description="Blue period", detail=0.8, cast=(0.92, 0.98, 1.08), lift=0.7, contrast=1.2,
         saturation=1.3, tint=(0.84, 0.96, 1.22),
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
                             "e6e0cc"),
         beta=45, palette_weight=0.45,
         ramp=hex_palette("1a3866", "2c5a94", "5a88b8", "9cc0d8", "e6ecea"), ramp_weight=0.4,
-        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.28, 0.18),
+        keep=0.15, strokes=("oil", 32, 8, 1.8, 0.56, 0.16),
         edges=(0.5, 0.1, (0.1, 0.2, 0.28)), texture=("canvas", 0.1)),
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
