@@ -257,6 +257,10 @@ def same_mix(value, warm, warmth, axis=0):
     return np.stack([value + warmth * warm, value, value - warmth * warm], axis=axis)
 
 
+# How much a brush mark may darken the paint under it, at most.
+DEEPEST_MARK = 0.35
+
+
 def smoothstep(edge0, edge1, x):
     """0 at `edge0`, 1 at `edge1` and a smooth cubic between."""
     t = np.clip((x - edge0) / (edge1 - edge0), 0, 1)
@@ -355,6 +359,10 @@ def stroke_tiles(h, w, rng, kind, length, width, density, relief, jitter, warmth
         lit = np.tanh(lit / (2.0 * lit.std() + 1e-9))
         ridges = streak / (streak.std() + 1e-9)
         shade = relief * (0.45 * lit + 0.22 * ridges) + jitter * tone
+        # Shadows between strokes are shallow: where a dark stroke, a deep ridge
+        # and the shaded side of a thick dab meet, a plain sum would be a black
+        # fleck on a cheek.
+        shade = np.where(shade < 0, DEEPEST_MARK * np.tanh(shade / DEEPEST_MARK), shade)
         shades.append(shade - shade.mean())
     # Warmth changes hue, so it changes more gently than the shade, over a third of
     # a stroke's width.

@@ -42,7 +42,7 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(1.04, 0.94, 0.78), down=4, lift=0.9,
+        description="Oil on canvas", detail=0.9, cast=(1.02, 0.94, 0.74), down=4, lift=0.9,
         contrast=1.3, saturation=1.2,
         tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
@@ -67,7 +67,7 @@ DESIGNS = {
         palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
                             "5f8f6f", "5f9fb0", "c3a6e0"),
         beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.24, 0.10),
-        mask=("chalk", 1, (0.33, 0.38, 0.46), 0.35), chalk_cover=1.3, chalk_grain=2.5,
+        mask=("chalk", 1, (0.3, 0.36, 0.5), 0.35), chalk_cover=1.3, chalk_grain=2.5,
         chalk_drag=16, texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
     # broad enough to stay lines, not a grey, on a thumbnail.
@@ -105,7 +105,7 @@ DESIGNS = {
         edges=(0.7, 0.1, (0.2, 0.2, 0.22)), edge_blur=1.4, texture=("rice", 0.08)),
     # Impressionist: broken colour in short thick dabs, violet shadows, warm light.
     "ArtFilter10": dict(
-        description="Impressionist dabs", detail=1.2, cast=(1.0, 0.95, 0.78), lift=0.9,
+        description="Impressionist dabs", detail=1.2, cast=(1.04, 0.96, 0.74), lift=0.9,
         contrast=1.2, saturation=2.4,
         tint=(1.04, 1.02, 0.95),
         kuwahara=(1.5, 4.0, 1),
@@ -148,14 +148,14 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.3, cast=(0.86, 0.88, 0.96), gray=True, lift=0.9, contrast=1.85,
+        description="Charcoal", detail=1.3, cast=(0.9, 0.92, 1.02), gray=True, lift=0.9, contrast=1.85,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("2c2d31", "3e434b", "7c8692", "c6ccd2", "f6f5f0"),
         keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.20),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(1.12, 1.05, 1.0), lift=0.9,
+        description="Gouache poster", detail=0.9, cast=(1.18, 1.06, 0.9), lift=0.9,
         contrast=0.85, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
                             "f0a787"),
@@ -169,7 +169,7 @@ DESIGNS = {
         glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
-        description="Candy", detail=0.8, cast=(1.2, 1.05, 1.12), lift=0.8, saturation=1.7, contrast=1.15,
+        description="Candy", detail=0.8, cast=(1.24, 1.04, 1.16), lift=0.8, saturation=1.7, contrast=1.15,
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
@@ -211,7 +211,7 @@ DESIGNS = {
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.14, 1.0, 1.02), down=4, lift=0.9,
+        description="Proto-cubist figures", detail=0.9, cast=(1.24, 0.94, 1.1), down=4, lift=0.9,
         contrast=1.2, saturation=1.3,
         tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
@@ -257,7 +257,7 @@ DESIGNS = {
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", detail=1.3, cast=(1.08, 1.0, 0.86), lift=0.6, contrast=1.0,
+        description="Hazy morning", detail=1.3, cast=(1.18, 1.04, 0.76), lift=0.6, contrast=1.0,
         saturation=1.8,
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
