@@ -18,14 +18,17 @@ constexpr double smallestInkedShare = 0.02;
 // Darker than this (luminance 0...255) is a line on the paper.
 constexpr double inkLevel = 128;
 
+// The luminance (0...255) of one of a bitmap's BGRA pixels.
+double levelAt(const std::uint8_t* pixel) {
+    return 0.0721 * pixel[0] + 0.7154 * pixel[1] + 0.2125 * pixel[2];
+}
+
 double inkedShare(const graphics::Image& picture) {
     const auto& bitmap = *picture.bitmap();
     long inked = 0;
     for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const std::uint8_t* p = bitmap.row(y) + 4 * x;
-            inked += 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2] < inkLevel ? 1 : 0;
-        }
+        for (int x = 0; x < bitmap.width(); ++x)
+            inked += levelAt(bitmap.row(y) + 4 * x) < inkLevel ? 1 : 0;
     return static_cast<double>(inked) / (static_cast<double>(bitmap.width()) * bitmap.height());
 }
 
@@ -40,10 +43,8 @@ double shapeSpread(const graphics::Image& picture) {
         for (int bx = 0; bx + block <= bitmap.width(); bx += block) {
             double level = 0;
             for (int y = by; y < by + block; ++y)
-                for (int x = bx; x < bx + block; ++x) {
-                    const std::uint8_t* p = bitmap.row(y) + 4 * x;
-                    level += 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2];
-                }
+                for (int x = bx; x < bx + block; ++x)
+                    level += levelAt(bitmap.row(y) + 4 * x);
             level /= block * block;
             sum += level;
             squares += level * level;
@@ -110,8 +111,7 @@ TEST(CatalogueLineTest, BoldInkDrawsSmoothLinesWithoutBlackMassesOnAFace) {
         long black = 0, grey = 0, drawn = 0;
         for (int y = 0; y < bitmap.height(); ++y)
             for (int x = 0; x < bitmap.width(); ++x) {
-                const std::uint8_t* p = bitmap.row(y) + 4 * x;
-                const double level = 0.0721 * p[0] + 0.7154 * p[1] + 0.2125 * p[2];
+                const double level = levelAt(bitmap.row(y) + 4 * x);
                 black += level < 40 ? 1 : 0;
                 grey += level >= 40 && level < 200 ? 1 : 0;
                 drawn += level < 200 ? 1 : 0;
