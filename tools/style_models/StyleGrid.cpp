@@ -9,8 +9,13 @@
 // photo is flat and how strong its marks are there, how much of the photo's warm
 // and blue parts stay so, and the closest pair of styles.
 //
+// --looks writes the square crops the pairs are compared on, one PNG per picture
+// and style (<row>_<style>.png), so palettes can be weighed against each other
+// without running the models again.
+//
 // Usage: style_grid --bucket <folder> --out <grid.png> [--samples <folder>]
 //                   [--side <pixels>] [--styles Name,Name,...] [--fixtures no]
+//                   [--looks <folder>]
 #include "effects/NSTDemoModel.h"
 #include "platform/foundation/DataFiles.h"
 #include "platform/graphics/BitmapContext.h"
@@ -68,6 +73,15 @@ std::vector<stylelook::NamedPicture> pictures(const std::string& samples, bool w
         for (auto& fixture : stylelook::lookFixtures())
             all.push_back(std::move(fixture));
     return all;
+}
+
+Result<void> saveLook(const graphics::Image& look, const std::filesystem::path& folder,
+                      std::size_t row, const std::string& style) {
+    auto png = graphics::encodePng(look);
+    if (!png)
+        return Error(png.error().message);
+    return foundation::writeAtomically(folder / (std::to_string(row) + "_" + style + ".png"),
+                                       png.value());
 }
 
 std::vector<NSTDemoModel> chosenStyles(const std::string& names) {
@@ -146,6 +160,11 @@ Result<void> run(const std::map<std::string, std::string>& options) {
             if (edges.meanPixels > worstEdge)
                 worstEdge = edges.meanPixels, worstEdgeAt = styles[i].rawValue() + " on " + name;
             looks.push_back(stylelook::coverCrop(*styled.value().styled, 240, 240));
+            if (options.contains("--looks"))
+                if (auto saved = saveLook(*looks.back(), options.at("--looks"), row + 1,
+                                          styles[i].rawValue());
+                    !saved)
+                    return saved;
         }
         double rowClosest = 255;
         std::string rowPair;
@@ -178,7 +197,8 @@ Result<void> run(const std::map<std::string, std::string>& options) {
 
 int main(int argc, char** argv) {
     const auto options = ToolOptions::parse(
-        argc, argv, {"--bucket", "--out", "--samples", "--side", "--styles", "--fixtures"});
+        argc, argv,
+        {"--bucket", "--out", "--samples", "--side", "--styles", "--fixtures", "--looks"});
     if (!options) {
         std::fprintf(stderr, "style_grid: %s\n", options.error().message.c_str());
         return 2;
