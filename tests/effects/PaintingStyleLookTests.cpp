@@ -172,16 +172,9 @@ TEST(PaintingStyleLook, StrokesChangeShadeNotHueOnFlatColour) {
     }
 }
 
-// Brush marks stay visible, but where the photo is one flat colour they are quiet:
-// a plain sky, wall or cheek covered in marks as strong as on foliage reads as a
-// patterned wallpaper laid over the picture, and the subject gets lost under it.
-TEST(PaintingStyleLook, StrokesStayQuietOnFlatColour) {
-    constexpr double largestSpreadLevels = 14;
-    const std::vector<StyleOnFixture> cases = {
-        {"ArtFilter1", "portrait"},         {"ArtFilter13", "fog"},
-        {"ArtFilter15", "overcast street"}, {"CandyModel", "overcast street"},
-        {"HorseStyle", "landscape"},        {"LionStyle", "portrait"},
-        {"MorningStyle", "landscape"},      {"OldManStyle", "face in fog"}};
+// Each style on its fixture stays within `largestSpreadLevels` of shade change where
+// the photo is one flat colour.
+void expectQuietOnFlatColour(const std::vector<StyleOnFixture>& cases, double largestSpreadLevels) {
     for (const auto& [style, fixture] : cases) {
         const auto styled = styledFixture(style, fixture);
         if (!styled.styled)
@@ -190,6 +183,31 @@ TEST(PaintingStyleLook, StrokesStayQuietOnFlatColour) {
         EXPECT_GT(spread.flatPixels, 10000) << style << " on the " << fixture;
         EXPECT_LE(spread.levels, largestSpreadLevels) << style << " on the " << fixture;
     }
+}
+
+// Brush marks stay visible, but where the photo is one flat colour they are quiet:
+// a plain sky, wall or cheek covered in marks as strong as on foliage reads as a
+// patterned wallpaper laid over the picture, and the subject gets lost under it.
+TEST(PaintingStyleLook, StrokesStayQuietOnFlatColour) {
+    expectQuietOnFlatColour({{"ArtFilter1", "portrait"},
+                             {"ArtFilter13", "fog"},
+                             {"ArtFilter15", "overcast street"},
+                             {"CandyModel", "overcast street"},
+                             {"HorseStyle", "landscape"},
+                             {"LionStyle", "portrait"},
+                             {"MorningStyle", "landscape"},
+                             {"OldManStyle", "face in fog"}},
+                            14);
+}
+
+// A wash lies on paper whose grain is fine and quiet: where the photo is one flat
+// colour the paper alone must not mottle it into blotches that read as stains.
+TEST(PaintingStyleLook, PaperGrainStaysQuietOnFlatColour) {
+    expectQuietOnFlatColour({{"ArtFilter2", "portrait"},
+                             {"ArtFilter2", "overcast street"},
+                             {"ArtFilter2", "fog"},
+                             {"ArtFilter2", "face in fog"}},
+                            5);
 }
 
 enum class Hue { warm, blue, greyDark };

@@ -52,23 +52,24 @@ DESIGNS = {
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
     "ArtFilter2": dict(
-        description="Watercolour", detail=0.8, cast=(1.0, 1.02, 1.0), lift=0.9, contrast=1.0, saturation=2.8,
+        description="Watercolour", detail=0.8, cast=(0.93, 1.0, 1.09), lift=0.9, contrast=1.3,
+        saturation=2.6,
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
                             "f1c7c0", "e0877a", "c0504d", "7d6b8a", "4b5a6e"),
-        beta=30, keep=0.3, pooling=5.0, wash=0.62,
-        edges=(0.3, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.28)),
-    # Soft pastel: light chalk colours dragged over a blue-grey toned paper that
-    # shows through the tooth.
+        beta=30, keep=0.45, pooling=6.0, wash=0.64,
+        edges=(0.4, 0.14, (0.42, 0.4, 0.4)), edge_blur=1.2, texture=("paper", 0.08)),
+    # Soft pastel: light chalk colours dragged over a dark blue-grey toned paper that
+    # shows through the tooth, on a light drawing of the contours.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=1.0, cast=(1.18, 1.04, 1.08), lift=0.9, contrast=1.0,
+        description="Soft pastel", detail=1.8, cast=(1.18, 1.04, 1.08), lift=0.9, contrast=1.0,
         saturation=1.2, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
                             "5f8f6f", "5f9fb0", "c3a6e0"),
         beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.24, 0.10),
-        mask=("chalk", 1, (0.3, 0.36, 0.5), 0.35), chalk_cover=1.3, chalk_grain=2.5,
-        chalk_drag=16, texture=("grain", 0.05)),
+        mask=("chalk", 1, (0.2, 0.25, 0.36), 0.2), chalk_cover=1.2, chalk_grain=1.8,
+        chalk_drag=12, edges=(0.5, 0.1, (0.22, 0.24, 0.34)), texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
     # broad enough to stay lines, not a grey, on a thumbnail.
     "ArtFilter6": dict(
