@@ -837,6 +837,10 @@ def common_tile(s, height, width):
     # Big strokes on a small tile would repeat few enough marks for the eye to see
     # the tile as a wallpaper; at six strokes' length or more it cannot.
     smallest = max(96, 6 * s["strokes"][1]) if "strokes" in s else 96
+    if s.get("mask", ("",))[0] == "dots":
+        # Dots laid on a lattice show a small tile's repeat to a careful eye as
+        # a wallpaper over a pale sky; sixteen dots across hide it.
+        smallest = max(smallest, 16 * s["mask"][1])
     return tile_size(height, width, period, smallest)
 
 
