@@ -138,7 +138,7 @@ DESIGNS = {
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
                             "ffd166", "fb5607", "ff7fb0"),
-        beta=40, keep=0.1, strokes=("oil", 20, 8, 1.8, 0.24, 0.22),
+        beta=40, keep=0.1, strokes=("oil", 20, 8, 1.8, 0.24, 0.22), stroke_warmth=0.9,
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
@@ -159,7 +159,7 @@ DESIGNS = {
         contrast=0.85, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
                             "f0a787"),
-        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.30, 0.14),
+        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.30, 0.14), stroke_warmth=0.9,
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
