@@ -7,6 +7,7 @@
 #include "tools/style_models/StyleLook.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -77,6 +78,29 @@ TEST(PaintingStyleLook, DarkSpecksFindDarkDotsOnLightAndNoneInACopy) {
     EXPECT_GT(same.lightPixels, 10000);
     EXPECT_DOUBLE_EQ(same.share, 0.0);
     EXPECT_GT(stylelook::darkSpecksOnLight(fog, *withDarkDots(fog)).share, 0.05);
+}
+
+// Darker squares about a dab across drawn over the portrait, one in every 40 x 40
+// square of the picture.
+graphics::ImagePtr withDarkBlots(const graphics::Image& picture) {
+    auto bitmap = picture.bitmap()->copy();
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x)
+            if (x % 40 < 12 && y % 40 < 12)
+                for (int c = 0; c < 3; ++c)
+                    bitmap->row(y)[4 * x + c] =
+                        static_cast<std::uint8_t>(std::max(0, bitmap->row(y)[4 * x + c] - 30));
+    return graphics::Image::make(std::move(bitmap));
+}
+
+TEST(PaintingStyleLook, DarkPatchesFindDarkBlotsOnFlatAndNoneInACopy) {
+    const auto fixtures = stylelook::lookFixtures();
+    const auto& portrait = *fixtures.front().picture;
+    // A copy: only the rim of the flat areas next to the photo's own edges.
+    const auto same = stylelook::darkPatchesOnFlat(portrait, portrait);
+    EXPECT_GT(same.flatPixels, 10000);
+    EXPECT_LT(same.share, 0.005);
+    EXPECT_GT(stylelook::darkPatchesOnFlat(portrait, *withDarkBlots(portrait)).share, 0.03);
 }
 
 struct Looks {
@@ -258,6 +282,32 @@ TEST(PaintingStyleLook, LightAreasHaveNoDarkSpecks) {
         const auto specks = stylelook::darkSpecksOnLight(*styled.photo, *styled.styled);
         EXPECT_GT(specks.lightPixels, 10000) << style << " on the " << fixture;
         EXPECT_LE(specks.share, largestShare) << style << " on the " << fixture;
+    }
+}
+
+struct PatchesOnFixture {
+    std::string style;
+    std::string fixture;
+    double largestShare;
+};
+
+// A painter varies the value of a cheek or a sky a little, stroke by stroke: the
+// marks on flat colour are strokes of nearly the same value, never darker blots
+// the size of a dab, which read as stains. The shares allow for what the
+// palette's own steps leave on the drawn faces.
+TEST(PaintingStyleLook, StrokesLeaveNoDarkPatchesOnFlatColour) {
+    const std::vector<PatchesOnFixture> cases = {
+        {"ArtFilter1", "portrait", 0.03},  {"ArtFilter1", "face in fog", 0.05},
+        {"HorseStyle", "portrait", 0.035}, {"HorseStyle", "face in fog", 0.055},
+        {"LionStyle", "portrait", 0.09},   {"ArtFilter10", "portrait", 0.04},
+        {"ArtFilter16", "portrait", 0.03}, {"CandyModel", "portrait", 0.03}};
+    for (const auto& [style, fixture, largestShare] : cases) {
+        const auto styled = styledFixture(style, fixture);
+        if (!styled.styled)
+            continue;
+        const auto patches = stylelook::darkPatchesOnFlat(*styled.photo, *styled.styled);
+        EXPECT_GT(patches.flatPixels, 10000) << style << " on the " << fixture;
+        EXPECT_LE(patches.share, largestShare) << style << " on the " << fixture;
     }
 }
 

@@ -407,17 +407,20 @@ namespace {
 // The scale of the local measures on flat colour: about the size of a brush stroke.
 constexpr double strokeScale = 8;
 
-// Where the photo is one flat colour: neither its luminance nor its chromaticity
-// departs from the mean around it, so no edge of the photo comes into a measure
-// taken there.
-std::vector<bool> flatPixels(const graphics::Image& photo) {
+enum class Flatness { luminance, luminanceAndChromaticity };
+
+// Where the photo is flat: its luminance does not depart from the mean around it,
+// nor, where `flatness` asks for one flat colour, its chromaticity, so no edge of
+// the photo comes into a measure taken there.
+std::vector<bool> flatPixels(const graphics::Image& photo,
+                             Flatness flatness = Flatness::luminanceAndChromaticity) {
     constexpr double flatLevels = 2, flatShare = 0.005;
     const auto photoLuma = luma(photo);
     const auto photoLumaAround = blurred(photoLuma, strokeScale);
     std::vector<bool> flat(photoLuma.values.size());
     for (std::size_t i = 0; i < flat.size(); ++i)
         flat[i] = std::abs(photoLuma.values[i] - photoLumaAround.values[i]) <= flatLevels;
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < 2 && flatness == Flatness::luminanceAndChromaticity; ++c) {
         const auto chroma = chromaticity(photo, c);
         const auto chromaAround = blurred(chroma, strokeScale);
         for (std::size_t i = 0; i < flat.size(); ++i)
@@ -499,22 +502,43 @@ HuesKept huesKept(const graphics::Image& photo, const graphics::Image& styled) {
 DarkSpecks darkSpecksOnLight(const graphics::Image& photo, const graphics::Image& styled) {
     // Light: the styled picture's mean luminance around a pixel, over a few dots,
     // is past `light`; much darker: the pixel is under `darker` of that mean. Only
-    // where the photo is flat, so that the photo's own dark details do not count.
-    constexpr double around = 8, flatLevels = 2, light = 150, darker = 0.7;
-    const auto photoLuma = luma(photo);
-    const auto photoLumaAround = blurred(photoLuma, around);
+    // where the photo's luminance is flat, so that the photo's own dark details do
+    // not count; a dot may stray in hue from a flat colour.
+    constexpr double light = 150, darker = 0.7;
+    const auto flat = flatPixels(photo, Flatness::luminance);
     const auto styledLuma = luma(styled);
-    const auto styledLumaAround = blurred(styledLuma, around);
+    const auto styledLumaAround = blurred(styledLuma, strokeScale);
     DarkSpecks result;
     int dark = 0;
-    for (std::size_t i = 0; i < std::min(photoLuma.values.size(), styledLuma.values.size()); ++i) {
-        if (std::abs(photoLuma.values[i] - photoLumaAround.values[i]) > flatLevels ||
-            styledLumaAround.values[i] < light)
+    for (std::size_t i = 0; i < std::min(flat.size(), styledLuma.values.size()); ++i) {
+        if (!flat[i] || styledLumaAround.values[i] < light)
             continue;
         ++result.lightPixels;
         dark += styledLuma.values[i] < darker * styledLumaAround.values[i];
     }
     result.share = result.lightPixels ? static_cast<double>(dark) / result.lightPixels : 0;
+    return result;
+}
+
+DarkPatches darkPatchesOnFlat(const graphics::Image& photo, const graphics::Image& styled) {
+    // The styled luminance over about a dab (`dab`) against its mean over a few
+    // strokes around it: a patch the size of a dab that is `deeper` levels under
+    // that mean reads as a stain, where fine ridges and thin shaded edges, averaged
+    // over the dab, do not.
+    constexpr double dab = 3, deeper = 8;
+    const auto flat = flatPixels(photo);
+    const auto styledLuma = luma(styled);
+    const auto overDab = blurred(styledLuma, dab);
+    const auto overStrokes = blurred(styledLuma, 1.5 * strokeScale);
+    DarkPatches result;
+    int dark = 0;
+    for (std::size_t i = 0; i < std::min(flat.size(), styledLuma.values.size()); ++i) {
+        if (!flat[i])
+            continue;
+        ++result.flatPixels;
+        dark += overDab.values[i] < overStrokes.values[i] - deeper;
+    }
+    result.share = result.flatPixels ? static_cast<double>(dark) / result.flatPixels : 0;
     return result;
 }
 

@@ -24,7 +24,10 @@
 //    warm, of its clearly blue parts (a sky, water) blue, and of its grey darks
 //    anything but green;
 //  - darkSpecksOnLight(): how much of the light parts of a styled picture are
-//    marks much darker than the paint around them (dark dots on a pale sky).
+//    marks much darker than the paint around them (dark dots on a pale sky);
+//  - darkPatchesOnFlat(): how much of the styled picture, where the photo is one
+//    flat colour, lies in patches the size of a dab darker than the paint around
+//    them (stains on a cheek).
 //
 //===----------------------------------------------------------------------===//
 #pragma once
@@ -118,5 +121,14 @@ struct DarkSpecks {
 // A light area is painted with light marks: a pale sky, a wall or a cheek made of
 // dark dots reads as a printed screen laid over the picture, not as paint.
 DarkSpecks darkSpecksOnLight(const graphics::Image& photo, const graphics::Image& styled);
+
+struct DarkPatches {
+    double share = 0;   // share of the flat pixels in a dab-sized patch darker than around it
+    int flatPixels = 0; // pixels where the photo is flat, over which it was taken
+};
+
+// A painter varies the value of skin a little, stroke by stroke: strokes of nearly
+// the same value read as brushwork, darker blots the size of a dab as stains.
+DarkPatches darkPatchesOnFlat(const graphics::Image& photo, const graphics::Image& styled);
 
 } // namespace stylelook

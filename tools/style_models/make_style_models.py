@@ -24,8 +24,9 @@ shape. The stages, each switched and tuned per style in styles.py:
   7. upsampling back to full size;
   8. brush marks: seamless tiles of soft strokes of varied sizes drawn at four
      orientations (the paint's thickness lit from the upper left, bristle ridges
-     along each stroke, each stroke a shade lighter or darker and a little
-     warmer or cooler, later strokes blending over earlier ones), blended by the
+     along each stroke, each stroke a shade lighter (or, less, darker) than its
+     neighbours and a little warmer or cooler, later strokes blending over
+     earlier ones, no shadows gathered into a blot a stroke wide), blended by the
      same orientation weights so strokes follow the contours; quieter where the
      picture is flat and on its strongest edges, so a plain sky or cheek is not
      patterned and features read through the marks;
@@ -258,7 +259,7 @@ def same_mix(value, warm, warmth, axis=0):
 
 
 # How much a brush mark may darken the paint under it, at most.
-DEEPEST_MARK = 0.35
+DEEPEST_MARK = 0.25
 
 
 def smoothstep(edge0, edge1, x):
@@ -309,7 +310,8 @@ def stroke_tiles(h, w, rng, kind, length, width, density, relief, jitter, warmth
     and no outline becomes a step. The relief (`relief`) is the paint's
     thickness, smoothed and lit from the upper left, with a soft limit, and the
     bristle ridges running along each stroke. Each stroke is also a shade
-    lighter or darker (`jitter`), and `warmth` of that a little
+    lighter or, less, darker than its neighbours (`jitter`), and `warmth` of
+    that a little
     warmer or cooler (red against blue): a brush loaded from the same mix, never
     a fleck of another hue, so a flat sky or cheek stays one colour. A monochrome
     medium has no warmth to vary.
@@ -323,7 +325,11 @@ def stroke_tiles(h, w, rng, kind, length, width, density, relief, jitter, warmth
     size = rng.uniform(0.7, 1.3, count)
     level = rng.uniform(0.6, 1.0, count)
     phase = rng.uniform(0, 2 * math.pi, (2, count))
-    value, warm = np.clip(rng.standard_normal((2, count)), -2, 2)
+    warm = np.clip(rng.standard_normal(count), -2, 2)
+    # Strokes of nearly the same value: a stroke may be a little lighter, but only
+    # a little darker, as a painter's touches on skin never leave dark holes.
+    value = rng.uniform(-1, 1, count)
+    value = np.where(value < 0, 0.4 * value, value)
     turn = rng.uniform(-0.25, 0.25, count)
     reach = int(math.ceil(1.3 * length / 2 + width)) + 1
     dy, dx = np.mgrid[-reach:reach + 1, -reach:reach + 1].astype(np.float64)
@@ -358,12 +364,25 @@ def stroke_tiles(h, w, rng, kind, length, width, density, relief, jitter, warmth
         # places do not decide how lit every other stroke is.
         lit = np.tanh(lit / (2.0 * lit.std() + 1e-9))
         ridges = streak / (streak.std() + 1e-9)
+        # Each stroke departs from its neighbours, not a patch of strokes from the
+        # next: several darker strokes side by side would be a stain. Half a
+        # standard deviation of value for `jitter` of one.
+        tone = tone - wrapped_blur(tone, length / 2)
+        tone = 0.5 * tone / (tone.std() + 1e-9)
         shade = relief * (0.45 * lit + 0.22 * ridges) + jitter * tone
         # Shadows between strokes are shallow: where a dark stroke, a deep ridge
         # and the shaded side of a thick dab meet, a plain sum would be a black
         # fleck on a cheek.
         shade = np.where(shade < 0, DEEPEST_MARK * np.tanh(shade / DEEPEST_MARK), shade)
-        shades.append(shade - shade.mean())
+        strength = np.abs(shade - shade.mean()).mean()
+        # Nor may shadows gather into a dark blot a stroke wide: what is darker
+        # on average over a stroke's width is lifted back to the paint's value.
+        # The marks keep the strength the relief and the value asked for
+        # together: what the shadows gave up goes to the ridges, the edges and
+        # the lighter strokes, which read as brushwork.
+        shade = shade - np.minimum(wrapped_blur(shade, width / 2), 0)
+        shade = shade - shade.mean()
+        shades.append(shade * strength / (np.abs(shade).mean() + 1e-9))
     # Warmth changes hue, so it changes more gently than the shade, over a third of
     # a stroke's width.
     warmth_tile = wrapped_blur(warmth_tile, width / 3)
@@ -818,6 +837,10 @@ def common_tile(s, height, width):
     # Big strokes on a small tile would repeat few enough marks for the eye to see
     # the tile as a wallpaper; at six strokes' length or more it cannot.
     smallest = max(96, 6 * s["strokes"][1]) if "strokes" in s else 96
+    if s.get("mask", ("",))[0] == "dots":
+        # Dots laid on a lattice show a small tile's repeat to a careful eye as
+        # a wallpaper over a pale sky; sixteen dots across hide it.
+        smallest = max(smallest, 16 * s["mask"][1])
     return tile_size(height, width, period, smallest)
 
 
@@ -866,7 +889,7 @@ def build(style, width, height):
     # 8. brush marks following the contours
     if "strokes" in s:
         kind, length, stroke_width, density, relief, jitter = s["strokes"]
-        warmth = 0.0 if s.get("gray", False) else s.get("stroke_warmth", 0.3)
+        warmth = 0.0 if s.get("gray", False) else s.get("stroke_warmth", 0.6)
         shades, warmer = stroke_tiles(th, tw, rng, kind, length, stroke_width, density,
                                       relief, jitter, warmth)
         marks = g.op("Mul", [g.resize(weights4, d, "linear"),

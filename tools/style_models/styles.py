@@ -18,7 +18,7 @@ of glass strays in hue), dot_shade (how far each pointillist dot strays in shade
 dot_hue (how far each pointillist dot strays in hue, at the same luminance), broken
 (the share of pointillist dots of the complementary colour, and how far),
 stroke_warmth (how much of each stroke's departure in shade is also one in warmth;
-0.3 unless given), stroke_calm (how strong the brush marks are where the picture
+0.6 unless given), stroke_calm (how strong the brush marks are where the picture
 is flat, as a share of their strength where it is busy; 0.55 unless given), gild
 (gold, cell, amount, calm: gold leaf pressed with ornament on the parts of the
 picture calmer than `calm`), texture (kind, strength).
@@ -113,7 +113,7 @@ DESIGNS = {
         palette=hex_palette("3b5ba5", "6c8ed4", "a4c3f2", "e6d36a", "f2b134", "ef7d57", "d64550",
                             "78b36b", "4a3f7a", "c6e2a9", "f6f2e7", "8e6fb5"),
         beta=40, keep=0.25, ramp=hex_palette("5b4f9a", "8d7fc8", "c0b0dc", "f5cf6a", "ffe8a0"),
-        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.40, 0.16), texture=("canvas", 0.08)),
+        ramp_weight=0.35, strokes=("dab", 16, 9, 2.0, 0.40, 0.22), texture=("canvas", 0.08)),
     # Pointillism: dabs of the neighbouring hues of the colours that are there, at
     # their luminance, and a few of the complementary colour, side by side on a
     # light ground; the darks in a deep violet-indigo, as the painters mixed them,
@@ -139,7 +139,7 @@ DESIGNS = {
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
                             "ffd166", "fb5607", "ff7fb0"),
-        beta=40, keep=0.1, strokes=("oil", 20, 8, 1.8, 0.24, 0.22),
+        beta=40, keep=0.1, strokes=("oil", 20, 8, 1.8, 0.24, 0.22), stroke_warmth=0.9,
         edges=(0.6, 0.1, (0.15, 0.2, 0.55)), texture=("canvas", 0.06)),
     # Cyanotype: a Prussian-blue sun print on rough paper.
     "ArtFilter14": dict(
@@ -152,7 +152,7 @@ DESIGNS = {
         description="Charcoal", detail=1.3, cast=(0.9, 0.94, 1.08), gray=True, lift=0.9, contrast=1.85,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("2c2d31", "3e434b", "7c8692", "c6ccd2", "f6f5f0"),
-        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.20),
+        keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.32),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
@@ -160,7 +160,7 @@ DESIGNS = {
         contrast=0.85, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
                             "f0a787"),
-        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.30, 0.14),
+        beta=60, keep=0.1, strokes=("knife", 20, 12, 1.6, 0.30, 0.14), stroke_warmth=0.9,
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
@@ -240,7 +240,7 @@ DESIGNS = {
         beta=60, keep=0.25, palette_weight=0.35,
         ramp=hex_palette("1b2f86", "3a5cc8", "d0483a", "f2b418", "fbe9a0"), ramp_beta=80,
         ramp_weight=0.4,
-        strokes=("oil", 22, 8, 1.8, 0.44, 0.2),
+        strokes=("oil", 22, 8, 1.8, 0.44, 0.2), stroke_warmth=0.9,
         edges=(0.55, 0.1, (0.1, 0.12, 0.35)), texture=("canvas", 0.06)),
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
@@ -253,7 +253,7 @@ DESIGNS = {
         beta=50, palette_weight=0.35,
         ramp=hex_palette("3e3a66", "6a4a6a", "c8803a", "ecc060", "faf0c8"), ramp_beta=80,
         ramp_weight=0.65,
-        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.60, 0.22),
+        keep=0.1, blue_sky=30, strokes=("dab", 26, 14, 2.2, 0.60, 0.22), stroke_warmth=0.9,
         edges=(0.5, 0.1, (0.3, 0.2, 0.14)), texture=("canvas", 0.07)),
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
