@@ -42,7 +42,7 @@ DESIGNS = {
     # Oil on canvas: an old master's warm varnished palette, flat patches of paint
     # laid in long loaded strokes that follow the forms, canvas weave.
     "ArtFilter1": dict(
-        description="Oil on canvas", detail=0.9, cast=(1.02, 1.0, 0.74), down=4, lift=0.9,
+        description="Oil on canvas", detail=0.9, cast=(1.02, 1.02, 0.74), down=4, lift=0.9,
         contrast=1.3, saturation=1.2,
         tint=(1.06, 1.0, 0.86), kuwahara=(1.5, 5.0, 1),
         palette=hex_palette("5a3a22", "8c5a2b", "c98b3c", "e8c27a", "f4e6c4", "4f6a4a", "7f9a5f",
@@ -52,7 +52,7 @@ DESIGNS = {
     # Watercolour: transparent washes on white paper, pigment gathered at the rims
     # of the washes, a light pencil drawing under them.
     "ArtFilter2": dict(
-        description="Watercolour", detail=0.8, cast=(0.93, 1.0, 1.09), lift=0.9, contrast=1.3,
+        description="Watercolour", detail=0.8, cast=(0.95, 1.08, 1.09), lift=0.9, contrast=1.3,
         saturation=2.6,
         kuwahara=(2.0, 3.0, 1),
         palette=hex_palette("d9e6ef", "a9c8de", "6f9ec4", "e9d7b8", "d3b58a", "b9d3a6", "86ad7a",
@@ -62,14 +62,14 @@ DESIGNS = {
     # Soft pastel: light chalk colours dragged over a dark blue-grey toned paper that
     # shows through the tooth, on a light drawing of the contours.
     "ArtFilter5": dict(
-        description="Soft pastel", detail=1.8, cast=(1.18, 1.04, 1.08), lift=0.9, contrast=1.0,
+        description="Soft pastel", detail=2.2, cast=(1.03, 1.13, 1.26), lift=0.9, contrast=1.25,
         saturation=1.2, tint=(1.1, 1.08, 1.1),
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("b8506c", "d8607c", "f59060", "fcc080", "fff0d0", "e8a0b8", "9ccf9a",
                             "5f8f6f", "5f9fb0", "c3a6e0"),
-        beta=30, keep=0.35, strokes=("oil", 30, 8, 1.6, 0.24, 0.10),
-        mask=("chalk", 1, (0.2, 0.25, 0.36), 0.2), chalk_cover=1.2, chalk_grain=1.8,
-        chalk_drag=12, edges=(0.5, 0.1, (0.22, 0.24, 0.34)), texture=("grain", 0.05)),
+        beta=30, keep=0.7, strokes=("oil", 30, 8, 1.6, 0.24, 0.10),
+        mask=("chalk", 1, (0.26, 0.3, 0.42), 0.3), chalk_cover=2.2, chalk_grain=1.2,
+        chalk_drag=5, edges=(0.5, 0.1, (0.22, 0.24, 0.34)), texture=("grain", 0.05)),
     # Woodcut: indigo-black ink cut in flowing parallel lines on cream paper, cut
     # broad enough to stay lines, not a grey, on a thumbnail.
     "ArtFilter6": dict(
@@ -80,7 +80,7 @@ DESIGNS = {
         edges=(0.9, 0.1, (0.12, 0.16, 0.4)), edge_sharpness=60, texture=("grain", 0.05)),
     # Pop art: a few loud flat colours, black outlines and Ben-Day dots.
     "ArtFilter7": dict(
-        description="Pop art", detail=1.5, cast=(1.1, 0.95, 1.0), down=4, lift=0.9, contrast=1.3,
+        description="Pop art", detail=1.5, cast=(1.1, 0.91, 1.0), down=4, lift=0.9, contrast=1.3,
         saturation=1.6, kuwahara=(1.9, 6.0, 1),
         palette=hex_palette("ff1e8c", "ffe600", "00a8f0", "ff6a00", "ffffff", "7cff4f", "3b2d9e",
                             "ffc2d9", "27306b", "f6c7a8", "9a9fb0"),
@@ -99,14 +99,14 @@ DESIGNS = {
         edges=(0.85, 0.08, (0.2, 0.19, 0.22)), edge_sharpness=60, texture=("grain", 0.06)),
     # Ink wash (sumi-e): a few tones of grey ink brushed on rice paper.
     "ArtFilter9": dict(
-        description="Ink wash", detail=0.9, cast=(1.12, 1.15, 1.14), gray=True, lift=0.9, contrast=1.8,
+        description="Ink wash", detail=0.9, cast=(1.12, 1.15, 1.16), gray=True, lift=0.9, contrast=1.8,
         kuwahara=(2.5, 3.0, 1),
         ramp=hex_palette("46464a", "6a6a6e", "e6e4de", "f6f2e8", "fbf8f1"),
         ramp_beta=25, keep=0.0, pooling=3.0,
         edges=(0.7, 0.1, (0.2, 0.2, 0.22)), edge_blur=1.4, texture=("rice", 0.08)),
     # Impressionist: broken colour in short thick dabs, violet shadows, warm light.
     "ArtFilter10": dict(
-        description="Impressionist dabs", detail=1.2, cast=(1.1, 0.96, 0.74), lift=0.9,
+        description="Impressionist dabs", detail=1.2, cast=(1.08, 1.0, 0.74), lift=0.9,
         contrast=1.2, saturation=2.4,
         tint=(1.04, 1.02, 0.95),
         kuwahara=(1.5, 4.0, 1),
@@ -119,7 +119,7 @@ DESIGNS = {
     # light ground; the darks in a deep violet-indigo, as the painters mixed them,
     # not black turned green.
     "ArtFilter11": dict(
-        description="Pointillism", detail=1.8, cast=(1.14, 1.1, 1.06), lift=0.9, contrast=1.1,
+        description="Pointillism", detail=1.8, cast=(1.19, 1.34, 0.98), lift=0.9, contrast=1.1,
         saturation=1.7, kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("1f3aa8", "3fa7d6", "59cd90", "fac05e", "f79d84", "ee6352", "f4f1de",
                             "7b2d8b", "2b7a3b", "c0703c", "8a5034", "2e2b55"),
@@ -128,14 +128,14 @@ DESIGNS = {
         texture=("grain", 0.04)),
     # Sepia etching: cross-hatching in brown ink on cream paper.
     "ArtFilter12": dict(
-        description="Sepia etching", detail=0.9, cast=(1.02, 1.01, 0.97), gray=True, lift=0.9,
+        description="Sepia etching", detail=0.9, cast=(1.02, 1.01, 0.99), gray=True, lift=0.9,
         contrast=1.2, kuwahara=(1.2, 2.0, 1),
         ramp=hex_palette("b39a78", "d8c4a0", "efe3c8", "f7efdc"), keep=0.0,
         screen=("hatch", 8, 0.9, (0.36, 0.24, 0.14)), screen_gate=(0.97, 2.0),
         edges=(0.8, 0.1, (0.3, 0.2, 0.12)), texture=("paper", 0.05)),
     # Fauvism: wild unnatural colour in loaded strokes, blue contours.
     "ArtFilter13": dict(
-        description="Fauvism", detail=1.3, cast=(1.17, 1.16, 0.83), lift=0.9, saturation=2.0, contrast=1.15,
+        description="Fauvism", detail=1.3, cast=(1.17, 1.21, 0.8), lift=0.9, saturation=2.0, contrast=1.15,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("e63946", "f4a261", "e9c46a", "2a9d8f", "8338ec", "ff006e", "06d6a0",
                             "ffd166", "fb5607", "ff7fb0"),
@@ -149,14 +149,14 @@ DESIGNS = {
         edges=(0.3, 0.12, (0.1, 0.2, 0.45)), texture=("paper", 0.12)),
     # Charcoal and white chalk on blue-grey paper: smudged darks, heavy lines.
     "ArtFilter15": dict(
-        description="Charcoal", detail=1.3, cast=(0.9, 0.94, 1.08), gray=True, lift=0.9, contrast=1.85,
+        description="Charcoal", detail=1.3, cast=(0.88, 0.9, 1.08), gray=True, lift=0.9, contrast=1.85,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("2c2d31", "3e434b", "7c8692", "c6ccd2", "f6f5f0"),
         keep=0.0, strokes=("oil", 28, 4, 2.0, 0.36, 0.32),
         edges=(0.85, 0.08, (0.22, 0.22, 0.24)), edge_blur=1.3, texture=("grain", 0.23)),
     # Gouache poster: flat mid-century colours: terracotta, sand, mustard, sage and teal.
     "ArtFilter16": dict(
-        description="Gouache poster", detail=0.9, cast=(1.09, 1.06, 0.86), lift=0.9,
+        description="Gouache poster", detail=0.9, cast=(1.03, 1.04, 0.93), lift=0.9,
         contrast=0.85, saturation=2.2, tint=(1.1, 1.0, 0.9), down=4, kuwahara=(1.5, 6.0, 1),
         palette=hex_palette("e07a5f", "f2cc8f", "e9c46a", "81b29a", "2a7f75", "f4f1de", "b5543c",
                             "f0a787"),
@@ -164,13 +164,13 @@ DESIGNS = {
         edges=(0.45, 0.1, (0.15, 0.2, 0.25)), texture=("paper", 0.04)),
     # Neon: a violet night lit by glowing outlines.
     "ArtFilter17": dict(
-        description="Neon glow", cast=(1.0, 0.8, 1.0), lift=0.75, saturation=0.6,
+        description="Neon glow", cast=(1.0, 0.72, 1.0), lift=0.75, saturation=0.6,
         kuwahara=(1.5, 3.0, 1),
         ramp=hex_palette("2e1f66", "3f2a86", "5a3aa6", "7f5cc8", "a888e0"), keep=0.15,
         glow=(0.9, 0.06, (0.1, 1.0, 0.95)), texture=("grain", 0.12)),
     # Candy: sugary pinks, cyan and lemon in swirling strokes.
     "CandyModel": dict(
-        description="Candy", detail=0.8, cast=(1.17, 1.04, 1.21), lift=0.8, saturation=1.7, contrast=1.15,
+        description="Candy", detail=0.8, cast=(1.4, 0.96, 1.23), lift=0.8, saturation=1.7, contrast=1.15,
         tint=(1.15, 1.0, 1.1), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("ff4fa3", "ff9ecf", "ffd6ec", "35e0f0", "00a6d6", "fff05a", "ffb347",
                             "7b2ff7", "5a3a99", "ffffff"),
@@ -178,7 +178,7 @@ DESIGNS = {
         edges=(0.45, 0.1, (0.45, 0.1, 0.45)), texture=("canvas", 0.05)),
     # Muse: cubist blues and ochres cut into angular planes.
     "Muse": dict(
-        description="Cubist muse", detail=0.9, cast=(1.05, 1.02, 0.86), down=4, lift=0.8,
+        description="Cubist muse", detail=0.9, cast=(0.95, 1.02, 0.84), down=4, lift=0.8,
         contrast=1.35, saturation=1.4,
         tint=(0.97, 0.97, 1.05),
         kuwahara=(3.0, 8.0, 1),
@@ -187,7 +187,7 @@ DESIGNS = {
         edges=(0.75, 0.08, (0.15, 0.15, 0.22)), texture=("canvas", 0.06)),
     # Roman mosaic: small earthen tesserae in pale grout.
     "MosaicModel": dict(
-        description="Tile mosaic", detail=1.5, cast=(1.23, 0.93, 0.82), down=4, lift=0.5,
+        description="Tile mosaic", detail=1.5, cast=(1.28, 0.91, 0.84), down=4, lift=0.5,
         contrast=1.45, saturation=1.6, kuwahara=(0.8, 6.0, 1),
         palette=hex_palette("8b3a2b", "c0603e", "e0a458", "f0d9a7", "f8f3e6", "6b8f71", "3e5c76",
                             "4a5560", "a9927d", "5e503f"),
@@ -195,7 +195,7 @@ DESIGNS = {
         edges=(1.0, 0.08, (0.25, 0.2, 0.18)), texture=("grain", 0.05)),
     # Rain princess: night blues and lamp-lit orange laid on with a palette knife.
     "RainPrincessModel": dict(
-        description="Palette-knife night", cast=(0.8, 0.84, 1.12), lift=0.35, contrast=1.3,
+        description="Palette-knife night", cast=(0.8, 0.84, 1.1), lift=0.35, contrast=1.3,
         saturation=2.0,
         kuwahara=(2.0, 4.0, 1), palette=hex_palette("3a506b", "5bc0be", "ee4266", "fefae0"),
         palette_weight=0.2, ramp=hex_palette("26305e", "3a4f8f", "c07040", "f2a93b", "ffe08a"),
@@ -203,7 +203,7 @@ DESIGNS = {
         edges=(0.4, 0.1, (0.1, 0.1, 0.25)), texture=("canvas", 0.05)),
     # Udnie: pale flowing planes of blue-grey, pink and ochre.
     "UdnieModel": dict(
-        description="Abstract planes", cast=(1.0, 1.04, 1.29), down=4, lift=0.85,
+        description="Abstract planes", cast=(0.98, 0.92, 1.37), down=4, lift=0.85,
         saturation=1.7, contrast=1.15,
         tint=(0.97, 1.0, 1.08), kuwahara=(3.0, 7.0, 1),
         palette=hex_palette("3f5575", "6f87a8", "a9b8cf", "e0a0a0", "c98f3f", "f2e0d0", "4f3f55",
@@ -212,7 +212,7 @@ DESIGNS = {
         edges=(0.5, 0.1, (0.18, 0.2, 0.28)), texture=("canvas", 0.05)),
     # Avignon: pink flesh against blue and ochre, cut into chunky angular planes.
     "AvignonStyle": dict(
-        description="Proto-cubist figures", detail=0.9, cast=(1.32, 0.92, 1.17), down=4, lift=0.9,
+        description="Proto-cubist figures", detail=0.9, cast=(1.4, 0.88, 1.27), down=4, lift=0.9,
         contrast=1.2, saturation=1.3,
         tint=(1.08, 0.98, 1.0),
         kuwahara=(2.5, 8.0, 1),
@@ -224,7 +224,7 @@ DESIGNS = {
     # Grey tree: silver and slate greys broken into faceted planes, each lit a little
     # differently, crossed by black branching lines.
     "GrayTreeStyle": dict(
-        description="Grey tree", cast=(0.92, 1.0, 0.89), gray=True, lift=0.6, contrast=1.3,
+        description="Grey tree", cast=(0.88, 1.0, 0.87), gray=True, lift=0.6, contrast=1.3,
         kuwahara=(2.0, 4.0, 1),
         ramp=hex_palette("474a4c", "72777a", "a2a49e", "cfcec4", "efede6"),
         keep=0.0, strokes=("oil", 24, 5, 1.6, 0.20, 0.14),
@@ -233,7 +233,7 @@ DESIGNS = {
         texture=("canvas", 0.06)),
     # Blue horse: expressionist primaries in curved blocky planes.
     "HorseStyle": dict(
-        description="Expressionist primaries", cast=(1.06, 1.02, 1.19), lift=0.8, saturation=2.0,
+        description="Expressionist primaries", cast=(1.08, 1.02, 1.19), lift=0.8, saturation=2.0,
         contrast=1.4,
         kuwahara=(2.5, 8.0, 1),
         palette=hex_palette("1b3fa6", "3c78d8", "f6c000", "e03e2d", "2d8a4e", "f7ecd0", "f08a24"),
@@ -245,7 +245,7 @@ DESIGNS = {
     # Lion: a savanna in the sun: golden and dry-grass ochres, olive scrub, a pale
     # blue-grey sky and cool violet-umber shadows, laid in bold dabs.
     "LionStyle": dict(
-        description="Golden savanna", detail=1.0, cast=(1.04, 1.15, 0.97), lift=0.88, contrast=1.45,
+        description="Golden savanna", detail=1.0, cast=(1.08, 1.13, 0.91), lift=0.88, contrast=1.45,
         saturation=1.3,
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("d08a3a", "e8b070", "b0602c", "7e3a22", "6e7434", "9aa050", "8fb2cc",
@@ -258,7 +258,7 @@ DESIGNS = {
     # Morning: sunlight through haze: pale gold and peach lights, soft sky blues
     # and young greens, shadows only a cool blue-grey, in small soft dabs.
     "MorningStyle": dict(
-        description="Hazy morning", detail=1.3, cast=(1.23, 1.1, 0.76), lift=0.6, contrast=1.0,
+        description="Hazy morning", detail=1.3, cast=(1.21, 1.14, 0.76), lift=0.6, contrast=1.0,
         saturation=1.8,
         kuwahara=(1.5, 3.0, 1),
         palette=hex_palette("ffd28a", "ffbe96", "fff0c8", "a4d2f2", "78aadc", "b4e09a", "7cbc7c",
@@ -271,7 +271,7 @@ DESIGNS = {
     # Old man: the blue period: Prussian and grey blues and blue-greens, with the
     # flesh and the lights in warmer ochre-greens and bone white, in long strokes.
     "OldManStyle": dict(
-        description="Blue period", detail=0.8, cast=(0.8, 1.02, 1.08), lift=0.7, contrast=1.2,
+        description="Blue period", detail=0.8, cast=(0.78, 1.02, 1.08), lift=0.7, contrast=1.2,
         saturation=1.3, tint=(0.84, 0.96, 1.22),
         kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("1c3460", "2c5a94", "5a86b8", "8fb0cc", "2a4a7a", "a89a6a", "c8b48a",
@@ -283,7 +283,7 @@ DESIGNS = {
     # Woman: gold leaf pressed with spirals and squares, beside the real colours of
     # the figure and jewel-like greens, reds and blues.
     "WomanStyle": dict(
-        description="Gilded ornament", detail=0.9, cast=(0.96, 1.1, 0.85), lift=0.5,
+        description="Gilded ornament", detail=0.9, cast=(0.94, 1.17, 0.8), lift=0.5,
         contrast=1.3, saturation=1.3,
         tint=(1.03, 1.0, 0.94), kuwahara=(2.0, 4.0, 1),
         palette=hex_palette("2c5f2d", "97bc62", "7a1f3d", "c84a3a", "f8f4e3", "3a4a8a", "e8b898",
