@@ -59,16 +59,25 @@ TEST(PaintingStyleLook, NearBlackShareAndMeanDifferenceOfKnownPictures) {
     EXPECT_GT(stylelook::meanDifference(portrait, *black), 100.0);
 }
 
-// Dark dots drawn over the light wall of the face in fog, one in every 12 x 12
-// square of the picture.
-graphics::ImagePtr withDarkDots(const graphics::Image& picture) {
+// The picture with the square of `side` pixels at the corner of every `period` x
+// `period` square darkened, channel by channel, by `darken`.
+template <typename Darken>
+graphics::ImagePtr withDarkSquares(const graphics::Image& picture, int period, int side,
+                                   Darken darken) {
     auto bitmap = picture.bitmap()->copy();
     for (int y = 0; y < bitmap->height(); ++y)
         for (int x = 0; x < bitmap->width(); ++x)
-            if (x % 12 < 4 && y % 12 < 4)
+            if (x % period < side && y % period < side)
                 for (int c = 0; c < 3; ++c)
-                    bitmap->row(y)[4 * x + c] /= 3;
+                    bitmap->row(y)[4 * x + c] = darken(bitmap->row(y)[4 * x + c]);
     return graphics::Image::make(std::move(bitmap));
+}
+
+// Dark dots drawn over the light wall of the face in fog, one in every 12 x 12
+// square of the picture.
+graphics::ImagePtr withDarkDots(const graphics::Image& picture) {
+    return withDarkSquares(picture, 12, 4,
+                           [](std::uint8_t level) { return static_cast<std::uint8_t>(level / 3); });
 }
 
 TEST(PaintingStyleLook, DarkSpecksFindDarkDotsOnLightAndNoneInACopy) {
@@ -83,14 +92,9 @@ TEST(PaintingStyleLook, DarkSpecksFindDarkDotsOnLightAndNoneInACopy) {
 // Darker squares about a dab across drawn over the portrait, one in every 40 x 40
 // square of the picture.
 graphics::ImagePtr withDarkBlots(const graphics::Image& picture) {
-    auto bitmap = picture.bitmap()->copy();
-    for (int y = 0; y < bitmap->height(); ++y)
-        for (int x = 0; x < bitmap->width(); ++x)
-            if (x % 40 < 12 && y % 40 < 12)
-                for (int c = 0; c < 3; ++c)
-                    bitmap->row(y)[4 * x + c] =
-                        static_cast<std::uint8_t>(std::max(0, bitmap->row(y)[4 * x + c] - 30));
-    return graphics::Image::make(std::move(bitmap));
+    return withDarkSquares(picture, 40, 12, [](std::uint8_t level) {
+        return static_cast<std::uint8_t>(std::max(0, level - 30));
+    });
 }
 
 TEST(PaintingStyleLook, DarkPatchesFindDarkBlotsOnFlatAndNoneInACopy) {
