@@ -100,12 +100,13 @@ class Spread:
         self.distance[:, s, :] = self.distance[:, :, s] = d
         return s
 
-    def closest(self, count):
+    def pairs(self):
+        """Every pair of styles on every picture, closest first."""
         pictures, styles, _ = self.distance.shape
         upper = np.triu_indices(styles, 1)
         pairs = [(self.distance[p][upper][k], p, upper[0][k], upper[1][k])
                  for p in range(pictures) for k in range(len(upper[0]))]
-        return sorted(pairs)[:count]
+        return sorted(pairs)
 
 
 def apply_casts(casts):
@@ -141,7 +142,7 @@ def main():
     movable = {s for s, name in enumerate(styles) if name not in fixed}
 
     def show(when):
-        pairs = spread.closest(len(styles) ** 2 * len(pictures))
+        pairs = spread.pairs()
         under = sum(1 for d, *_ in pairs if d < 25)
         print(f"{when}: {under} pairs under 25; closest " + ", ".join(
             f"{styles[s]} ~ {styles[t]} {d:.1f} on {pictures[p]}" for d, p, s, t in pairs[:6]))
